@@ -1,0 +1,52 @@
+# ziv_subsystem(<target> [DEPS <targets>...])
+#
+# Builds the .cpp files of the calling folder (not main.cpp, which belongs to
+# the folder's program) into a static library. A folder that has no sources yet
+# becomes an interface target, so that dependants can already name it.
+# Headers are included by their path from the repository root
+# ("library/file.h").
+function(ziv_subsystem target)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
+  if(sources)
+    add_library(${target} STATIC ${sources})
+    target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${target} PUBLIC ${ARG_DEPS})
+  else()
+    add_library(${target} INTERFACE)
+    target_include_directories(${target} INTERFACE ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${target} INTERFACE ${ARG_DEPS})
+  endif()
+endfunction()
+
+# ziv_test_suite(<name> DIR <folder under tests/> LIBS <targets>... [QT])
+#
+# One GoogleTest program per test folder, built from every .cpp in that
+# folder; each test case becomes its own CTest test. QT marks suites
+# that open windows: they run on Qt's offscreen platform.
+function(ziv_test_suite name)
+  cmake_parse_arguments(ARG "QT" "DIR" "LIBS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${ARG_DIR}/*.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(${name} ${sources})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} ziv_test_support GTest::gtest GTest::gmock)
+  if(ARG_QT)
+    target_link_libraries(${name} PRIVATE ziv_qt_test_main)
+  else()
+    target_link_libraries(${name} PRIVATE GTest::gtest_main)
+  endif()
+  set(env
+      "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0"
+      "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
+      "ZIV_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data"
+      "ZIV_BUILD_DIR=${PROJECT_BINARY_DIR}")
+  if(ARG_QT)
+    list(APPEND env "QT_QPA_PLATFORM=offscreen")
+  endif()
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    PROPERTIES ENVIRONMENT "${env}" TIMEOUT 300)
+endfunction()
