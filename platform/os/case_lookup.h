@@ -1,0 +1,18 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace plat {
+
+// The file-system form of a path as the programs write it: separators become '/', runs of them
+// collapse, and every component that does not exist with the exact spelling given is looked up in
+// its folder without regard to (ASCII) case, because level files, scripts and archives name their
+// resources in any case, as they could on the system they were made on. Components that cannot be
+// found are kept as written, so the result also names files and folders about to be created.
+// When several entries differ only in case, the exact spelling wins, else the first by byte order.
+std::string ResolvePath(std::string_view path);
+
+// ASCII case-insensitive equality of two names.
+bool NamesEqualIgnoringCase(std::string_view a, std::string_view b);
+
+}  // namespace plat
