@@ -46,7 +46,11 @@ function(ziv_test_suite name)
   if(ARG_QT)
     list(APPEND env "QT_QPA_PLATFORM=offscreen")
   endif()
+  # The environment goes through "cmake -E env" run in front of the suite:
+  # gtest_discover_tests flattens a list given as the ENVIRONMENT property, so
+  # only its first entry would reach the tests.
+  set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${CMAKE_COMMAND};-E;env;${env}")
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "${env}" TIMEOUT 300)
+    PROPERTIES TIMEOUT 300)
 endfunction()
