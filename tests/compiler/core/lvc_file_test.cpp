@@ -1,7 +1,6 @@
 #include "compiler/core/lvc_file.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <filesystem>
 #include <memory>
