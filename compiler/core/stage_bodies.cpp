@@ -1,0 +1,29 @@
+// The stages that are not built into the program yet. When a stage's code is
+// added, its definition here is removed and the stage's own file defines it.
+#include "compiler/core/stage_bodies.h"
+
+#include "compiler/core/critical_error.h"
+
+namespace {
+
+[[noreturn]] void StageNotBuilt(const char* stage) {
+    CriticalError("The %s stage is not built into this program yet: nothing was compiled.\n", stage);
+}
+
+}  // namespace
+
+void RunGeometryStage() {
+    StageNotBuilt("geometry");
+}
+
+void RunVisibilityStage() {
+    StageNotBuilt("visibility");
+}
+
+void RunLightingStage() {
+    StageNotBuilt("lighting");
+}
+
+void RunColorTableStage() {
+    StageNotBuilt("colour table");
+}
