@@ -1,0 +1,37 @@
+#pragma once
+// The markers of the vertex, edge and face move tools: one list for one
+// object, made by the object's CreateEditHandles. Only one list exists at a
+// time; gLevelState.editHandles holds it.
+
+#include <cstdint>
+#include <vector>
+
+#include "level/vec.h"
+
+class CLevelObj;
+
+struct EditHandle {
+    CVec3 position;       // object coordinates
+    int32_t screenX = 0;  // written by the view that draws the handle
+    int32_t screenY = 0;
+    int32_t index = 0;         // the vertex, the edge's first vertex, or the face
+    int32_t secondIndex = -1;  // the edge's second vertex, else -1
+};
+
+class CEditHandles {
+public:
+    explicit CEditHandles(CLevelObj* object);
+    virtual ~CEditHandles();
+    CEditHandles(const CEditHandles&) = delete;
+    CEditHandles& operator=(const CEditHandles&) = delete;
+
+    uint32_t type = 0;            // the object's type code when the list was made
+    int mode = 0;                 // 4 vertices, 5 edges, 6 faces; 0 before the first build
+    CLevelObj* object = nullptr;  // not owned
+    int picked = -1;
+    int count = 0;
+    std::vector<EditHandle> handles;
+};
+
+// Deletes the current edit handles, if any, and clears the pointer.
+void DestroyEditHandles();

@@ -1,0 +1,16 @@
+#include "level/level_state.h"
+
+#include "level/edit_handles.h"
+
+LevelModelState gLevelState;
+
+void ResetLevelModelState() {
+    DestroyEditHandles();
+    LevelModelState fresh;
+    fresh.objectCount = gLevelState.objectCount;
+    fresh.serialCounter = gLevelState.serialCounter;
+    fresh.startNameCounter = gLevelState.startNameCounter;
+    fresh.modelNameCounter = gLevelState.modelNameCounter;
+    fresh.pathNameCounter = gLevelState.pathNameCounter;
+    gLevelState = fresh;
+}
