@@ -1,0 +1,68 @@
+#pragma once
+// Small vector and plane helpers shared by the geometry, portal, visibility and
+// lighting code. Vectors are plain x, y, z triples, in single precision (the
+// working faces, output tables and planes) or in double precision (windings).
+// None of them keeps state.
+#include <cstdint>
+
+struct Plane;
+
+// The largest float: what a ray parallel to a plane and off it "hits" at.
+inline constexpr float kRayMissParam = 3.4028235e38f;
+
+// Square root of the sum of squares; 0 when that sum is not positive.
+float VecLength(const float v[3]);
+double VecLengthD(const double v[3]);
+
+// Divides v by its length in place and returns the length; a zero vector is
+// left unchanged and 0 is returned.
+float VecNormalize(float v[3]);
+double VecNormalizeD(double v[3]);
+
+// out = a x b. out may be neither a nor b.
+void CrossProduct(const float a[3], const float b[3], float out[3]);
+void CrossProductD(const double a[3], const double b[3], double out[3]);
+// Mixed forms: a float normal with a double vector.
+void CrossProductD(const float a[3], const double b[3], double out[3]);
+void CrossProductD(const double a[3], const float b[3], double out[3]);
+
+// out = point + t * direction. out may be point.
+void VecMA(const double point[3], double t, const float direction[3], double out[3]);
+void VecMA(const float point[3], float t, const float direction[3], float out[3]);
+
+// Negates v in place.
+void VecNegate(float v[3]);
+
+// True when every component of a and b differs by at most epsilon.
+bool VecEqualEps(const double a[3], const double b[3], double epsilon);
+bool VecEqualEps(const float a[3], const float b[3], double epsilon);
+
+inline float DotProduct(const float a[3], const float b[3]) {
+    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+}
+inline double DotProductD(const double a[3], const double b[3]) {
+    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+}
+inline double DotProductD(const double a[3], const float b[3]) {
+    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+}
+
+// dot(normal, p) - dist for a double point and a float plane.
+double PlaneDistance(const Plane& plane, const double p[3]);
+
+// floor(x + 0.5): halves go up (2.5 gives 3, -2.5 gives -2).
+double RoundNearest(double x);
+float RoundNearest(float x);
+
+// Where the ray point + t * direction meets the plane: num = dist -
+// dot(normal, point) and den = dot(direction, normal), both rounded to float,
+// give num / den. A ray parallel to the plane gives kRayMissParam when it lies
+// off the plane, and 0 with *inPlane set when it lies in it; *inPlane is left
+// alone otherwise. inPlane may be null.
+float RayPlaneParam(const Plane& plane, const float point[3], const float direction[3], bool* inPlane);
+float RayPlaneParam(const Plane& plane, const double point[3], const double direction[3], bool* inPlane);
+
+// The plane through onPlane with the given normal (dist = dot(normal,
+// onPlane)), met by the ray from rayStart along the normal itself: the
+// parameter of RayPlaneParam, its flag dropped.
+float RayPlaneHit(const float onPlane[3], const float rayStart[3], const float normal[3]);
