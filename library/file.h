@@ -58,6 +58,7 @@ public:
     virtual bool IsLodEntry();
     virtual void SetFp(FILE* stream);
     // A new window on this file's data (deleted by the caller); length -1 means this file's length.
+    // Null when the range does not lie within the file.
     virtual file_t* create_part(const char* name, long length, long offset);
     // Copies count bytes (negative: the rest) from here into target; returns the bytes written.
     virtual long WriteToFile(file_t* target, int count);

@@ -1,8 +1,14 @@
-#include "library/file.h"
+#include <new>
 
-// Windows on a disk file's stream are the read-only partof_file_t objects of the memory-file
-// family; until that family exists a disk file hands out no windows, which callers see as the
-// ordinary failure result.
-file_t* file_t::create_part(const char* /*name*/, long /*length*/, long /*offset*/) {
-    return nullptr;
+#include "library/file.h"
+#include "library/partof_file.h"
+
+// A window on this file's stream; the stream stays this file's, so the window must not outlive it.
+// The range must lie within the file: an archive directory that names bytes beyond the end must
+// not become a window that reads them.
+file_t* file_t::create_part(const char* part_name, long part_length, long offset) {
+    if (!stream) return nullptr;
+    if (part_length == -1) part_length = length;
+    if (part_length < 0 || offset < 0 || offset > length || part_length > length - offset) return nullptr;
+    return new (std::nothrow) partof_file_t(part_name, stream, part_length, offset);
 }
