@@ -41,6 +41,7 @@ function(ziv_test_suite name)
   set(env
       "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0"
       "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
+      "TSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/tsan.supp"
       "ZIV_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data"
       "ZIV_BUILD_DIR=${PROJECT_BINARY_DIR}")
   if(ARG_QT)

@@ -25,6 +25,7 @@ bool OutOfMemoryHandlerInstalled() {
 // The program's operator new: a std::new_handler is not told the size that
 // was asked for, and the message names it. Memory comes from malloc and goes
 // back to free, so every form of delete below matches.
+#ifndef LVX_SANITIZER_ALLOCATOR
 void* operator new(std::size_t size) {
     if (size == 0) size = 1;
     if (void* memory = std::malloc(size)) return memory;
@@ -48,3 +49,5 @@ void operator delete(void* memory, std::size_t) noexcept {
 void operator delete[](void* memory, std::size_t) noexcept {
     std::free(memory);
 }
+
+#endif

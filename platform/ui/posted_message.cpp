@@ -61,9 +61,13 @@ bool MessageWindow::onOwnThread() const {
 }
 
 void MessageWindow::customEvent(QEvent* event) {
+    // The port's lock comes first: the poster made the event under it, so the
+    // event is read only after the poster let go (this order is also what a
+    // thread checker can see, besides the lock of Qt's event queue).
+    const bool open = port_->IsOpen();
     if (event->type() != PostedMessageType()) return QObject::customEvent(event);
     // Messages queued before the window closed are not handled any more.
-    if (!port_->IsOpen() || !handler_) return;
+    if (!open || !handler_) return;
     handler_(static_cast<PostedMessageEvent*>(event)->message());
 }
 

@@ -31,9 +31,8 @@ TEST(OutOfMemory, HandlerRaisesTheCriticalError) {
     shell_test::ResetCompilerState();
 }
 
-// The sanitizers stop the program on an impossible allocation instead of
-// failing it.
-#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+// Only builds without a sanitizer have the program's operator new.
+#ifndef LVX_SANITIZER_ALLOCATOR
 TEST(OutOfMemory, FailedNewIsACriticalErrorOnceInstalled) {
     shell_test::ResetCompilerState();
     auto sink = std::make_shared<shell_test::CaptureSink>();
