@@ -25,6 +25,20 @@ public:
     CEditHandles(const CEditHandles&) = delete;
     CEditHandles& operator=(const CEditHandles&) = delete;
 
+    // Rebuilds the list for a mode: 4 a handle on every vertex, 5 on every
+    // edge's midpoint, 6 on every face's centre; any other mode makes none.
+    // An object without vertices leaves the list empty and the mode as it
+    // was. Returns the handle count.
+    int Build(int newMode);
+    // Moves the handles to the object's current geometry; the list, the
+    // indices and the screen positions stay.
+    void Refresh();
+    // Picks the first handle drawn within 3 pixels of the point in x and y;
+    // 1 when one was found, else 0 (and nothing is picked).
+    int Pick(int x, int y);
+    // 1 when a handle is picked and the point lies within 3 pixels of it.
+    int IsPicked(int x, int y) const;
+
     uint32_t type = 0;            // the object's type code when the list was made
     int mode = 0;                 // 4 vertices, 5 edges, 6 faces; 0 before the first build
     CLevelObj* object = nullptr;  // not owned

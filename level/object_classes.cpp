@@ -3,6 +3,7 @@
 
 #include <new>
 
+#include "level/block_object.h"
 #include "level/group_object.h"
 #include "level/object_factory.h"
 
@@ -16,4 +17,5 @@ CLevelObj* MakeGroup(uint32_t) {
 
 void RegisterBuiltinLevelObjClasses() {
     RegisterLevelObjClass(OBJ_GROUP, MakeGroup);
+    RegisterLevelObjClass(OBJ_BLOCK, [](uint32_t) -> CLevelObj* { return new (std::nothrow) CBlockObj; });
 }

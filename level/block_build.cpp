@@ -1,0 +1,184 @@
+// Building a block: from a set of planes, from face lists, and the face
+// planes from the face polygons.
+
+#include <algorithm>
+#include <utility>
+
+#include "level/block_object.h"
+
+namespace {
+
+// Corners closer than this in every coordinate are one vertex.
+constexpr float kWeldDistance = 0.05f;
+// A corner further than this in front of another plane lies outside the solid.
+constexpr float kOutsideEpsilon = 0.001f;
+
+using EdgePair = std::pair<int32_t, int32_t>;
+
+// The edges of one face chained into a ring, starting at the first edge.
+// false when the edges do not make one closed ring.
+bool ChainEdges(std::vector<EdgePair> rest, CFacePoly& out) {
+    const int32_t start = rest.front().first;
+    int32_t end = start;
+    while (!rest.empty()) {
+        auto next =
+            std::find_if(rest.begin(), rest.end(), [end](const EdgePair& e) { return e.first == end; });
+        if (next == rest.end()) return false;
+        out.AddEdge(next->first, next->second);
+        end = next->second;
+        *next = rest.back();
+        rest.pop_back();
+    }
+    // An open chain is no face outline.
+    return end == start;
+}
+
+}  // namespace
+
+bool CBlockObj::BuildFromPlanes(const std::vector<CPlane>& planeSet,
+                                const std::vector<CSurface>& surfaceSet) {
+    const int n = int(planeSet.size());
+    if (n < 4 || surfaceSet.size() != planeSet.size()) return false;
+
+    // A plane repeating an earlier one takes no further part.
+    std::vector<char> unused(size_t(n), 0);
+    for (int i = 0; i < n; ++i) {
+        if (unused[size_t(i)]) continue;
+        for (int j = i + 1; j < n; ++j)
+            if (!unused[size_t(j)] && planeSet[size_t(i)].IsSame(planeSet[size_t(j)])) unused[size_t(j)] = 1;
+    }
+    auto live = [&](int i) { return !unused[size_t(i)]; };
+
+    std::vector<CVec3> vertexList;
+    std::vector<CFacePoly> faceList;
+    std::vector<CPlane> planeList;
+    std::vector<CSurface> surfaceList;
+    vertexList.reserve(12);
+    faceList.reserve(12);
+    planeList.reserve(12);
+    surfaceList.reserve(12);
+
+    for (int b = 0; b < n; ++b) {
+        if (!live(b)) continue;
+        const CPlane& pb = planeSet[size_t(b)];
+        std::vector<EdgePair> edgeList;
+        bool dropped = false;
+
+        for (int c = 0; c < n && !dropped; ++c) {
+            if (c == b || !live(c)) continue;
+            const CPlane& pc = planeSet[size_t(c)];
+
+            // The solid's corners on the line where b and c meet.
+            std::vector<int32_t> corners;
+            for (int k = 0; k < n; ++k) {
+                if (k == b || k == c || !live(k)) continue;
+                CVec3 p;
+                if (!pb.Intersect3(pc, planeSet[size_t(k)], p)) continue;
+                bool outside = false;
+                for (int m = 0; m < n && !outside; ++m) {
+                    if (m == b || m == c || m == k || !live(m)) continue;
+                    outside = planeSet[size_t(m)].Side(p, kOutsideEpsilon) == 1;
+                }
+                if (outside) continue;
+                int index = FindNearbyPoint(vertexList, p.x, p.y, p.z, kWeldDistance);
+                if (index < 0) {
+                    vertexList.push_back(p);
+                    index = int(vertexList.size()) - 1;
+                }
+                if (std::find(corners.begin(), corners.end(), index) == corners.end())
+                    corners.push_back(index);
+            }
+
+            if (corners.size() < 2) continue;
+            if (corners.size() > 2) {
+                dropped = true;
+                break;
+            }
+            // Along c x b the edge runs clockwise round b seen from outside.
+            CLine3 line;
+            if (!pc.IntersectPlane(pb, line)) continue;
+            const float d0 = line.SignedDistance(vertexList[size_t(corners[0])]);
+            const float d1 = line.SignedDistance(vertexList[size_t(corners[1])]);
+            const EdgePair edge =
+                d1 < d0 ? EdgePair(corners[1], corners[0]) : EdgePair(corners[0], corners[1]);
+            if (std::find(edgeList.begin(), edgeList.end(), edge) == edgeList.end()) edgeList.push_back(edge);
+        }
+
+        if (dropped || edgeList.size() < 3) continue;
+        CFacePoly polygon;
+        if (!ChainEdges(edgeList, polygon)) return false;
+        faceList.push_back(std::move(polygon));
+        planeList.push_back(pb);
+        surfaceList.push_back(surfaceSet[size_t(b)]);
+    }
+
+    if (faceList.size() < 4) return false;
+    return SetFromFaces(vertexList, faceList, planeList, surfaceList);
+}
+
+bool CBlockObj::SetFromFaces(const std::vector<CVec3>& vertexList, const std::vector<CFacePoly>& faceList,
+                             const std::vector<CPlane>& planeList, const std::vector<CSurface>& surfaceList) {
+    if (vertexList.size() < 4 || faceList.size() < 4) return false;
+    if (planeList.size() != faceList.size() || surfaceList.size() != faceList.size()) return false;
+    // The drawing buffer holds no more than this.
+    if (faceList.size() > size_t(kMaxFaces)) return false;
+    for (const CFacePoly& face : faceList) {
+        if (face.GetCount() < 3 || face.GetCount() > kMaxFaceVertices) return false;
+        for (int i = 0; i < face.GetCount(); ++i) {
+            const CFaceEdge* e = face.GetEdge(i);
+            if (e->first < 0 || size_t(e->first) >= vertexList.size() || e->second < 0 ||
+                size_t(e->second) >= vertexList.size())
+                return false;
+        }
+    }
+
+    SetVertexPositions(vertexList);
+    faces = faceList;
+    planes = planeList;
+    surfaces = surfaceList;
+    // The old edges may name vertices that are gone.
+    ComputeEdges();
+    FinishGeometry();
+    return true;
+}
+
+bool CBlockObj::FacePlaneFromPolygon(const std::vector<RenderVertex>& vertexList, const CFacePoly& polygon,
+                                     CPlane& outPlane) {
+    const int count = polygon.GetCount();
+    if (count == 0) return false;
+    CVec3 sum;
+    const CFaceEdge* longest = nullptr;
+    float longestLength = 0.0f;
+    for (int i = 0; i < count; ++i) {
+        const CFaceEdge* e = polygon.GetEdge(i);
+        if (e->first < 0 || size_t(e->first) >= vertexList.size() || e->second < 0 ||
+            size_t(e->second) >= vertexList.size())
+            return false;
+        CVec3 along;
+        along.SetDiff(vertexList[size_t(e->second)].pos, vertexList[size_t(e->first)].pos);
+        const float length = along.Length();
+        if (!longest || length > longestLength) {
+            longest = e;
+            longestLength = length;
+        }
+        sum.Add(vertexList[size_t(e->first)].pos);
+    }
+    if (longestLength < 1.0f) return false;
+    const CVec3 centroid(sum.x / float(count), sum.y / float(count), sum.z / float(count));
+
+    CVec3 e, f;
+    e.SetDiff(vertexList[size_t(longest->first)].pos, centroid);
+    f.SetDiff(vertexList[size_t(longest->second)].pos, centroid);
+    if (e.Length() < 0.5f || f.Length() < 0.5f || e.IsParallel(f)) return false;
+    CVec3 normal;
+    normal.Cross(f, e);
+    outPlane.Set(normal, centroid);
+    return true;
+}
+
+void CBlockObj::RecomputePlanes() {
+    for (size_t i = 0; i < faces.size() && i < planes.size(); ++i) {
+        CPlane plane;
+        if (FacePlaneFromPolygon(vertices, faces[i], plane)) planes[i] = plane;
+    }
+}
