@@ -4,7 +4,9 @@
 #include <new>
 
 #include "level/block_object.h"
+#include "level/entity_factory.h"
 #include "level/group_object.h"
+#include "level/mesh_object.h"
 #include "level/object_factory.h"
 
 namespace {
@@ -17,5 +19,8 @@ CLevelObj* MakeGroup(uint32_t) {
 
 void RegisterBuiltinLevelObjClasses() {
     RegisterLevelObjClass(OBJ_GROUP, MakeGroup);
+    RegisterLevelObjClass(OBJ_MESH, [](uint32_t) -> CLevelObj* { return new (std::nothrow) CMeshObj; });
+    for (uint32_t code : {OBJ_ENTITY, OBJ_START, OBJ_LIGHT, OBJ_MODEL, OBJ_SOUND, OBJ_PATH})
+        RegisterLevelObjClass(code, MakeEntityObject);
     RegisterLevelObjClass(OBJ_BLOCK, [](uint32_t) -> CLevelObj* { return new (std::nothrow) CBlockObj; });
 }

@@ -102,6 +102,8 @@ TEST_F(ObjectFactory, UnknownCodesGiveAnUndefEntity) {
 }
 
 TEST_F(ObjectFactory, WithoutAnEntityClassUnknownCodesGiveNothing) {
+    RegisterLevelObjClass(OBJ_ENTITY, nullptr);
+    RegisterLevelObjClass(OBJ_LIGHT, nullptr);
     EXPECT_EQ(CLevelObj::Create(0x10000), nullptr);
     EXPECT_EQ(CLevelObj::Create(OBJ_LIGHT), nullptr);
 }

@@ -1,0 +1,44 @@
+#include "level/start_entity.h"
+
+#include <new>
+
+#include "level/entity_names.h"
+#include "level/entity_shapes.h"
+#include "level/level_state.h"
+
+int32_t CStartEntity::liveCount = 0;
+PropertyPageRef CStartEntity::startPage{kPageStart, "properties"};
+
+CStartEntity::CStartEntity()
+    : entityName(MakeDefaultEntityName(kStartNamePrefix, gLevelState.startNameCounter)) {
+    type = OBJ_START;
+    iconShape = CEntityShape::KindShape(EntityShapeKind::kPlayer);
+    ++liveCount;
+}
+
+CStartEntity::~CStartEntity() {
+    --liveCount;
+}
+
+void CStartEntity::SetEntityName(const char* name) {
+    AssignEntityName(*this, entityName, name, kNameLength, kStartNamePrefix, gLevelState.startNameCounter);
+}
+
+CLevelObj* CStartEntity::Clone() {
+    auto* copy = new (std::nothrow) CStartEntity;
+    if (copy) copy->CopyFrom(this);
+    return copy;
+}
+
+int CStartEntity::CopyFrom(const CLevelObj* source) {
+    const auto* other = dynamic_cast<const CStartEntity*>(source);
+    if (!other) return 0;
+    CopyEntity(*other);
+    SetEntityName(other->entityName.c_str());
+    return 1;
+}
+
+int CStartEntity::AppendClassPages(PropertyPageList& list) {
+    list.Append(startPage);
+    return 1;
+}
