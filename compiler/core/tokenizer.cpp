@@ -95,3 +95,27 @@ std::string Tokenizer::ReadTokens(int n) {
     }
     return joined;
 }
+
+int Tokenizer::TokensLeftOnLine() const {
+    int count = unget_ ? 1 : 0;
+    const char* p = cursor_;
+    for (;;) {
+        while (p < end_ && *p != '\0' && *p != '\n' && IsSeparator(*p)) ++p;
+        if (p >= end_ || *p == '\0' || *p == '\n') return count;
+        if (p[0] == '/' && p + 1 < end_ && p[1] == '/') return count;
+        ++count;
+        if (*p == '"') {
+            // A quoted token may hold blanks; an unclosed one runs to the end
+            // (reading it is the tokenizer's error, counting it is not).
+            ++p;
+            while (p < end_ && *p != '\0' && *p != '"') ++p;
+            if (p < end_ && *p == '"') ++p;
+        } else {
+            while (p < end_ && !IsSeparator(*p)) ++p;
+        }
+    }
+}
+
+size_t Tokenizer::BytesLeft() const {
+    return cursor_ < end_ ? static_cast<size_t>(end_ - cursor_) : 0;
+}

@@ -48,6 +48,15 @@ public:
     // critical error "Syntax error parsing line %d".
     std::string ReadTokens(int n);
 
+    // How many tokens stand between the cursor and the end of the current
+    // line, a token handed back with UngetToken included: GetToken(false)
+    // succeeds that many times. A comment ends the line. Lets readers tell
+    // an optional same-line value from a missing one without an error.
+    int TokensLeftOnLine() const;
+    // Bytes of text after the cursor; readers check counts against it before
+    // they trust them.
+    size_t BytesLeft() const;
+
 private:
     const char* cursor_;
     const char* end_;

@@ -204,4 +204,36 @@ TEST(Tokenizer, ReadTokensJoinsALine) {
     EXPECT_EQ(CriticalMessage([&] { split_tokens.ReadTokens(3); }), " \nInvalid line 1");
 }
 
+TEST(Tokenizer, CountsTheTokensLeftOnTheLine) {
+    LogCapture capture;
+    std::string text = "a b \"c d\" e\r\nf // g h\n\"open\nx\" y";
+    Tokenizer tokenizer(text.data(), text.size());
+    EXPECT_EQ(tokenizer.TokensLeftOnLine(), 4);
+    EXPECT_EQ(tokenizer.BytesLeft(), text.size());
+    ASSERT_TRUE(tokenizer.GetToken(true));
+    EXPECT_EQ(tokenizer.TokensLeftOnLine(), 3);
+    tokenizer.UngetToken();  // a token handed back counts
+    EXPECT_EQ(tokenizer.TokensLeftOnLine(), 4);
+    for (int i = 0; i < 4; ++i) ASSERT_TRUE(tokenizer.GetToken(false));
+    EXPECT_STREQ(tokenizer.Token(), "e");
+    EXPECT_EQ(tokenizer.TokensLeftOnLine(), 0);
+    ASSERT_TRUE(tokenizer.GetToken(true));
+    EXPECT_STREQ(tokenizer.Token(), "f");
+    EXPECT_EQ(tokenizer.TokensLeftOnLine(), 0);  // the comment ends the line
+    ASSERT_TRUE(tokenizer.GetToken(true));
+    EXPECT_STREQ(tokenizer.Token(), "open\nx");  // a quote runs over the line end
+    EXPECT_EQ(tokenizer.TokensLeftOnLine(), 1);
+    EXPECT_EQ(tokenizer.BytesLeft(), 2u);
+    ASSERT_TRUE(tokenizer.GetToken(false));
+    EXPECT_EQ(tokenizer.BytesLeft(), 0u);
+    EXPECT_EQ(tokenizer.TokensLeftOnLine(), 0);
+
+    std::string open_quote = "a \"b c";
+    Tokenizer open_tokens(open_quote.data(), open_quote.size());
+    EXPECT_EQ(open_tokens.TokensLeftOnLine(), 2);
+    std::string zero("a\0b", 3);
+    Tokenizer zero_tokens(zero.data(), zero.size());
+    EXPECT_EQ(zero_tokens.TokensLeftOnLine(), 1);
+}
+
 }  // namespace

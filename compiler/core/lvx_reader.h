@@ -1,0 +1,118 @@
+#pragma once
+// The reader of the level source (the editor's compiler export, or a level
+// source of the same syntax): the whole text in memory, its format, the
+// entity loop that fills the entity table, and the parts of a face that do not
+// depend on the block format (texture name, texture vectors, detail flag).
+//
+// A reader is made for every reading of the source (OpenLevelSource picks the
+// format); the caller runs ReadAll and deletes it. The blocks it accepts
+// belong to their entities' rows; its own block list only refers to them.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "compiler/core/lvc_records.h"
+#include "compiler/core/named_file.h"
+#include "compiler/core/tokenizer.h"
+
+class ObjectReader;
+struct BlockFace;
+struct Entity;
+struct SourceBlock;
+
+class LvxReader : public NamedFile {
+public:
+    // Formats: 50 (faces by three points), 51 (vertex lists), -1 before the
+    // text is read.
+    static constexpr int kFormatUnknown = -1;
+    static constexpr int kFormat50 = 50;
+    static constexpr int kFormat51 = 51;
+
+    explicit LvxReader(const char* path);
+    ~LvxReader() override;
+
+    // Open reads the text (Load (true)); Close frees it.
+    bool Open() override { return Load(true); }
+    void Close() override { FreeBuffer(); }
+
+    // Reads the whole file into memory and its version. Returns false with the
+    // flag clear or without a path; a file that cannot be opened is the
+    // critical error "Can't open %s - %s". Sets the entity count to 0.
+    virtual bool Load(bool flag);
+    // Drops the text and the tokenizer.
+    virtual void FreeBuffer();
+    // Back to the state before loading: no accepted blocks, not re-reading,
+    // format -1, no texture axes, no current entity, block list empty, marked
+    // list dropped.
+    virtual void Reset();
+    // Reads every entity. When blocks were marked for high precision (and
+    // -hiprec is off), reads the whole source a second time with them read
+    // unrounded. Returns true.
+    virtual bool ReadAll(bool skipBlocks);
+    // Whether this reader reads the format found by Load.
+    virtual bool AcceptFormat() const { return false; }
+    // High-precision marking: MarkBlock adds the block number to the marked
+    // list and returns true, except with -hiprec or while re-reading (false).
+    // IsMarked is true only while re-reading, for marked numbers.
+    virtual bool IsMarked(int32_t blockNum) const;
+    virtual bool MarkBlock(int32_t blockNum);
+    // The texinfo's vectors from the face's normal, offsets, scales and
+    // rotation in degrees (the offset form of a face).
+    virtual void TextureVectors(Texinfo& texinfo, const BlockFace& face, int xOffset, int yOffset,
+                                float xScale, float yScale, float rotation);
+    // Empties the reader's block list (the blocks stay with their entities).
+    virtual void FreeBlocks();
+    // The format from the first line: "version N" gives N / 10 and the texture
+    // axes when N % 10 is 1; anything else (or nothing) is 50.
+    virtual int ReadVersion();
+    // The reader of an object type number, or null for an unknown number.
+    virtual std::unique_ptr<ObjectReader> CreateObjectReader(int type) = 0;
+    // The current token is an object type number: its reader reads the rest of
+    // the object line into the current entity ("E02A: Unknown entity type"
+    // when there is none).
+    virtual void ReadObject();
+    // The texture name on the current line: upper-cased, entered in the
+    // texture-name table, and the flags it implies.
+    virtual void ReadTextureName(Texinfo& texinfo);
+    // Reads a block after its opening "{".
+    virtual void ReadBlock() = 0;
+    // Reads one brace record into the next row of the entity table. Returns
+    // false at the end of the source.
+    virtual bool ReadEntity(bool skipBlocks);
+    // Drops the block's detail flag when detail blocks are off or the block is
+    // to be read as ordinary; a detail block is counted and its faces'
+    // texinfos get the detail flag. Then every face gets its texinfo index
+    // (faces run from the last read, texinfos from the first read, so they are
+    // paired from the end of the texinfo list).
+    virtual void ApplyDetailFlag(SourceBlock& block, std::vector<Texinfo>& texinfos);
+
+    // A block that passed every check: counted, kept in the reader's list and
+    // put at the head of the current entity's block list.
+    void AcceptBlock(SourceBlock* block);
+
+    int Format() const { return format_; }
+    bool TextureAxes() const { return textureAxes_; }
+    int32_t AcceptedBlockCount() const { return acceptedBlocks_; }
+    bool Rereading() const { return rereading_; }
+    Entity* CurrentEntity() const { return currentEntity_; }
+    const std::vector<SourceBlock*>& Blocks() const { return blocks_; }
+    // The tokenizer over the text; only valid while the text is loaded.
+    Tokenizer& Tokens() { return *tokenizer_; }
+
+protected:
+    std::string text_;
+    std::unique_ptr<Tokenizer> tokenizer_;
+    int format_ = kFormatUnknown;
+    bool textureAxes_ = false;
+    int32_t acceptedBlocks_ = 0;
+    Entity* currentEntity_ = nullptr;
+    std::vector<SourceBlock*> blocks_;
+    std::optional<std::vector<int32_t>> marked_;
+    bool rereading_ = false;
+
+private:
+    void ReadEntities(bool skipBlocks);
+    void SkipBlock();
+};
