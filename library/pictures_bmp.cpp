@@ -46,6 +46,8 @@ bool ParseBmp(const unsigned char* data, int64_t length, BmpLayout* out) {
     if (planes != 1 || compression != 0 || (l.bits != 8 && l.bits != 24)) return false;
     // Top-down (negative height) pictures are not read; neither are empty ones.
     if (l.width <= 0 || l.height <= 0) return false;
+    // Each side alone must fit the cap, so that the product below cannot overflow.
+    if (l.width > kPictureMaxBytes || l.height > kPictureMaxBytes) return false;
     l.pixel_bytes = l.bits / 8 * l.width * l.height;
     if (l.pixel_bytes > kPictureMaxBytes || l.data_offset + l.pixel_bytes > length) return false;
     *out = l;

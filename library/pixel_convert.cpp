@@ -31,6 +31,8 @@ int pictures_ConvertTo_16bpp(unsigned char** pixels, long* size, const palentry_
                              palentry_t** ownedPalette, long width, long height, int* bytesPerPixel) {
     if (!pixels || !*pixels || !bytesPerPixel || width <= 0 || height <= 0) return 0;
     if (*bytesPerPixel == 2) return 1;
+    // Each side is bounded first so that their product cannot overflow.
+    if (width > kPictureMaxBytes || height > kPictureMaxBytes) return 0;
     const int64_t n = int64_t{width} * height;
     if (n > kPictureMaxBytes / 2) return 0;
     const size_t count = static_cast<size_t>(n);

@@ -238,6 +238,20 @@ TEST(PicturesBmp, HeaderTestRefusals) {
     EXPECT_EQ(SizeOf(file), 0);
 }
 
+TEST(PicturesBmp, HugeSidesDoNotOverflowTheSize) {
+    // Found by fuzzing: 24 bits x 0x73001602 x 0x780017E8 does not fit 64 bits.
+    const Bytes file = {0x42, 0x4d, 0x0,  0x0, 0x0, 0x0, 0x0,  0x0, 0x0,  0x0,  0x1e, 0x0, 0x0,
+                        0x0,  0x10, 0x0,  0x0, 0x0, 0x2, 0x16, 0x0, 0x73, 0xe8, 0x17, 0x0, 0x78,
+                        0x1,  0x0,  0x18, 0x0, 0x1, 0x2, 0x3,  0x4, 0x5,  0x6,  0x20, 0x0};
+    EXPECT_EQ(SizeOf(file), 0);
+    EXPECT_EQ(ReadMemory(file).result, 0);
+    BmpFields f;
+    f.bits = 24;
+    f.width = 0x7FFFFFFF;
+    f.height = 0x7FFFFFFF;
+    EXPECT_EQ(SizeOf(MakeBmp(f, Bytes(16, 0))), 0);
+}
+
 TEST(PicturesBmp, MissingRowPaddingOrPaletteFailsTheDecode) {
     BmpFields f;
     f.bits = 24;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -169,6 +170,7 @@ TEST(PixelConvert, ConvertRefusalsChangeNothing) {
     EXPECT_EQ(pictures_ConvertTo_16bpp(&pixels, &size, palette.data(), nullptr, 1, -1, &bpp), 0);
     EXPECT_EQ(pictures_ConvertTo_16bpp(&pixels, &size, nullptr, nullptr, 1, 1, &bpp), 0);  // no palette
     EXPECT_EQ(pictures_ConvertTo_16bpp(&pixels, &size, palette.data(), nullptr, 100000, 100000, &bpp), 0);
+    EXPECT_EQ(pictures_ConvertTo_16bpp(&pixels, &size, palette.data(), nullptr, LONG_MAX, LONG_MAX, &bpp), 0);
     bpp = 5;
     EXPECT_EQ(pictures_ConvertTo_16bpp(&pixels, &size, palette.data(), nullptr, 1, 1, &bpp), 0);
     EXPECT_EQ(bpp, 5);
