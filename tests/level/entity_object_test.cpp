@@ -218,6 +218,19 @@ TEST_F(EntityFamily, NewEntitiesOfEveryClass) {
     }
 }
 
+TEST_F(EntityFamily, UnknownCodesGivePlainEntitiesNamedUndef) {
+    for (uint32_t code : {0x10000u, 0x80100u, 0x82000u, 0x200000u}) {
+        std::unique_ptr<CLevelObj> object(CLevelObj::Create(code));
+        ASSERT_NE(object, nullptr);
+        EXPECT_EQ(typeid(*object), typeid(CEntityObj)) << Hex(code);
+        EXPECT_EQ(object->type, OBJ_ENTITY);
+        EXPECT_STREQ(object->name, "undef");
+    }
+    // A model's file kind in the low byte is not taken from the code.
+    std::unique_ptr<CLevelObj> model(CLevelObj::Create(OBJ_MODEL | kModelTerrain));
+    EXPECT_EQ(model->type, OBJ_MODEL);
+}
+
 TEST_F(EntityFamily, PlacementRulesOfEveryClass) {
     for (const EntityRow& row : Rows()) {
         SCOPED_TRACE(Hex(row.code));
