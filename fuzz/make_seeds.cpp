@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "library/archive_writer.h"
 #include "library/memfile.h"
 #include "library/pack.h"
 #include "library/pictures.h"
@@ -134,6 +135,24 @@ bool Pack(const fs::path& root) {
            WriteFile(dir / "new_form", new_form);
 }
 
+bool Archives(const fs::path& root) {
+    const fs::path lod = root / "lod_fuzz";
+    const fs::path kva = root / "kva_fuzz";
+    fs::create_directories(lod);
+    fs::create_directories(kva);
+    const std::string text = "// options\r\nfolder models\r\nfolder wads\r\n";
+    const std::vector<archive_source_t> files = {
+        {"options.scr", Bytes(text.begin(), text.end())},
+        {"icons/light.shp", Pixels(40)},
+        {"palette.raw", Pixels(96)},
+    };
+    std::string error;
+    return lod_WriteArchive((lod / "three").c_str(), files, error) &&
+           lod_WriteArchive((lod / "one").c_str(), {files[0]}, error) &&
+           kva_WriteArchive((kva / "new_form").c_str(), files, 1, error) &&
+           kva_WriteArchive((kva / "old_form").c_str(), {files[0], files[2]}, 0, error);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -142,7 +161,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const fs::path root = argv[1];
-    if (!Pictures(root) || !Tga(root) || !Pack(root)) {
+    if (!Pictures(root) || !Tga(root) || !Pack(root) || !Archives(root)) {
         std::fprintf(stderr, "fuzz_seeds: could not write the seeds\n");
         return 1;
     }

@@ -2,32 +2,16 @@
 // The shared body of the picture fuzz targets: the in-memory reader, then the file loader over
 // the same bytes, and the 16-bit conversion of whatever decoded. Results that disagree with each
 // other abort, so that libFuzzer reports them.
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <string>
 #include <vector>
 
+#include "fuzz/fuzz_input.h"
 #include "library/pictures.h"
 
 namespace fuzz {
-
-inline void Check(bool ok) {
-    if (!ok) std::abort();
-}
-
-// The input as a file the loaders can open, kept in memory.
-inline std::string InputFile(const uint8_t* data, size_t size) {
-    static int fd = memfd_create("picture", MFD_CLOEXEC);
-    Check(fd >= 0);
-    Check(ftruncate(fd, 0) == 0);
-    Check(pwrite(fd, data, size, 0) == static_cast<ssize_t>(size));
-    return "/proc/self/fd/" + std::to_string(fd);
-}
 
 using SizeFn = int (*)(const unsigned char*, int);
 using ReadFn = int (*)(const unsigned char*, int, unsigned char*, int*, palentry_t*, int*, int*, int*);
