@@ -82,7 +82,9 @@ bool CBlockObj::BuildFromPlanes(const std::vector<CPlane>& planeSet,
                 if (outside) continue;
                 int index = FindNearbyPoint(vertexList, p.x, p.y, p.z, kWeldDistance);
                 if (index < 0) {
-                    vertexList.push_back(p);
+                    // Adding zero turns a -0 from the solver into 0, which
+                    // level files and texts show as such.
+                    vertexList.push_back(CVec3(p.x + 0.0f, p.y + 0.0f, p.z + 0.0f));
                     index = int(vertexList.size()) - 1;
                 }
                 if (std::find(corners.begin(), corners.end(), index) == corners.end())

@@ -124,7 +124,9 @@ TEST_F(ObjectFactory, NamesAreCutTo19Characters) {
 }
 
 TEST_F(ObjectFactory, RegistrationReplacesRemovesAndResets) {
-    EXPECT_EQ(RegisterLevelObjClass(OBJ_BLOCK, MakeBlock), nullptr);
+    const LevelObjMaker builtin = FindLevelObjClass(OBJ_BLOCK);
+    EXPECT_NE(builtin, nullptr);
+    EXPECT_EQ(RegisterLevelObjClass(OBJ_BLOCK, MakeBlock), builtin);
     EXPECT_EQ(FindLevelObjClass(OBJ_BLOCK), MakeBlock);
     EXPECT_EQ(RegisterLevelObjClass(OBJ_BLOCK, MakeEntity), MakeBlock);
     EXPECT_EQ(RegisterLevelObjClass(OBJ_BLOCK, nullptr), MakeEntity);
