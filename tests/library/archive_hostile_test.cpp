@@ -55,13 +55,11 @@ std::vector<HostileCase> HostileVlods() {
     std::vector<HostileCase> cases;
     cases.push_back({"empty file", {}});
     cases.push_back({"header cut short", Bytes(good.begin(), good.begin() + 17)});
-    Bytes wrong_magic = Vlod(good_body);
+    Bytes wrong_magic = good;
     wrong_magic[0] = 'X';
     cases.push_back({"wrong magic", wrong_magic});
     cases.push_back({"header without packed entry", Bytes(good.begin(), good.begin() + 18)});
-    Bytes cut = Vlod(good_body);
-    cut.resize(cut.size() - 5);
-    cases.push_back({"packed data cut short", cut});
+    cases.push_back({"packed data cut short", Bytes(good.begin(), good.end() - 5)});
     cases.push_back({"packed length past the end", VlodWithEntryHeader(0x7FFFFFF0, 100, Text("abc"))});
     cases.push_back({"packed length 2^32-1", VlodWithEntryHeader(0xFFFFFFFF, 0xFFFFFFFF, Text("abc"))});
     cases.push_back(
