@@ -1,0 +1,106 @@
+#include "compiler/core/plane_face_list.h"
+
+#include <algorithm>
+#include <atomic>
+
+#include "compiler/core/critical_error.h"
+#include "compiler/core/plane_table.h"
+
+namespace {
+std::atomic<int32_t> gLiveLists{0};
+std::atomic<int32_t> gPeakLists{0};
+}  // namespace
+
+void PlaneFaceList::ComputeBounds() {
+    if (!faces) CriticalError("E062");
+    for (int a = 0; a < 3; ++a) {
+        mins[a] = 9999999.0f;
+        maxs[a] = -9999999.0f;
+    }
+    for (const Face* face = faces; face; face = face->next) {
+        if (face->contents[0] >= 0 || face->contents[1] >= 0) CriticalError("E063");
+        for (int i = 0; i < face->numPoints; ++i) {
+            for (int a = 0; a < 3; ++a) {
+                float v = face->points[i][a];
+                if (v < mins[a]) mins[a] = v;
+                if (v > maxs[a]) maxs[a] = v;
+            }
+        }
+    }
+}
+
+PlaneFaceList* AllocPlaneFaceList() {
+    PlaneFaceList* list = new PlaneFaceList();
+    int32_t live = ++gLiveLists;
+    int32_t peak = gPeakLists.load();
+    while (live > peak && !gPeakLists.compare_exchange_weak(peak, live)) {
+    }
+    return list;
+}
+
+void FreePlaneFaceList(PlaneFaceList* list) {
+    if (!list) return;
+    delete list;
+    --gLiveLists;
+}
+
+void FreePlaneFaceLists(PlaneFaceList* lists) {
+    while (lists) {
+        PlaneFaceList* next = lists->next;
+        FreeFaceList(lists->faces);
+        FreePlaneFaceList(lists);
+        lists = next;
+    }
+}
+
+int32_t LivePlaneFaceListCount() {
+    return gLiveLists.load();
+}
+int32_t PeakPlaneFaceListCount() {
+    return gPeakLists.load();
+}
+
+int32_t CountPlaneFaceLists(const PlaneFaceList* lists) {
+    int32_t n = 0;
+    for (; lists; lists = lists->next) ++n;
+    return n;
+}
+
+Face*& PlaneBuckets::At(int32_t planeNum) {
+    if (planeNum < 0) CriticalError("Invalid plane number %d", planeNum);
+    if (static_cast<size_t>(planeNum) >= buckets_.size())
+        buckets_.resize(static_cast<size_t>(planeNum) + 1, nullptr);
+    return buckets_[static_cast<size_t>(planeNum)];
+}
+
+void PlaneBuckets::Push(Face* face) {
+    Face*& head = At(face->planeNum);
+    face->next = head;
+    head = face;
+}
+
+void PlaneBuckets::Clear() {
+    for (Face*& head : buckets_) {
+        FreeFaceList(head);
+        head = nullptr;
+    }
+    buckets_.clear();
+}
+
+PlaneFaceList* PlaneBuckets::BuildPlaneFaceLists() {
+    PlaneFaceListChain result;
+    const size_t count = std::min(static_cast<size_t>(WorkingPlaneCount()), buckets_.size());
+    for (size_t i = 0; i < count; ++i) {
+        if (!buckets_[i]) continue;
+        PlaneFaceList* list = AllocPlaneFaceList();
+        result.Push(list);
+        list->faces = std::exchange(buckets_[i], nullptr);
+        list->planeNum = static_cast<int32_t>(i);
+        list->blockNum = list->faces->blockNum;
+        list->contents[0] = list->faces->contents[0];
+        list->contents[1] = list->faces->contents[1];
+        list->ComputeBounds();
+    }
+    Clear();
+    return result.Release();
+}
