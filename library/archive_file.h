@@ -18,8 +18,6 @@ public:
     // (this count frees itself with the last of them, or now when there are none).
     int Detach();
 
-    int OpenFiles() const { return open_files; }
-
 private:
     archive_handouts_t() = default;
 

@@ -1,7 +1,6 @@
 #include "library/archive_writer.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -11,6 +10,7 @@
 #include "library/lod.h"
 #include "library/memfile.h"
 #include "library/pack.h"
+#include "platform/os/case_lookup.h"
 
 namespace {
 
@@ -23,12 +23,6 @@ void PutLittle32(Bytes& out, uint32_t value) {
 void PutLittle32At(Bytes& out, size_t at, uint32_t value) {
     for (int i = 0; i < 4; ++i)
         out[at + static_cast<size_t>(i)] = static_cast<unsigned char>(value >> (8 * i));
-}
-
-std::string Lower(const std::string& text) {
-    std::string out = text;
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
 }
 
 // Names the readers accept and find again: printable, short enough for the format's name field,
@@ -52,7 +46,7 @@ bool CheckNames(const std::vector<archive_source_t>& files, size_t max_length, s
                 return false;
             }
         }
-        seen.push_back(Lower(file.name));
+        seen.push_back(plat::AsciiLower(file.name));
     }
     std::sort(seen.begin(), seen.end());
     const auto twin = std::adjacent_find(seen.begin(), seen.end());

@@ -96,10 +96,14 @@ void file_t::Close() {
 }
 
 void file_t::GetText(unsigned char** text, long& text_length) {
+    ReadStreamText(0, text, text_length);
+}
+
+void file_t::ReadStreamText(long start, unsigned char** text, long& text_length) {
     if (text) *text = nullptr;
     text_length = 0;
     if (!text || !stream || length <= 0) return;
-    if (std::fseek(stream, 0, SEEK_SET) != 0) return;
+    if (std::fseek(stream, start, SEEK_SET) != 0) return;
     unsigned char* buffer = new (std::nothrow) unsigned char[static_cast<size_t>(length) + 1];
     if (!buffer) return;
     const size_t got = std::fread(buffer, 1, static_cast<size_t>(length), stream);
@@ -165,9 +169,14 @@ long file_t::WriteToFile(file_t* target, int count) {
     if (!stream || !target) return 0;
     if (count < 0) count = length - position;
     if (count <= 0) return 0;
+    return CopyStreamTo(target, count, false, 0);
+}
+
+long file_t::CopyStreamTo(file_t* target, int count, bool reseek, long window_start) {
     unsigned char buffer[1024];
     long total = 0;
     while (count > 0) {
+        if (reseek && std::fseek(stream, window_start + position, SEEK_SET) != 0) break;
         const size_t want = std::min<size_t>(static_cast<size_t>(count), sizeof buffer);
         const size_t got = std::fread(buffer, 1, want, stream);
         if (got == 0) break;
@@ -178,6 +187,33 @@ long file_t::WriteToFile(file_t* target, int count) {
         count -= static_cast<int>(got);
     }
     return total;
+}
+
+int file_t::SeekPosition(long offset, int whence) {
+    int64_t base;
+    switch (whence) {
+        case 0:
+            base = 0;
+            break;
+        case 1:
+            base = position;
+            break;
+        case 2:
+            if (offset > 0) return -1;
+            base = length;
+            break;
+        default:
+            return -1;
+    }
+    // Range-check before adding, so that no offset can overflow.
+    if (offset < -base || offset > static_cast<int64_t>(length) - base) return -1;
+    position = static_cast<int32_t>(base + offset);
+    return 0;
+}
+
+bool file_t::PartFits(long& part_length, long offset) const {
+    if (part_length == -1) part_length = length;
+    return part_length >= 0 && offset >= 0 && offset <= length && part_length <= length - offset;
 }
 
 void* file_t::GetMemPtr() {

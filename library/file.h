@@ -83,6 +83,25 @@ protected:
     // Copies at most max_chars characters of text into the name, always terminated.
     void SetName(const char* text, int max_chars);
 
+    // Shared by the files that keep their own position within length bytes (memory files and
+    // windows), whose Eof, Seek and Tell work on position alone.
+    int PositionAtEnd() const { return position >= length ? 1 : 0; }
+    // whence 0 from the start, 1 from the position, 2 from the end; -1 (position kept) when the
+    // result would leave 0..length.
+    int SeekPosition(long offset, int whence);
+
+    // The range test of create_part: length -1 becomes this file's length; false when the part
+    // does not lie within the file.
+    bool PartFits(long& part_length, long offset) const;
+
+    // GetText over the stream: its length bytes from byte start, read into a new buffer with a
+    // terminating zero.
+    void ReadStreamText(long start, unsigned char** text, long& text_length);
+    // WriteToFile over the stream: count bytes in 1024-byte chunks into target, the position
+    // moving with them. With reseek, the stream is first sought to window_start + position before
+    // every chunk (a window shares its stream with others). The bytes written.
+    long CopyStreamTo(file_t* target, int count, bool reseek, long window_start);
+
     char name[kNameSize];
     FILE* stream;
     int32_t length;

@@ -8,7 +8,6 @@
 // not become a window that reads them.
 file_t* file_t::create_part(const char* part_name, long part_length, long offset) {
     if (!stream) return nullptr;
-    if (part_length == -1) part_length = length;
-    if (part_length < 0 || offset < 0 || offset > length || part_length > length - offset) return nullptr;
+    if (!PartFits(part_length, offset)) return nullptr;
     return new (std::nothrow) partof_file_t(part_name, stream, part_length, offset);
 }

@@ -5,23 +5,10 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/os/case_lookup.h"
 #include "platform/os/path_syntax.h"
 
 namespace {
-
-char AsciiLower(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-std::string Lower(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) c = AsciiLower(c);
-    return out;
-}
-
-bool EqualIgnoringCase(std::string_view a, std::string_view b) {
-    return Lower(a) == Lower(b);
-}
 
 // The file part of a path split into name and extension (from its last '.', the '.' included);
 // any folder part is dropped.
@@ -115,8 +102,8 @@ int CFileFinder::SetPattern(const char* pattern) {
     if (!pattern || !*pattern) return 0;
     std::string_view name, ext;
     SplitName(pattern, &name, &ext);
-    const std::string lname = Lower(name);
-    const std::string lext = Lower(ext);
+    const std::string lname = plat::AsciiLower(name);
+    const std::string lext = plat::AsciiLower(ext);
     // Parts that would not fit the fields are refused, not cut: a cut pattern matches other names.
     if (lname.size() + lext.size() >= kFieldSize) return 0;
 
@@ -161,12 +148,12 @@ int CFileFinder::SetPattern(const char* pattern) {
 int CFileFinder::Match(const char* file) const {
     if (flags == 0 || !file) return 0;
     if (flags & kAll) return 1;
-    if (flags == kWhole) return EqualIgnoringCase(file, name_pattern) ? 1 : 0;
+    if (flags == kWhole) return plat::NamesEqualIgnoringCase(file, name_pattern) ? 1 : 0;
 
     std::string_view name_part, ext_part;
     SplitName(file, &name_part, &ext_part);
-    const std::string name = Lower(name_part);
-    const std::string ext = Lower(ext_part);
+    const std::string name = plat::AsciiLower(name_part);
+    const std::string ext = plat::AsciiLower(ext_part);
 
     if (flags & kNoExt) {
         if (!ext.empty()) return 0;

@@ -3,19 +3,16 @@
 #include <cstring>
 #include <string_view>
 
+#include "platform/os/case_lookup.h"
 #include "platform/os/path_syntax.h"
 
 namespace {
 
-char AsciiLower(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 // Case-insensitive comparison of at most n characters; separators compare equal to each other.
 int ComparePaths(const char* a, const char* b, size_t n) {
     for (size_t i = 0; i < n; ++i) {
-        char ca = AsciiLower(a[i]);
-        char cb = AsciiLower(b[i]);
+        char ca = plat::AsciiLower(a[i]);
+        char cb = plat::AsciiLower(b[i]);
         if (plat::IsPathSeparator(ca)) ca = '/';
         if (plat::IsPathSeparator(cb)) cb = '/';
         if (ca != cb) return static_cast<unsigned char>(ca) - static_cast<unsigned char>(cb);

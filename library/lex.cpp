@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "platform/os/case_lookup.h"
+
 namespace {
 
 bool IsBlank(char c) {
@@ -12,8 +14,12 @@ bool IsBlank(char c) {
 bool IsLineEnd(char c) {
     return c == '\n' || c == '\r';
 }
-char AsciiLower(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+// Moves line past its leading blanks and tabs, n counting what is left of it.
+void SkipLeadingBlanks(const char*& line, int& n) {
+    while (n > 0 && IsBlank(*line)) {
+        ++line;
+        --n;
+    }
 }
 
 }  // namespace
@@ -80,10 +86,7 @@ char* CLex::getNextLine() {
         const char* line = getNextUnformLine();
         if (!line) return nullptr;
         int n = line_length;
-        while (n > 0 && IsBlank(*line)) {
-            ++line;
-            --n;
-        }
+        SkipLeadingBlanks(line, n);
         if (n == 0 || (n >= 2 && line[0] == '/' && line[1] == '/')) continue;
         return CopyLine(line, n);
     }
@@ -112,13 +115,10 @@ char* CLex::Search(const char* word, bool whole_word) {
         if (index == start - 1) break;
         const char* line = getNextUnformLine();
         int length = line_length;
-        while (length > 0 && IsBlank(*line)) {
-            ++line;
-            --length;
-        }
+        SkipLeadingBlanks(line, length);
         if (length < n) continue;
         bool equal = true;
-        for (int i = 0; i < n && equal; ++i) equal = AsciiLower(line[i]) == AsciiLower(word[i]);
+        for (int i = 0; i < n && equal; ++i) equal = plat::AsciiLower(line[i]) == plat::AsciiLower(word[i]);
         if (!equal) continue;
         const int copied = std::min(length, static_cast<int>(kMaxLineSize));
         if (whole_word && n < copied && !IsBlank(line[n]) && !IsLineEnd(line[n])) continue;

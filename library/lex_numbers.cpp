@@ -27,6 +27,15 @@ int32_t Signed(uint32_t magnitude, bool negative) {
     return static_cast<int32_t>(negative ? 0u - magnitude : magnitude);
 }
 
+// The start of a number the scanners take: blanks and tabs, an optional '-', then a digit. The
+// position of that digit, or null when none follows.
+const char* NumberStart(const char* text, bool& negative) {
+    const char* p = SkipBlanks(text);
+    negative = *p == '-';
+    if (negative) ++p;
+    return IsDigitChar(*p) ? p : nullptr;
+}
+
 // The '0'/'1' digits before `end`, read backwards, the last one bit 0; any other character ends
 // them. Flag words are 32 bits wide, so digits above bit 31 are ignored.
 unsigned long BitsBackwards(const char* begin, const char* end) {
@@ -49,10 +58,9 @@ const char* TrimEnd(const char* begin, const char* end) {
 
 const char* CLex::ScanIntValue(const char* text, int& value) {
     if (!text) return nullptr;
-    const char* p = SkipBlanks(text);
-    const bool negative = *p == '-';
-    if (negative) ++p;
-    if (!IsDigitChar(*p)) return nullptr;
+    bool negative;
+    const char* p = NumberStart(text, negative);
+    if (!p) return nullptr;
     uint32_t magnitude;
     p = ReadDigits32(p, magnitude);
     value = Signed(magnitude, negative);
@@ -61,10 +69,9 @@ const char* CLex::ScanIntValue(const char* text, int& value) {
 
 const char* CLex::ScanDoubleValue(const char* text, double& value) {
     if (!text) return nullptr;
-    const char* p = SkipBlanks(text);
-    const bool negative = *p == '-';
-    if (negative) ++p;
-    if (!IsDigitChar(*p)) return nullptr;
+    bool negative;
+    const char* p = NumberStart(text, negative);
+    if (!p) return nullptr;
     // The whole part is accumulated without wrapping, so that every number FormatFloat writes
     // reads back (a 32-bit accumulator turned 5000000000 into 705032704).
     double whole = 0;

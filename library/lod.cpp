@@ -1,6 +1,5 @@
 #include "library/lod.h"
 
-#include <cctype>
 #include <cstring>
 #include <new>
 #include <vector>
@@ -8,6 +7,7 @@
 #include "library/archive_file.h"
 #include "library/memfile.h"
 #include "library/pack.h"
+#include "platform/os/case_lookup.h"
 #include "platform/os/path_syntax.h"
 
 namespace {
@@ -27,8 +27,7 @@ bool EntryNamesEqual(const char* a, const char* b) {
             while (plat::IsPathSeparator(*b)) ++b;
             continue;
         }
-        if (std::tolower(static_cast<unsigned char>(*a)) != std::tolower(static_cast<unsigned char>(*b)))
-            return false;
+        if (plat::AsciiLower(*a) != plat::AsciiLower(*b)) return false;
         ++a;
         ++b;
     }

@@ -78,29 +78,11 @@ void dmemfile_t::GetText(unsigned char** text, long& text_length) {
 }
 
 int dmemfile_t::Eof() {
-    return position >= length ? 1 : 0;
+    return PositionAtEnd();
 }
 
 int dmemfile_t::Seek(long offset, int whence) {
-    int64_t base;
-    switch (whence) {
-        case 0:
-            base = 0;
-            break;
-        case 1:
-            base = position;
-            break;
-        case 2:
-            if (offset > 0) return -1;
-            base = length;
-            break;
-        default:
-            return -1;
-    }
-    // Range-check before adding, so that no offset can overflow.
-    if (offset < -base || offset > static_cast<int64_t>(length) - base) return -1;
-    position = static_cast<int32_t>(base + offset);
-    return 0;
+    return SeekPosition(offset, whence);
 }
 
 long dmemfile_t::Tell() {
@@ -195,8 +177,7 @@ void dmemfile_t::SetFp(FILE* stream_in) {
 }
 
 file_t* dmemfile_t::create_part(const char* part_name, long part_length, long offset) {
-    if (part_length == -1) part_length = length;
-    if (part_length < 0 || offset < 0 || offset > length || part_length > length - offset) return nullptr;
+    if (!PartFits(part_length, offset)) return nullptr;
     return new (std::nothrow) smemfile_t(part_name, buffer ? buffer + offset : nullptr, part_length, true);
 }
 

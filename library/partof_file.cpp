@@ -55,45 +55,15 @@ void partof_file_t::TakeStreamPosition() {
 }
 
 void partof_file_t::GetText(unsigned char** text, long& text_length) {
-    if (text) *text = nullptr;
-    text_length = 0;
-    if (!text || !stream || length <= 0) return;
-    if (std::fseek(stream, offset, SEEK_SET) != 0) return;
-    unsigned char* copy = new (std::nothrow) unsigned char[static_cast<size_t>(length) + 1];
-    if (!copy) return;
-    const size_t got = std::fread(copy, 1, static_cast<size_t>(length), stream);
-    if (got == 0) {
-        delete[] copy;
-        return;
-    }
-    copy[got] = 0;
-    *text = copy;
-    text_length = static_cast<long>(got);
+    ReadStreamText(offset, text, text_length);
 }
 
 int partof_file_t::Eof() {
-    return position >= length ? 1 : 0;
+    return PositionAtEnd();
 }
 
 int partof_file_t::Seek(long to, int whence) {
-    int64_t base;
-    switch (whence) {
-        case 0:
-            base = 0;
-            break;
-        case 1:
-            base = position;
-            break;
-        case 2:
-            if (to > 0) return -1;
-            base = length;
-            break;
-        default:
-            return -1;
-    }
-    if (to < -base || to > static_cast<int64_t>(length) - base) return -1;
-    position = static_cast<int32_t>(base + to);
-    return 0;
+    return SeekPosition(to, whence);
 }
 
 long partof_file_t::Tell() {
@@ -152,10 +122,7 @@ bool partof_file_t::IsLodEntry() {
 
 file_t* partof_file_t::create_part(const char* part_name, long part_length, long part_offset) {
     if (!stream) return nullptr;
-    if (part_length == -1) part_length = length;
-    if (part_length < 0 || part_offset < 0 || part_offset > length || part_length > length - part_offset) {
-        return nullptr;
-    }
+    if (!PartFits(part_length, part_offset)) return nullptr;
     return new (std::nothrow) partof_file_t(part_name, stream, part_length, offset + part_offset);
 }
 
@@ -165,20 +132,7 @@ long partof_file_t::WriteToFile(file_t* target, int count) {
     if (count < 0) count = rest;
     count = std::min(count, rest);
     if (count <= 0) return 0;
-    unsigned char chunk[1024];
-    long total = 0;
-    while (count > 0) {
-        if (!SeekStream()) break;
-        const size_t want = std::min<size_t>(static_cast<size_t>(count), sizeof chunk);
-        const size_t got = std::fread(chunk, 1, want, stream);
-        if (got == 0) break;
-        position += static_cast<int32_t>(got);
-        const long written = target->Write(chunk, 1, static_cast<long>(got));
-        if (written > 0) total += written;
-        if (written < static_cast<long>(got)) break;
-        count -= static_cast<int>(got);
-    }
-    return total;
+    return CopyStreamTo(target, count, true, offset);
 }
 
 void* partof_file_t::GetMemPtr() {

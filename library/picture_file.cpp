@@ -48,6 +48,24 @@ private:
 
 }  // namespace
 
+int PictureByteCount(const unsigned char* data, int length, PictureHeaderTest test) {
+    PictureHeader header;
+    if (length < 0 || !test(data, length, &header)) return 0;
+    return static_cast<int>(header.pixel_bytes);
+}
+
+int ReadPictureData(const unsigned char* data, int length, PictureDecoder decode, unsigned char* pixels,
+                    int* size, palentry_t* palette, int* width, int* height, int* bytesPerPixel) {
+    if (length < 0) return 0;
+    PictureInfo info;
+    if (!decode(data, length, pixels, palette, &info)) return 0;
+    if (size) *size = static_cast<int>(info.size);
+    if (width) *width = static_cast<int>(info.width);
+    if (height) *height = static_cast<int>(info.height);
+    if (bytesPerPixel) *bytesPerPixel = info.bytes_per_pixel;
+    return 1;
+}
+
 int LoadPictureFile(const char* path, PictureHeaderTest test, PictureDecoder decode, unsigned char** pixels,
                     long* size, palentry_t** palette, long* width, long* height, int* bytesPerPixel) {
     if (pixels) *pixels = nullptr;
@@ -108,11 +126,6 @@ bool PictureWriter::Write(const void* data, size_t n) {
     if (!stream_ || failed_) return false;
     if (n > 0 && std::fwrite(data, 1, n, stream_) != n) failed_ = true;
     return !failed_;
-}
-
-bool PictureWriter::Put8(unsigned v) {
-    const unsigned char b = static_cast<unsigned char>(v);
-    return Write(&b, 1);
 }
 
 bool PictureWriter::Put16(uint32_t v) {

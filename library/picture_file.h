@@ -25,6 +25,15 @@ using PictureHeaderTest = bool (*)(const unsigned char* data, int64_t length, Pi
 using PictureDecoder = bool (*)(const unsigned char* data, int64_t length, unsigned char* pixels,
                                 palentry_t* palette, PictureInfo* info);
 
+// The byte count of a picture held in memory as its header test finds it; 0 when it is refused
+// (a negative length too).
+int PictureByteCount(const unsigned char* data, int length, PictureHeaderTest test);
+
+// Decodes a picture held in memory into caller buffers and reports what the decoder found into
+// the outputs that are given (pictures_ReadPCX and its kind). 1 or 0.
+int ReadPictureData(const unsigned char* data, int length, PictureDecoder decode, unsigned char* pixels,
+                    int* size, palentry_t* palette, int* width, int* height, int* bytesPerPixel);
+
 // The loading steps all picture file formats share: the file is mapped read-only, tested, the
 // buffers the caller asked for are allocated with malloc and decoded into, and handed out only
 // when everything succeeded. Pointer outputs that are given are set to null first. 1 or 0.
@@ -44,7 +53,6 @@ public:
     bool Open(const char* path);
     // Failures are remembered; Commit then fails.
     bool Write(const void* data, size_t n);
-    bool Put8(unsigned v);
     bool Put16(uint32_t v);
     bool Put32(uint32_t v);
     bool Commit();

@@ -6,6 +6,7 @@
 
 #include "library/picture_cursor.h"
 #include "library/picture_file.h"
+#include "library/pixel_convert.h"
 
 namespace {
 
@@ -119,21 +120,12 @@ int pictures_LoadBMP(const char* path, unsigned char** pixels, long* size, palen
 }
 
 int pictures_SizeBMP(const unsigned char* data, int length) {
-    BmpLayout l;
-    if (length < 0 || !ParseBmp(data, length, &l)) return 0;
-    return static_cast<int>(l.pixel_bytes);
+    return PictureByteCount(data, length, BmpHeaderTest);
 }
 
 int pictures_ReadBMP(const unsigned char* data, int length, unsigned char* pixels, int* size,
                      palentry_t* palette, int* width, int* height, int* bytesPerPixel) {
-    if (length < 0) return 0;
-    PictureInfo info;
-    if (!BmpDecode(data, length, pixels, palette, &info)) return 0;
-    if (size) *size = static_cast<int>(info.size);
-    if (width) *width = static_cast<int>(info.width);
-    if (height) *height = static_cast<int>(info.height);
-    if (bytesPerPixel) *bytesPerPixel = info.bytes_per_pixel;
-    return 1;
+    return ReadPictureData(data, length, BmpDecode, pixels, size, palette, width, height, bytesPerPixel);
 }
 
 int pictures_SaveBMP(const char* path, const unsigned char* pixels, long /*size*/, const palentry_t* palette,
@@ -168,19 +160,14 @@ int pictures_SaveBMP(const char* path, const unsigned char* pixels, long /*size*
         if (bytesPerPixel == 1) {
             std::memcpy(row.data(), src, uw);
         } else {
+            // The file holds blue, green, red.
             for (size_t x = 0; x < uw; ++x) {
+                unsigned char rgb[3];
+                PixelRgb(src, static_cast<long>(x), bytesPerPixel, rgb);
                 unsigned char* out = row.data() + 3 * x;
-                if (bytesPerPixel == 2) {
-                    const unsigned lo = src[2 * x];
-                    const unsigned v = lo | (unsigned{src[2 * x + 1]} << 8);
-                    out[0] = static_cast<unsigned char>((lo << 3) & 0xFF);
-                    out[1] = static_cast<unsigned char>((v >> 3) & 0xFC);
-                    out[2] = static_cast<unsigned char>((v >> 8) & 0xF8);
-                } else {
-                    out[0] = src[3 * x + 2];
-                    out[1] = src[3 * x + 1];
-                    out[2] = src[3 * x];
-                }
+                out[0] = rgb[2];
+                out[1] = rgb[1];
+                out[2] = rgb[0];
             }
         }
         if (!w.Write(row.data(), row.size())) return 0;

@@ -5,6 +5,7 @@
 
 #include "library/picture_cursor.h"
 #include "library/picture_file.h"
+#include "library/pixel_convert.h"
 
 namespace {
 
@@ -162,19 +163,6 @@ bool WritePcxHeader(PictureWriter& w, long width, long height, int planes, long 
     return w.Write(h, sizeof h);
 }
 
-// Red, green and blue of pixel x of a 16-bit (5:6:5) or 24-bit row.
-void PixelRgb(const unsigned char* row, long x, int bytesPerPixel, unsigned char rgb[3]) {
-    if (bytesPerPixel == 2) {
-        const unsigned lo = row[2 * x];
-        const unsigned v = lo | (unsigned{row[2 * x + 1]} << 8);
-        rgb[0] = static_cast<unsigned char>((v >> 8) & 0xF8);
-        rgb[1] = static_cast<unsigned char>((v >> 3) & 0xFC);
-        rgb[2] = static_cast<unsigned char>((lo << 3) & 0xFF);
-    } else {
-        std::memcpy(rgb, row + 3 * x, 3);
-    }
-}
-
 }  // namespace
 
 int pictures_LoadPCX(const char* path, unsigned char** pixels, long* size, palentry_t** palette, long* width,
@@ -184,21 +172,12 @@ int pictures_LoadPCX(const char* path, unsigned char** pixels, long* size, palen
 }
 
 int pictures_SizePCX(const unsigned char* data, int length) {
-    PcxLayout l;
-    if (length < 0 || !ParsePcx(data, length, &l)) return 0;
-    return static_cast<int>(l.pixel_bytes);
+    return PictureByteCount(data, length, PcxHeaderTest);
 }
 
 int pictures_ReadPCX(const unsigned char* data, int length, unsigned char* pixels, int* size,
                      palentry_t* palette, int* width, int* height, int* bytesPerPixel) {
-    if (length < 0) return 0;
-    PictureInfo info;
-    if (!PcxDecode(data, length, pixels, palette, &info)) return 0;
-    if (size) *size = static_cast<int>(info.size);
-    if (width) *width = static_cast<int>(info.width);
-    if (height) *height = static_cast<int>(info.height);
-    if (bytesPerPixel) *bytesPerPixel = info.bytes_per_pixel;
-    return 1;
+    return ReadPictureData(data, length, PcxDecode, pixels, size, palette, width, height, bytesPerPixel);
 }
 
 int pictures_SavePCX(const char* path, const unsigned char* pixels, long /*size*/, const palentry_t* palette,

@@ -133,19 +133,10 @@ int pictures_LoadTGA(const char* path, unsigned char** pixels, long* size, palen
 }
 
 int pictures_SizeTGA(const unsigned char* data, int length) {
-    TgaLayout l;
-    if (length < 0 || !ParseTga(data, length, &l)) return 0;
-    return static_cast<int>(l.pixel_bytes);
+    return PictureByteCount(data, length, TgaHeaderTest);
 }
 
 int pictures_ReadTGA(const unsigned char* data, int length, unsigned char* pixels, int* size, int* width,
                      int* height, int* bytesPerPixel) {
-    if (length < 0) return 0;
-    PictureInfo info;
-    if (!TgaDecode(data, length, pixels, nullptr, &info)) return 0;
-    if (size) *size = static_cast<int>(info.size);
-    if (width) *width = static_cast<int>(info.width);
-    if (height) *height = static_cast<int>(info.height);
-    if (bytesPerPixel) *bytesPerPixel = info.bytes_per_pixel;
-    return 1;
+    return ReadPictureData(data, length, TgaDecode, pixels, size, nullptr, width, height, bytesPerPixel);
 }

@@ -1,6 +1,7 @@
 #include "library/pixel_convert.h"
 
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -25,6 +26,14 @@ void CopyPixel_16to24(unsigned char* out, const unsigned char* value) {
     out[0] = static_cast<unsigned char>((v >> 11) << 3);
     out[1] = static_cast<unsigned char>(((v >> 5) & 0x3F) << 2);
     out[2] = static_cast<unsigned char>((v & 0x1F) << 3);
+}
+
+void PixelRgb(const unsigned char* row, long x, int bytesPerPixel, unsigned char rgb[3]) {
+    if (bytesPerPixel == 2) {
+        CopyPixel_16to24(rgb, row + 2 * x);
+    } else {
+        std::memcpy(rgb, row + 3 * x, 3);
+    }
 }
 
 int pictures_ConvertTo_16bpp(unsigned char** pixels, long* size, const palentry_t* palette,

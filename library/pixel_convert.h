@@ -10,6 +10,9 @@ void CopyPixel_24to16(unsigned char* out, const unsigned char* rgb);
 void CopyPixel_8to16(unsigned char* out, unsigned char index, const unsigned char* palette);
 // The 16-bit value at value to red, green, blue at out; the low bits of each channel are 0.
 void CopyPixel_16to24(unsigned char* out, const unsigned char* value);
+// Red, green and blue of pixel x of a row of 16-bit (as CopyPixel_16to24) or 24-bit pixels; the
+// picture writers take either.
+void PixelRgb(const unsigned char* row, long x, int bytesPerPixel, unsigned char rgb[3]);
 
 // Converts a picture to 16 bits per pixel. One byte per pixel: a new buffer (malloc) through the
 // palette *ownedPalette when ownedPalette is given and not null, else through palette; the old

@@ -10,8 +10,10 @@
 
 namespace plat {
 
-static char AsciiLower(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+std::string AsciiLower(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) c = AsciiLower(c);
+    return out;
 }
 
 bool NamesEqualIgnoringCase(std::string_view a, std::string_view b) {

@@ -12,6 +12,12 @@ namespace plat {
 // When several entries differ only in case, the exact spelling wins, else the first by byte order.
 std::string ResolvePath(std::string_view path);
 
+// ASCII lower case: names are compared the same way whatever locale the program runs in.
+constexpr char AsciiLower(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+std::string AsciiLower(std::string_view text);
+
 // ASCII case-insensitive equality of two names.
 bool NamesEqualIgnoringCase(std::string_view a, std::string_view b);
 

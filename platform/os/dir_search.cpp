@@ -13,10 +13,6 @@ namespace plat {
 
 namespace {
 
-char AsciiLower(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 // Iterative glob with backtracking to the last '*': linear in practice, never exponential.
 bool Glob(std::string_view pattern, std::string_view name) {
     size_t p = 0, n = 0;

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "library/picture_types.h"
@@ -67,6 +68,52 @@ inline Bytes Pattern(size_t n, unsigned seed) {
         out[i] = static_cast<unsigned char>((i * 37 + seed * 11 + (i >> 3)) & 0xFF);
     return out;
 }
+
+inline Bytes Join(Bytes a, const Bytes& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+using Sizer = int (*)(const unsigned char*, int);
+using MemoryReader = int (*)(const unsigned char*, int, unsigned char*, int*, palentry_t*, int*, int*, int*);
+
+// What a memory reader decoded into buffers of the size its sizer asked for. The pixels start as
+// 0xEE and every palette entry as (1, 2, 3), so that bytes left untouched show.
+struct Decoded {
+    int result = 0;
+    Bytes pixels;
+    std::vector<palentry_t> palette;
+    int size = -1, width = -1, height = -1, bpp = -1;
+};
+
+inline Decoded ReadMemory(Sizer sizer, MemoryReader reader, const Bytes& file) {
+    Decoded d;
+    const int n = sizer(file.data(), static_cast<int>(file.size()));
+    d.pixels.assign(static_cast<size_t>(n), 0xEE);
+    d.palette.assign(kPaletteEntries, palentry_t{1, 2, 3});
+    d.result = reader(file.data(), static_cast<int>(file.size()), n ? d.pixels.data() : nullptr, &d.size,
+                      d.palette.data(), &d.width, &d.height, &d.bpp);
+    return d;
+}
+
+// Named variations of a header that a reader must refuse, each the good header with one change.
+template <typename Fields>
+class Refusals {
+public:
+    explicit Refusals(const Fields& good) : good_(good) {}
+
+    template <typename Change>
+    void Add(const char* what, Change change) {
+        Fields f = good_;
+        change(f);
+        cases_.emplace_back(what, f);
+    }
+    const std::vector<std::pair<const char*, Fields>>& cases() const { return cases_; }
+
+private:
+    Fields good_;
+    std::vector<std::pair<const char*, Fields>> cases_;
+};
 
 inline void Put16(Bytes& b, size_t at, unsigned v) {
     b[at] = static_cast<unsigned char>(v);

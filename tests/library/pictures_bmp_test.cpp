@@ -60,21 +60,8 @@ int SizeOf(const Bytes& file) {
     return pictures_SizeBMP(file.data(), static_cast<int>(file.size()));
 }
 
-struct Decoded {
-    int result = 0;
-    Bytes pixels;
-    std::vector<palentry_t> palette;
-    int size = -1, width = -1, height = -1, bpp = -1;
-};
-
 Decoded ReadMemory(const Bytes& file) {
-    Decoded d;
-    const int n = SizeOf(file);
-    d.pixels.assign(static_cast<size_t>(n), 0xEE);
-    d.palette.assign(kPaletteEntries, palentry_t{1, 2, 3});
-    d.result = pictures_ReadBMP(file.data(), static_cast<int>(file.size()), n ? d.pixels.data() : nullptr,
-                                &d.size, d.palette.data(), &d.width, &d.height, &d.bpp);
-    return d;
+    return picture_test::ReadMemory(pictures_SizeBMP, pictures_ReadBMP, file);
 }
 
 TEST(PicturesBmp, EightBitPictureRoundTrips) {
@@ -200,34 +187,25 @@ TEST(PicturesBmp, ShortInfoHeaderCountsMissingFieldsAsZero) {
 TEST(PicturesBmp, HeaderTestRefusals) {
     const Bytes rows(8, 1);
     ASSERT_EQ(SizeOf(MakeBmp(BmpFields{}, rows)), 4);
-    struct Case {
-        const char* what;
-        BmpFields f;
-    };
-    std::vector<Case> cases;
-    auto add = [&](const char* what, auto change) {
-        BmpFields f;
-        change(f);
-        cases.push_back({what, f});
-    };
-    add("run-length compressed", [](BmpFields& f) { f.compression = 1; });
-    add("4 bits", [](BmpFields& f) { f.bits = 4; });
-    add("32 bits", [](BmpFields& f) { f.bits = 32; });
-    add("2 planes", [](BmpFields& f) { f.planes = 2; });
-    add("info header of 12 bytes", [](BmpFields& f) { f.info_size = 12; });
-    add("info header of 41 bytes", [](BmpFields& f) { f.info_size = 41; });
-    add("zero width", [](BmpFields& f) { f.width = 0; });
-    add("negative width", [](BmpFields& f) { f.width = -2; });
-    add("top-down rows", [](BmpFields& f) { f.height = -2; });
-    add("pixels beyond the data", [](BmpFields& f) { f.height = 5; });
-    add("data offset beyond the data", [](BmpFields& f) { f.data_offset = 100000; });
-    add("larger than any buffer", [](BmpFields& f) {
+    Refusals<BmpFields> refusals(BmpFields{});
+    refusals.Add("run-length compressed", [](BmpFields& f) { f.compression = 1; });
+    refusals.Add("4 bits", [](BmpFields& f) { f.bits = 4; });
+    refusals.Add("32 bits", [](BmpFields& f) { f.bits = 32; });
+    refusals.Add("2 planes", [](BmpFields& f) { f.planes = 2; });
+    refusals.Add("info header of 12 bytes", [](BmpFields& f) { f.info_size = 12; });
+    refusals.Add("info header of 41 bytes", [](BmpFields& f) { f.info_size = 41; });
+    refusals.Add("zero width", [](BmpFields& f) { f.width = 0; });
+    refusals.Add("negative width", [](BmpFields& f) { f.width = -2; });
+    refusals.Add("top-down rows", [](BmpFields& f) { f.height = -2; });
+    refusals.Add("pixels beyond the data", [](BmpFields& f) { f.height = 5; });
+    refusals.Add("data offset beyond the data", [](BmpFields& f) { f.data_offset = 100000; });
+    refusals.Add("larger than any buffer", [](BmpFields& f) {
         f.width = 0x7FFFFFFF;
         f.height = 0x7FFFFFFF;
     });
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        const Bytes file = MakeBmp(c.f, rows);
+    for (const auto& [what, f] : refusals.cases()) {
+        SCOPED_TRACE(what);
+        const Bytes file = MakeBmp(f, rows);
         EXPECT_EQ(SizeOf(file), 0);
         EXPECT_EQ(ReadMemory(file).result, 0);
     }

@@ -42,32 +42,13 @@ Bytes PcxHeader(const PcxFields& f) {
     return h;
 }
 
-Bytes Join(Bytes a, const Bytes& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
 // The marker byte and a palette, as they end an 8-bit PCX.
 Bytes PaletteTail() {
     return Join(Bytes{0x0C}, PaletteBytes(TestPalette()));
 }
 
-struct Decoded {
-    int result = 0;
-    Bytes pixels;
-    Bytes palette;
-    int size = -1, width = -1, height = -1, bpp = -1;
-};
-
 Decoded ReadMemory(const Bytes& file) {
-    Decoded d;
-    const int n = pictures_SizePCX(file.data(), static_cast<int>(file.size()));
-    d.pixels.assign(static_cast<size_t>(n), 0xEE);
-    std::vector<palentry_t> palette(kPaletteEntries, palentry_t{1, 2, 3});
-    d.result = pictures_ReadPCX(file.data(), static_cast<int>(file.size()), n ? d.pixels.data() : nullptr,
-                                &d.size, palette.data(), &d.width, &d.height, &d.bpp);
-    d.palette = PaletteBytes(palette);
-    return d;
+    return picture_test::ReadMemory(pictures_SizePCX, pictures_ReadPCX, file);
 }
 
 TEST(PicturesPcx, EightBitPictureRoundTripsWithEvenLineLength) {
@@ -180,7 +161,7 @@ TEST(PicturesPcx, DecodesUnencodedLinesSkippingTheirPad) {
     const Decoded d = ReadMemory(file);
     ASSERT_EQ(d.result, 1);
     EXPECT_EQ(d.pixels, (Bytes{1, 2, 3, 4, 5, 6}));
-    EXPECT_EQ(d.palette, PaletteBytes(TestPalette()));
+    EXPECT_EQ(PaletteBytes(d.palette), PaletteBytes(TestPalette()));
     EXPECT_EQ(d.size, 6);
     EXPECT_EQ(d.width, 3);
     EXPECT_EQ(d.height, 2);
@@ -200,7 +181,8 @@ TEST(PicturesPcx, DecodesThreePlanesDroppingPadColumnsAndEmptyRuns) {
     ASSERT_EQ(d.result, 1);
     EXPECT_EQ(d.pixels, (Bytes{10, 20, 30, 11, 20, 31}));
     EXPECT_EQ(d.bpp, 3);
-    EXPECT_EQ(d.palette, PaletteBytes(std::vector<palentry_t>(kPaletteEntries, palentry_t{1, 2, 3})));
+    EXPECT_EQ(PaletteBytes(d.palette),
+              PaletteBytes(std::vector<palentry_t>(kPaletteEntries, palentry_t{1, 2, 3})));
 }
 
 TEST(PicturesPcx, HeaderTestRefusals) {
@@ -211,47 +193,38 @@ TEST(PicturesPcx, HeaderTestRefusals) {
     const Bytes body = Join(Bytes{0xC4, 0x01}, PaletteTail());
     ASSERT_EQ(pictures_SizePCX(Join(PcxHeader(good), body).data(), 128 + static_cast<int>(body.size())), 4);
 
-    struct Case {
-        const char* what;
-        PcxFields f;
-    };
-    std::vector<Case> cases;
-    auto add = [&](const char* what, auto change) {
-        PcxFields f = good;
-        change(f);
-        cases.push_back({what, f});
-    };
-    add("version 3", [](PcxFields& f) { f.version = 3; });
-    add("4 bits", [](PcxFields& f) { f.bits = 4; });
-    add("encoding 2", [](PcxFields& f) { f.encoding = 2; });
-    add("2 planes", [](PcxFields& f) { f.planes = 2; });
-    add("3 planes unencoded", [](PcxFields& f) {
+    Refusals<PcxFields> refusals(good);
+    refusals.Add("version 3", [](PcxFields& f) { f.version = 3; });
+    refusals.Add("4 bits", [](PcxFields& f) { f.bits = 4; });
+    refusals.Add("encoding 2", [](PcxFields& f) { f.encoding = 2; });
+    refusals.Add("2 planes", [](PcxFields& f) { f.planes = 2; });
+    refusals.Add("3 planes unencoded", [](PcxFields& f) {
         f.planes = 3;
         f.encoding = 0;
     });
-    add("line shorter than width", [](PcxFields& f) { f.bytes_per_line = 1; });
-    add("xmax below xmin", [](PcxFields& f) {
+    refusals.Add("line shorter than width", [](PcxFields& f) { f.bytes_per_line = 1; });
+    refusals.Add("xmax below xmin", [](PcxFields& f) {
         f.xmin = 5;
         f.xmax = 3;
     });
-    add("ymax below ymin", [](PcxFields& f) {
+    refusals.Add("ymax below ymin", [](PcxFields& f) {
         f.ymin = 1;
         f.ymax = 0;
     });
-    add("larger than any buffer", [](PcxFields& f) {
+    refusals.Add("larger than any buffer", [](PcxFields& f) {
         f.planes = 3;
         f.xmax = 0xFFFF;
         f.ymax = 0xFFFF;
         f.bytes_per_line = 0xFFFF;
     });
-    add("more pixels than the data can code", [](PcxFields& f) {
+    refusals.Add("more pixels than the data can code", [](PcxFields& f) {
         f.xmax = 1999;
         f.ymax = 1999;
         f.bytes_per_line = 2000;
     });
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        const Bytes file = Join(PcxHeader(c.f), body);
+    for (const auto& [what, f] : refusals.cases()) {
+        SCOPED_TRACE(what);
+        const Bytes file = Join(PcxHeader(f), body);
         EXPECT_EQ(pictures_SizePCX(file.data(), static_cast<int>(file.size())), 0);
         EXPECT_EQ(ReadMemory(file).result, 0);
     }

@@ -36,11 +36,6 @@ Bytes TgaHeader(const TgaFields& f) {
     return h;
 }
 
-Bytes Join(Bytes a, const Bytes& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
 // A file pixel (blue, green, red[, alpha]) from a buffer pixel (red, green, blue, or alpha first).
 Bytes FilePixel(const unsigned char* p, int bpp) {
     if (bpp == 3) return {p[2], p[1], p[0]};
@@ -73,19 +68,14 @@ Bytes EncodeTga(const Bytes& pixels, int w, int h, int bpp, bool run_length) {
     return out;
 }
 
-struct Decoded {
-    int result = 0;
-    Bytes pixels;
-    int size = -1, width = -1, height = -1, bpp = -1;
-};
+// TGA pictures have no palette; the reader takes none.
+int ReadTga(const unsigned char* data, int length, unsigned char* pixels, int* size, palentry_t* /*palette*/,
+            int* width, int* height, int* bpp) {
+    return pictures_ReadTGA(data, length, pixels, size, width, height, bpp);
+}
 
 Decoded ReadMemory(const Bytes& file) {
-    Decoded d;
-    const int n = pictures_SizeTGA(file.data(), static_cast<int>(file.size()));
-    d.pixels.assign(static_cast<size_t>(n), 0xEE);
-    d.result = pictures_ReadTGA(file.data(), static_cast<int>(file.size()), n ? d.pixels.data() : nullptr,
-                                &d.size, &d.width, &d.height, &d.bpp);
-    return d;
+    return picture_test::ReadMemory(pictures_SizeTGA, ReadTga, file);
 }
 
 TEST(PicturesTga, RoundTripsThroughOurEncoder) {
@@ -189,37 +179,28 @@ TEST(PicturesTga, RunLengthPackets) {
 TEST(PicturesTga, HeaderTestRefusals) {
     const Bytes pixels(12, 1);
     ASSERT_EQ(ReadMemory(Join(TgaHeader(TgaFields{}), pixels)).result, 1);
-    struct Case {
-        const char* what;
-        TgaFields f;
-    };
-    std::vector<Case> cases;
-    auto add = [&](const char* what, auto change) {
-        TgaFields f;
-        change(f);
-        cases.push_back({what, f});
-    };
-    add("colour map", [](TgaFields& f) { f.colour_map_type = 1; });
-    add("type 1", [](TgaFields& f) { f.type = 1; });
-    add("type 3", [](TgaFields& f) { f.type = 3; });
-    add("type 9", [](TgaFields& f) { f.type = 9; });
-    add("16 bits", [](TgaFields& f) { f.bits = 16; });
-    add("zero width", [](TgaFields& f) { f.width = 0; });
-    add("zero height", [](TgaFields& f) { f.height = 0; });
-    add("pixels beyond the data", [](TgaFields& f) { f.height = 3; });
-    add("larger than any buffer", [](TgaFields& f) {
+    Refusals<TgaFields> refusals(TgaFields{});
+    refusals.Add("colour map", [](TgaFields& f) { f.colour_map_type = 1; });
+    refusals.Add("type 1", [](TgaFields& f) { f.type = 1; });
+    refusals.Add("type 3", [](TgaFields& f) { f.type = 3; });
+    refusals.Add("type 9", [](TgaFields& f) { f.type = 9; });
+    refusals.Add("16 bits", [](TgaFields& f) { f.bits = 16; });
+    refusals.Add("zero width", [](TgaFields& f) { f.width = 0; });
+    refusals.Add("zero height", [](TgaFields& f) { f.height = 0; });
+    refusals.Add("pixels beyond the data", [](TgaFields& f) { f.height = 3; });
+    refusals.Add("larger than any buffer", [](TgaFields& f) {
         f.width = 0xFFFF;
         f.height = 0xFFFF;
         f.bits = 32;
     });
-    add("more pixels than run packets can code", [](TgaFields& f) {
+    refusals.Add("more pixels than run packets can code", [](TgaFields& f) {
         f.type = 10;
         f.width = 1000;
         f.height = 1000;
     });
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        const Bytes file = Join(TgaHeader(c.f), pixels);
+    for (const auto& [what, f] : refusals.cases()) {
+        SCOPED_TRACE(what);
+        const Bytes file = Join(TgaHeader(f), pixels);
         EXPECT_EQ(pictures_SizeTGA(file.data(), static_cast<int>(file.size())), 0);
         EXPECT_EQ(ReadMemory(file).result, 0);
     }
