@@ -5,8 +5,23 @@
 #include <QPainter>
 #include <QPalette>
 #include <QPixmap>
+#include <QPushButton>
 #include <QRadialGradient>
 #include <QWidget>
+
+#include "platform/ui/twips.h"
+
+namespace {
+
+// Buttons keep the field look and never take Enter for themselves.
+QPushButton* AddButton(QWidget* form, const QString& caption, const char* name) {
+    QPushButton* button = Named(new QPushButton(caption, form), name);
+    ApplyFieldLook(button);
+    button->setAutoDefault(false);
+    return button;
+}
+
+}  // namespace
 
 void ApplyFormLook(QWidget* form) {
     QPalette palette = form->palette();
@@ -42,6 +57,19 @@ void ApplyFieldLook(QWidget* control) {
     palette.setColor(QPalette::ButtonText, Qt::black);
     palette.setColor(QPalette::WindowText, Qt::black);
     control->setPalette(palette);
+}
+
+QPushButton* AddRowButton(QWidget* form, const QString& caption, const char* name, int column) {
+    QPushButton* button = AddButton(form, caption, name);
+    plat::PlaceInTwips(button, 600 + 2160 * column, 5640, 1815, 375);
+    return button;
+}
+
+QPushButton* AddHiddenButton(QWidget* form, const QString& caption, const char* name) {
+    QPushButton* button = AddButton(form, caption, name);
+    plat::PlaceInTwips(button, 120, 5040, 1215, 375);
+    button->hide();
+    return button;
 }
 
 void PaintFormPicture(QPainter& painter, const QRect& rect) {

@@ -1,7 +1,9 @@
 #pragma once
 #include <QIcon>
+#include <QString>
 
 class QPainter;
+class QPushButton;
 class QRect;
 class QWidget;
 
@@ -16,6 +18,18 @@ void ApplyFormLook(QWidget* form);
 void ApplyCaptionLook(QWidget* control);
 // A text box or list: dark text on white.
 void ApplyFieldLook(QWidget* control);
+
+// Gives a control its name from the form (tests and the screenshot find it by that name).
+template <typename T>
+T* Named(T* control, const char* name) {
+    control->setObjectName(QString::fromLatin1(name));
+    return control;
+}
+
+// A button of the row along the bottom of a form: column 0, 1 or 2 from the left.
+QPushButton* AddRowButton(QWidget* form, const QString& caption, const char* name, int column);
+// A Save or Load button: not offered to the player, the form runs them itself.
+QPushButton* AddHiddenButton(QWidget* form, const QString& caption, const char* name);
 
 // Paints the forms' background picture into rect.
 void PaintFormPicture(QPainter& painter, const QRect& rect);

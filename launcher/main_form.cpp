@@ -17,12 +17,6 @@ using plat::PlaceInTwips;
 
 namespace {
 
-template <typename T>
-T* Named(T* control, const char* name) {
-    control->setObjectName(QString::fromLatin1(name));
-    return control;
-}
-
 // Assigning a number to a list index as the form run time did: rounded to
 // the nearest integer (halves to even), -1 clears the selection, and
 // anything outside the list is an error (false) that changes nothing.
@@ -100,34 +94,19 @@ void Form1::BuildControls() {
     ApplyFieldLook(Combo3);
     PlaceInTwips(Combo3, 360, 360, 2415, 315);
 
-    Command1 = Named(new QPushButton(QStringLiteral("&Start"), this), "Command1");
-    PlaceInTwips(Command1, 600, 5640, 1815, 375);
-    Command3 = Named(new QPushButton(QStringLiteral("&Multiplayer"), this), "Command3");
-    PlaceInTwips(Command3, 2760, 5640, 1815, 375);
-    Command2 = Named(new QPushButton(QStringLiteral("E&xit"), this), "Command2");
-    PlaceInTwips(Command2, 4920, 5640, 1815, 375);
+    Command1 = AddRowButton(this, QStringLiteral("&Start"), "Command1", 0);
+    Command3 = AddRowButton(this, QStringLiteral("&Multiplayer"), "Command3", 1);
+    Command2 = AddRowButton(this, QStringLiteral("E&xit"), "Command2", 2);
+    Command7 = AddHiddenButton(this, QStringLiteral("Save"), "Command7");
+    Command8 = AddHiddenButton(this, QStringLiteral("Load"), "Command8");
 
-    // Save and Load are not offered to the player; the form runs them itself.
-    Command7 = Named(new QPushButton(QStringLiteral("Save"), this), "Command7");
-    Command8 = Named(new QPushButton(QStringLiteral("Load"), this), "Command8");
-    for (QPushButton* hidden : {Command7, Command8}) {
-        PlaceInTwips(hidden, 120, 5040, 1215, 375);
-        hidden->hide();
+    int option = 1;
+    for (QRadioButton* button : {Option1, Option2, Option3}) {
+        connect(button, &QRadioButton::toggled, this, [this, option](bool on) {
+            if (on) ChooseResolution(option);
+        });
+        ++option;
     }
-    for (QPushButton* button : {Command1, Command2, Command3, Command7, Command8}) {
-        ApplyFieldLook(button);
-        button->setAutoDefault(false);
-    }
-
-    connect(Option1, &QRadioButton::toggled, this, [this](bool on) {
-        if (on) ChooseResolution(1);
-    });
-    connect(Option2, &QRadioButton::toggled, this, [this](bool on) {
-        if (on) ChooseResolution(2);
-    });
-    connect(Option3, &QRadioButton::toggled, this, [this](bool on) {
-        if (on) ChooseResolution(3);
-    });
     connect(Command1, &QPushButton::clicked, this, [this] { Start(); });
     connect(Command3, &QPushButton::clicked, this, [this] { ShowMultiplayer(); });
     connect(Command2, &QPushButton::clicked, this, [this] { launcher_.End(); });

@@ -18,12 +18,6 @@ using plat::PlaceInTwips;
 
 namespace {
 
-template <typename T>
-T* Named(T* control, const char* name) {
-    control->setObjectName(QString::fromLatin1(name));
-    return control;
-}
-
 QFrame* WhiteRectangle(QWidget* parent, const char* name) {
     QFrame* shape = Named(new QFrame(parent), name);
     shape->setFrameStyle(QFrame::Box | QFrame::Plain);
@@ -92,24 +86,11 @@ void Form2::BuildControls() {
     }
     for (plat::TextBox* box : {Text1, Text2, Text3, Text4, Text5, Text6}) ApplyFieldLook(box);
 
-    Command5 = Named(new QPushButton(QStringLiteral("&Server"), this), "Command5");
-    PlaceInTwips(Command5, 600, 5640, 1815, 375);
-    Command4 = Named(new QPushButton(QStringLiteral("&Client"), this), "Command4");
-    PlaceInTwips(Command4, 2760, 5640, 1815, 375);
-    Command1 = Named(new QPushButton(QStringLiteral("E&xit"), this), "Command1");
-    PlaceInTwips(Command1, 4920, 5640, 1815, 375);
-
-    // Save and Load are not offered to the player; the form runs them itself.
-    Command2 = Named(new QPushButton(QStringLiteral("Save"), this), "Command2");
-    Command3 = Named(new QPushButton(QStringLiteral("Load"), this), "Command3");
-    for (QPushButton* hidden : {Command2, Command3}) {
-        PlaceInTwips(hidden, 120, 5040, 1215, 375);
-        hidden->hide();
-    }
-    for (QPushButton* button : {Command1, Command2, Command3, Command4, Command5}) {
-        ApplyFieldLook(button);
-        button->setAutoDefault(false);
-    }
+    Command5 = AddRowButton(this, QStringLiteral("&Server"), "Command5", 0);
+    Command4 = AddRowButton(this, QStringLiteral("&Client"), "Command4", 1);
+    Command1 = AddRowButton(this, QStringLiteral("E&xit"), "Command1", 2);
+    Command2 = AddHiddenButton(this, QStringLiteral("Save"), "Command2");
+    Command3 = AddHiddenButton(this, QStringLiteral("Load"), "Command3");
 
     connect(Command5, &QPushButton::clicked, this, [this] { ServerStart(); });
     connect(Command4, &QPushButton::clicked, this, [this] { ClientStart(); });
@@ -142,24 +123,23 @@ void Form2::LoadAddresses() {
     if (items.count >= 7) Text1->setText(items.clientName);
 }
 
-void Form2::ServerStart() {
+GameCommand Form2::PrepareNetworkStart(const char* role, const QString& player) {
     // A failed save does not stop the start.
     SaveAll();
     form1_.PrepareGameOptions();
     GameCommand command = GameCommandHead(launcher_.arguments());
-    command.AppendFixed(" -tcp -sv -cl");
+    command.AppendFixed(role);
     command.AppendFixed(" -pl");
-    command.AppendTyped(Text2->text().toStdString());
-    launcher_.StartGameAndEnd(command, this);
+    command.AppendTyped(player.toStdString());
+    return command;
+}
+
+void Form2::ServerStart() {
+    launcher_.StartGameAndEnd(PrepareNetworkStart(" -tcp -sv -cl", Text2->text()), this);
 }
 
 void Form2::ClientStart() {
-    SaveAll();
-    form1_.PrepareGameOptions();
-    GameCommand command = GameCommandHead(launcher_.arguments());
-    command.AppendFixed(" -tcp -cl");
-    command.AppendFixed(" -pl");
-    command.AppendTyped(Text1->text().toStdString());
+    GameCommand command = PrepareNetworkStart(" -tcp -cl", Text1->text());
     if (Check1->isChecked()) {
         // The address goes as typed, not as the numbers the file keeps.
         command.AppendFixed(" -ip ");

@@ -1,6 +1,8 @@
 #pragma once
 #include <QWidget>
 
+#include "launcher/game_command.h"
+
 class Form1;
 class Launcher;
 class QCheckBox;
@@ -49,6 +51,9 @@ protected:
 
 private:
     void BuildControls();
+    // Saves, prepares the game options and starts the command line of a
+    // network game: the role's switches, then the player's name.
+    GameCommand PrepareNetworkStart(const char* role, const QString& player);
     void ServerStart();
     void ClientStart();
     void Exit();
