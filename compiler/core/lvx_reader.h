@@ -1,8 +1,9 @@
 #pragma once
 // The reader of the level source (the editor's compiler export, or a level
 // source of the same syntax): the whole text in memory, its format, the
-// entity loop that fills the entity table, and the parts of a face that do not
-// depend on the block format (texture name, texture vectors, detail flag).
+// entity loop that fills the entity table, the parts of a face that do not
+// depend on the block format (texture name, texture vectors, plane, detail
+// flag), and the checks that keep faces and blocks which form no solid out.
 //
 // A reader is made for every reading of the source (OpenLevelSource picks the
 // format); the caller runs ReadAll and deletes it. The blocks it accepts
@@ -15,12 +16,11 @@
 
 #include "compiler/core/lvc_records.h"
 #include "compiler/core/named_file.h"
+#include "compiler/core/source_block.h"
 #include "compiler/core/tokenizer.h"
 
 class ObjectReader;
-struct BlockFace;
 struct Entity;
-struct SourceBlock;
 
 class LvxReader : public NamedFile {
 public:
@@ -53,6 +53,26 @@ public:
     virtual bool ReadAll(bool skipBlocks);
     // Whether this reader reads the format found by Load.
     virtual bool AcceptFormat() const { return false; }
+    // The checks on the block being read.
+    // True (reject the block) when a block accepted before in this reading
+    // has exactly the same face planes: " \nWARNING W074: Duplicate blocks %d
+    // and %d!\n".
+    virtual bool CheckDuplicateBlocks(const SourceBlock& block);
+    // True (reject the new face) when the three points all lie within -eps of
+    // the plane of a face already in the block: the block is marked for the
+    // high-precision reading (" WARNING W071a", shown only with -verbose,
+    // not counted) or, when marking is off, " \nWARNING W071: block %d -
+    // duplicate planes %d and %d!\n".
+    virtual bool CheckPlanes(const SourceBlock& block, const double points[3][3], int faceNumber);
+    // False (reject the block) when a face's texture plane stands edge-on to
+    // the face: " \nWARNING W073: removed block %d - plane too narrow!\n".
+    // The texinfos are the faces' in reading order.
+    virtual bool CheckNarrowPlane(const SourceBlock& block, const std::vector<Texinfo>& texinfos);
+    // True (reject the block) when its faces enclose no volume: three faces
+    // or fewer, a face cut away by the others, or a face still reaching the
+    // edge of its base square. Marks the block (" WARNING W075a") or warns
+    // "\nWARNING W075: Invalid brush %d - not a volume !\n".
+    virtual bool MakeBrush(const SourceBlock& block);
     // High-precision marking: MarkBlock adds the block number to the marked
     // list and returns true, except with -hiprec or while re-reading (false).
     // IsMarked is true only while re-reading, for marked numbers.
@@ -91,6 +111,9 @@ public:
     // A block that passed every check: counted, kept in the reader's list and
     // put at the head of the current entity's block list.
     void AcceptBlock(SourceBlock* block);
+    // Whether the faces of this block are read unrounded: with -hiprec, and
+    // for a marked block while re-reading.
+    bool HighPrecision(int32_t blockNum) const;
 
     int Format() const { return format_; }
     bool TextureAxes() const { return textureAxes_; }
@@ -102,6 +125,19 @@ public:
     Tokenizer& Tokens() { return *tokenizer_; }
 
 protected:
+    // The plane of a face from three points (rounded unless HighPrecision),
+    // checked against the block's faces (CheckPlanes) and for a zero normal
+    // (" \nWARNING W072: block %d - plane %d too narrow!\n"). False when the
+    // face is rejected (its plane is then left as it was). The points are
+    // rounded in place.
+    bool FacePlane(const SourceBlock& block, double points[3][3], int faceNumber, Plane* plane);
+    // A read block: rejected and freed when MakeBrush, CheckDuplicateBlocks
+    // or CheckNarrowPlane (in that order) refuse it, else its detail flag and
+    // texinfos applied and accepted.
+    void FinishBlock(UniqueSourceBlock block, std::vector<Texinfo>& texinfos);
+    // Passes over the rest of a block, up to the "}" that balances its "{".
+    void SkipBlock();
+
     std::string text_;
     std::unique_ptr<Tokenizer> tokenizer_;
     int format_ = kFormatUnknown;
@@ -114,5 +150,4 @@ protected:
 
 private:
     void ReadEntities(bool skipBlocks);
-    void SkipBlock();
 };

@@ -42,3 +42,10 @@ void FreeBlockFaces(BlockFace* faces);
 void FreeSourceBlock(SourceBlock* block);
 // Frees a list of blocks linked through next.
 void FreeSourceBlockList(SourceBlock* blocks);
+
+// Owns one block (with its faces) while it is being read, so that a critical
+// error on the way frees it.
+struct SourceBlockFree {
+    void operator()(SourceBlock* block) const { FreeSourceBlock(block); }
+};
+using UniqueSourceBlock = std::unique_ptr<SourceBlock, SourceBlockFree>;

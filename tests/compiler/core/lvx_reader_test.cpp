@@ -104,10 +104,21 @@ TEST_F(LvxReaderTest, ExportWithEveryObjectTypeReadsIntoTheGoldenPairs) {
     EXPECT_EQ(log_.text(), "");
 }
 
-TEST_F(LvxReaderTest, BlocksAreRefusedUntilBlockReadingIsBuilt) {
-    std::string path = DataPath("every_object.$$M");
-    std::string error = CriticalMessage([&] { OpenLevelSource(path)->ReadAll(false); });
-    EXPECT_EQ(error, std::string("\nBlocks can't be read yet: block in ") + path + ", line 10\n");
+TEST_F(LvxReaderTest, BlocksOfTheExportAreReadIntoTheLevelEntity) {
+    std::unique_ptr<LvxReader> reader = OpenLevelSource(DataPath("every_object.$$M"));
+    ASSERT_EQ(CriticalMessage([&] { reader->ReadAll(false); }), "");
+    EXPECT_EQ(reader->AcceptedBlockCount(), 2);
+    // The last block read comes first; the pillar is a detail block.
+    ASSERT_NE(gEntities[0].blocks, nullptr);
+    EXPECT_EQ(gEntities[0].blocks->blockNum, 2);
+    EXPECT_EQ(gEntities[0].blocks->flags, 0x10);
+    ASSERT_NE(gEntities[0].blocks->next, nullptr);
+    EXPECT_EQ(gEntities[0].blocks->next->blockNum, 1);
+    EXPECT_EQ(gDetailBlockCount, 1);
+    for (int32_t row = 1; row < gEntityCount; ++row) EXPECT_EQ(gEntities[row].blocks, nullptr);
+    // The object pairs are the same as when the blocks are passed over.
+    EXPECT_EQ(DumpEntities(), source_test::ReadFileText(DataPath("every_object.pairs")));
+    EXPECT_EQ(WarningCount, 0);
 }
 
 TEST_F(LvxReaderTest, WithoutAVersionLineKind7GoesByItsSkillCount) {
