@@ -1,0 +1,91 @@
+#include "level/compiler_export.h"
+
+#include <string>
+
+#include "level/block_object.h"
+#include "level/entity_object.h"
+#include "level/group_object.h"
+#include "level/level_document.h"
+#include "level/level_state.h"
+#include "level/level_text_file.h"
+#include "level/level_text_format.h"
+#include "level/lvx_block_writer.h"
+#include "level/lvx_entity_writer.h"
+#include "level/lvx_writer.h"
+#include "level/settings_records.h"
+#include "library/file_name.h"
+
+namespace {
+
+// The sun's kind index in the export.
+constexpr int kSunRecord = 5;
+
+bool IsFamily(const CLevelObj* object, uint32_t family) {
+    return (object->type & kObjFamilyMask) == family;
+}
+
+int WriteExportBlockVisitor(CLevelObj* object, void* user) {
+    if (IsFamily(object, OBJ_BLOCK))
+        if (auto* block = dynamic_cast<CBlockObj*>(object))
+            WriteExportBlockRecord(*block, *static_cast<LevelWriteContext*>(user));
+    return 1;
+}
+
+void WriteLevelAndSunRecords(CLevelObj& root, LevelWriteContext& ctx) {
+    CLevelTextFile& file = *ctx.file;
+    std::string levelName;
+    if (const fname_t* level = theDocument->GetLevelPath()) {
+        fname_t path(*level);
+        if (const char* base = path.GetBaseName()) levelName = base;
+    }
+    fname_t palette(GetPaletteFileName());
+    file.Write("{\n");
+    file.Write("\t0\n");
+    file.Print("\t%s.$$w\n", LevelNameText(levelName.c_str()).c_str());
+    file.Print("\t%s\n", LevelNameOrNoName(palette.GetFileName()).c_str());
+    root.ForEach(WriteExportBlockVisitor, &ctx);
+    file.Write("}\n");
+
+    file.Write("{\n");
+    file.Print("\t%d\n", kSunRecord);
+    file.Print("\t%s\n", FormatLevelReal(GetSunAzimuth()).c_str());
+    file.Print("\t%s\n", FormatLevelReal(GetSunElevation()).c_str());
+    file.Write("}\n");
+}
+
+int WriteExportRecordVisitor(CLevelObj* object, void* user) {
+    auto& ctx = *static_cast<LevelWriteContext*>(user);
+    if (IsFamily(object, OBJ_ROOT)) {
+        WriteLevelAndSunRecords(*object, ctx);
+    } else if (IsFamily(object, OBJ_ENTITY)) {
+        if (auto* entity = dynamic_cast<CEntityObj*>(object)) WriteExportEntityRecord(*entity, ctx);
+    }
+    return 1;
+}
+
+}  // namespace
+
+bool WriteBuildExport(const char* path) {
+    if (!theDocument || !gLevelState.root) return false;
+    const fname_t* levelPath = theDocument->GetLevelPath();
+    const char* palette = theDocument->GetPaletteFileName();
+    if (!levelPath || !levelPath->GetFullPath() || !*levelPath->GetFullPath() || !palette || !*palette)
+        return false;
+    CLevelTextFile file;
+    if (!file.Open(path)) return false;
+    LevelWriteContext ctx;
+    ctx.file = &file;
+    ctx.exportMode = true;
+    ctx.indent = 2;
+    CLevelObj& root = *gLevelState.root;
+    root.Renumber();
+    file.Print("// Ziv (%s)\n", kLevelEditorVersion);
+    if (gSettings.session.writeSourceVersion) {
+        std::string version = "version ";
+        BuildVersionText(version, true);
+        file.Print("\n%s\n", version.c_str());
+    }
+    file.Write("\n\n");
+    root.ForEach(WriteExportRecordVisitor, &ctx);
+    return file.Commit();
+}

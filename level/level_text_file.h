@@ -1,0 +1,67 @@
+#pragma once
+// CLevelTextFile: one level text file being written (level source, prefab,
+// compiler export, side file).
+//
+// The text goes to a temporary file in the target's folder; only Commit puts
+// it in place, by a rename, so the previous good file stays untouched until
+// the new one is complete, and a failed write leaves no partial file. Every
+// write, the flush and the close are checked: one failure makes the whole
+// file fail.
+//
+// The text is written with "\n" line ends and stored with CR-LF, the line
+// ends the original tools wrote (their files are exchanged with the engine
+// and other tools).
+
+#include <cstdarg>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+class CLevelTextFile {
+public:
+    CLevelTextFile() = default;
+    // Discards an uncommitted file.
+    ~CLevelTextFile();
+    CLevelTextFile(const CLevelTextFile&) = delete;
+    CLevelTextFile& operator=(const CLevelTextFile&) = delete;
+
+    // Starts the file for path: creates the temporary file beside it. false
+    // when that cannot be done (nothing is changed on disk then).
+    bool Open(const char* path);
+    bool IsOpen() const { return stream_ != nullptr; }
+
+    // printf-style text ("\n" becomes CR-LF). Failures are remembered.
+    void Print(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    void PrintV(const char* format, va_list args);
+    // Text as it stands ("\n" becomes CR-LF).
+    void Write(std::string_view text);
+    // Characters of text written since Open (line ends counted as one).
+    long Written() const { return written_; }
+    // true once a write has failed (or the file is not open).
+    bool Failed() const { return failed_ || !stream_; }
+
+    // Flushes, syncs and closes the temporary file; when all of it was
+    // written, puts it in place of the target. With a backup path, an
+    // existing target is first kept under that name (an older file of that
+    // name is replaced); the target never disappears without the new file
+    // taking its place. false (the target and the backup as they were, the
+    // temporary file removed) on any failure.
+    bool Commit(const char* backupPath = nullptr);
+    // Closes and removes the temporary file; the target stays as it was.
+    void Discard();
+
+    // For tests: opens the stream of a file being written in place of the
+    // temporary file (for example /dev/full, or a memory stream). The
+    // default creates the temporary file. Null restores the default.
+    using StreamOpener = FILE* (*)(const char* tempPath);
+    static void SetStreamOpener(StreamOpener opener);
+
+private:
+    bool CloseStream();
+
+    FILE* stream_ = nullptr;
+    std::string tempPath_;
+    std::string targetPath_;
+    bool failed_ = false;
+    long written_ = 0;
+};

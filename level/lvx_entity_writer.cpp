@@ -1,0 +1,213 @@
+#include "level/lvx_entity_writer.h"
+
+#include <string>
+#include <string_view>
+
+#include "level/entity_object.h"
+#include "level/level_document.h"
+#include "level/level_text_file.h"
+#include "level/level_text_format.h"
+#include "level/light_entity.h"
+#include "level/matrix.h"
+#include "level/model_entity.h"
+#include "level/path_entity.h"
+#include "level/sound_entity.h"
+#include "level/start_entity.h"
+#include "library/file_name.h"
+
+namespace {
+
+constexpr int kIndexStart = 1;
+constexpr int kIndexLight = 2;
+constexpr int kIndexModel = 3;
+constexpr int kIndexSound = 4;
+constexpr int kIndexPath = 6;
+constexpr int kIndexModelExtended = 7;
+
+constexpr float kHalfPiSingle = 1.5707964f;
+
+std::string Real(double v) {
+    return FormatLevelReal(v);
+}
+
+std::string Rounded(double v, int decimals = kRoundMillionths) {
+    return FormatLevelRounded(v, decimals);
+}
+
+// A file name: "<name>" in the level source, bare in the export; "ndef" for none.
+void WriteFileLine(CLevelTextFile& file, const LevelWriteContext& ctx, const char* name) {
+    file.Print(ctx.exportMode ? "\t%s\n" : "\t<%s>\n", LevelNameOrNoName(name).c_str());
+}
+
+void WriteColorLine(CLevelTextFile& file, int red, int green, int blue) {
+    file.Print("\t%s %s %s\n", FormatLevelPercent(red).c_str(), FormatLevelPercent(green).c_str(),
+               FormatLevelPercent(blue).c_str());
+}
+
+void WriteStartBody(CLevelTextFile& file, CStartEntity& start) {
+    file.Print("\t%s\n", LevelNameOrNoName(start.GetEntityName()).c_str());
+}
+
+void WriteLightBody(CLevelTextFile& file, CLightEntity& light) {
+    file.Print("\t%s %s %s", FormatLevelPercent(light.red).c_str(), FormatLevelPercent(light.green).c_str(),
+               FormatLevelPercent(light.blue).c_str());
+    file.Print(" %s", Rounded(light.range, kRoundEightDecimals).c_str());
+    if (light.lightFlags != 0) file.Print(" %s", FormatLevelBits(light.lightFlags).c_str());
+    file.Write("\n");
+}
+
+void WriteModelBody(CLevelTextFile& file, const LevelWriteContext& ctx, CModelEntity& model, bool extended) {
+    const CVec3& scale = model.entityScale;
+    file.Print("\t%s %s %s\n", Rounded(scale.x).c_str(), Rounded(scale.y).c_str(), Rounded(scale.z).c_str());
+    WriteFileLine(file, ctx, model.GetFileName());
+    file.Print("\t%s\n", LevelNameOrNoName(model.GetEntityName()).c_str());
+    file.Print("\t%s\n", LevelNameOrNoName(model.GetAction()).c_str());
+    const int skills = extended ? CModelEntity::kSkillCount : 8;
+    file.Write("\t");
+    for (int i = 0; i < skills; ++i)
+        file.Print(i + 1 < skills ? "%s " : "%s\n", Real(model.skills[i]).c_str());
+    file.Print("\t%s\n", FormatLevelBits(model.modelFlags).c_str());
+    file.Print("\t%s\n", Real(model.ambient).c_str());
+    if (extended) file.Print("\t%s\n", Real(model.albedo).c_str());
+}
+
+void WriteSoundBody(CLevelTextFile& file, const LevelWriteContext& ctx, CSoundEntity& sound) {
+    WriteFileLine(file, ctx, sound.GetFileName());
+    file.Print("\t%s\n", FormatLevelBits(sound.soundFlags).c_str());
+    file.Print("\t%d %d %d %d\n", int(sound.volume), int(sound.pitch), int(sound.time), int(sound.range));
+}
+
+void WritePathBody(CLevelTextFile& file, const LevelWriteContext& ctx, CPathEntity& path) {
+    file.Print("\t%s\n", LevelNameOrNoName(path.GetEntityName()).c_str());
+    file.Print("\t%s\n", Real(path.pathParameter).c_str());
+    file.Print("\t%d\n", path.GetNodeCount());
+    for (int i = 0; i < path.GetNodeCount(); ++i) {
+        const CVec3& node = *path.GetNode(i);
+        if (ctx.exportMode) {
+            CVec3 world;
+            path.worldMatrix.TransformPointTo(world, node);
+            file.Print("\t%s %s %s\n", Real(world.x).c_str(), Real(world.y).c_str(), Real(world.z).c_str());
+        } else {
+            // The level source keeps the nodes turned a quarter: y, -x, z.
+            file.Print("\t%s %s %s\n", Real(node.y).c_str(), Real(-node.x).c_str(), Real(node.z).c_str());
+        }
+    }
+}
+
+// The kept text of an entity of a kind the editor does not know, less what
+// would break the record: blank lines, comments and lines with braces.
+void WriteFreeText(CLevelTextFile& file, const char* text) {
+    if (!text) return;
+    std::string_view rest(text);
+    while (!rest.empty()) {
+        const size_t end = rest.find('\n');
+        std::string_view line = rest.substr(0, end);
+        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+        std::string kept;
+        for (char c : line)
+            if (c != '\r') kept += c;
+        const size_t start = kept.find_first_not_of(" \t");
+        if (start == std::string::npos) continue;
+        kept.erase(0, start);
+        if (kept.compare(0, 2, "//") == 0 || kept.find_first_of("{}") != std::string::npos) continue;
+        file.Print("\t%s\n", kept.c_str());
+    }
+}
+
+void WriteEntityBody(CEntityObj& entity, LevelWriteContext& ctx, int index) {
+    CLevelTextFile& file = *ctx.file;
+    switch (index) {
+        case kIndexStart:
+            if (auto* start = dynamic_cast<CStartEntity*>(&entity)) return WriteStartBody(file, *start);
+            break;
+        case kIndexLight:
+            if (auto* light = dynamic_cast<CLightEntity*>(&entity)) return WriteLightBody(file, *light);
+            break;
+        case kIndexModel:
+        case kIndexModelExtended:
+            if (auto* model = dynamic_cast<CModelEntity*>(&entity))
+                return WriteModelBody(file, ctx, *model, index == kIndexModelExtended);
+            break;
+        case kIndexSound:
+            if (auto* sound = dynamic_cast<CSoundEntity*>(&entity)) return WriteSoundBody(file, ctx, *sound);
+            break;
+        case kIndexPath:
+            if (auto* path = dynamic_cast<CPathEntity*>(&entity)) return WritePathBody(file, ctx, *path);
+            break;
+        default:
+            if (!ctx.exportMode) WriteFreeText(file, entity.GetFreeText());
+            return;
+    }
+}
+
+}  // namespace
+
+int EntityKindIndex(uint32_t kindBit) {
+    for (int i = 0; i < 8; ++i)
+        if (kindBit == (1u << i)) return i;
+    return -1;
+}
+
+void WriteSourceEntityRecord(CEntityObj& entity, LevelWriteContext& ctx) {
+    CLevelTextFile& file = *ctx.file;
+    const char* typeName = CLevelObj::TypeName(entity.type);
+    const int number = int(entity.entityIndex) + (ctx.prefab ? 0 : 1);
+    file.Print("%s %d {", LevelLowerCase(typeName).c_str(), number);
+    if (!LevelNamesEqual(entity.name, typeName)) file.Print("   // %s", LevelNameText(entity.name).c_str());
+    file.Write("\n");
+    ctx.matrix = &entity.worldMatrix;
+    WriteEntityBody(entity, ctx, EntityKindIndex(entity.GetEntityKind()));
+    file.Write("}\n\n");
+}
+
+void WriteExportEntityRecord(CEntityObj& entity, LevelWriteContext& ctx) {
+    const int index = EntityKindIndex(entity.GetEntityKind());
+    if (index < 1) return;
+    CLevelTextFile& file = *ctx.file;
+    ctx.matrix = &entity.worldMatrix;
+    file.Write("{\n");
+    file.Print("\t%d\n", index);
+    if (index != kIndexPath) {
+        CVec3 position, angles;
+        entity.GetWorldPosition(position);
+        entity.GetWorldRotation(angles);
+        // The engine counts the heading from the y axis.
+        angles.x = kHalfPiSingle - angles.x;
+        angles.RadToDeg();
+        file.Print("\t%s %s %s\n", Rounded(position.x).c_str(), Rounded(position.y).c_str(),
+                   Rounded(position.z).c_str());
+        file.Print("\t%s %s %s\n", Rounded(angles.x, kRoundThousandths).c_str(),
+                   Rounded(angles.y, kRoundThousandths).c_str(),
+                   Rounded(angles.z, kRoundThousandths).c_str());
+    }
+    WriteEntityBody(entity, ctx, index);
+    file.Write("}\n");
+}
+
+void WriteLevelRecordBody(LevelWriteContext& ctx) {
+    CLevelTextFile& file = *ctx.file;
+    std::string levelName;
+    if (theDocument && theDocument->GetLevelPath()) {
+        fname_t path(*theDocument->GetLevelPath());
+        if (const char* base = path.GetBaseName()) levelName = base;
+    }
+    fname_t palette(GetPaletteFileName());
+    file.Print("\t<%s.$$w>\n", LevelNameText(levelName.c_str()).c_str());
+    file.Print("\t<%s>\n", LevelNameText(palette.GetFileName()).c_str());
+    file.Print("\t%d\n", GetNexus());
+    file.Print("\t%s\n", Real(GetSunAzimuth()).c_str());
+    file.Print("\t%s\n", Real(GetSunElevation()).c_str());
+    file.Print("\t<%s>\n", LevelNameOrNoName(GetMainScriptName()).c_str());
+    int r = 0, g = 0, b = 0;
+    for (int fog = 0; fog < 4; ++fog) {
+        r = g = b = 0;
+        GetFogColor(fog, &r, &g, &b);
+        WriteColorLine(file, r, g, b);
+    }
+    r = g = b = 0;
+    GetSunColor(&r, &g, &b);
+    WriteColorLine(file, r, g, b);
+    r = g = b = 0;
+    GetAmbientColor(&r, &g, &b);
+    WriteColorLine(file, r, g, b);
+}

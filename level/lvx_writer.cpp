@@ -1,0 +1,231 @@
+#include "level/lvx_writer.h"
+
+#include <strings.h>
+
+#include <cstring>
+
+#include "level/block_object.h"
+#include "level/entity_object.h"
+#include "level/group_object.h"
+#include "level/level_document.h"
+#include "level/level_file_services.h"
+#include "level/level_state.h"
+#include "level/level_text_file.h"
+#include "level/level_text_format.h"
+#include "level/lvx_block_writer.h"
+#include "level/lvx_entity_writer.h"
+#include "level/settings_records.h"
+#include "level/side_file_writer.h"
+#include "library/file_name.h"
+
+namespace {
+
+constexpr int kChildrenPerLine = 10;
+
+bool IsFamily(const CLevelObj* object, uint32_t family) {
+    return (object->type & kObjFamilyMask) == family;
+}
+
+bool IsGroup(const CLevelObj* object) {
+    return IsFamily(object, OBJ_ROOT) || IsFamily(object, OBJ_GROUP);
+}
+
+bool DocumentReadyToWrite() {
+    if (!theDocument || !gLevelState.root) return false;
+    const fname_t* levelPath = theDocument->GetLevelPath();
+    const char* palette = theDocument->GetPaletteFileName();
+    return levelPath && levelPath->GetFullPath() && *levelPath->GetFullPath() && palette && *palette;
+}
+
+struct Counts {
+    int blocks = 0;
+    int entities = 0;
+    int objects = 0;
+};
+
+Counts CountObjects(CLevelObj& top) {
+    Counts c;
+    c.blocks = top.CountKind(OBJ_BLOCK, kObjFamilyMask);
+    c.entities = top.CountKind(OBJ_ENTITY, kObjFamilyMask);
+    c.objects = top.CountKind(0, 0);
+    return c;
+}
+
+void WriteHeader(LevelWriteContext& ctx, const Counts& counts, int entityCount) {
+    CLevelTextFile& file = *ctx.file;
+    file.Write("// LVX2\n");
+    file.Print("// KELZIV V %s\n", kLevelEditorVersion);
+    file.Print("// Created %s\n", GetLevelDateText().c_str());
+    if (gSettings.session.writeSourceVersion) {
+        std::string version = "version ";
+        BuildVersionText(version, false);
+        file.Print("\n%s\n", version.c_str());
+    }
+    file.Print("\nblocks %d\n", counts.blocks);
+    file.Print("entities %d\n", entityCount);
+    file.Print("objects %d\n\n", counts.objects);
+}
+
+// The WAD entry's name as the level keeps it: bare when it lies in the work
+// folder or the WAD folder, else the full path.
+std::string WadEntryText(const fname_t& entry) {
+    const char* full = entry.GetFullPath() ? entry.GetFullPath() : "";
+    for (const char* folder : {GetWorkFolder(), GetWadFolder()}) {
+        size_t n = std::strlen(folder);
+        while (n > 1 && (folder[n - 1] == '/' || folder[n - 1] == '\\')) --n;
+        if (n == 0 || strncasecmp(full, folder, n) != 0) continue;
+        // Only the folder itself, not one whose name merely begins the same.
+        if (full[n] == '/' || full[n] == '\\' || folder[n - 1] == '/' || folder[n - 1] == '\\')
+            return entry.GetFileName() ? entry.GetFileName() : "";
+    }
+    return full;
+}
+
+int WriteBlockVisitor(CLevelObj* object, void* user) {
+    if (IsFamily(object, OBJ_BLOCK))
+        if (auto* block = dynamic_cast<CBlockObj*>(object))
+            WriteSourceBlockRecord(*block, *static_cast<LevelWriteContext*>(user));
+    return 1;
+}
+
+int WriteEntityVisitor(CLevelObj* object, void* user) {
+    if (IsFamily(object, OBJ_ENTITY))
+        if (auto* entity = dynamic_cast<CEntityObj*>(object))
+            WriteSourceEntityRecord(*entity, *static_cast<LevelWriteContext*>(user));
+    return 1;
+}
+
+void WriteChildLines(CLevelTextFile& file, const CGroupObj& group) {
+    const int count = group.GetChildCount();
+    for (int i = 0; i < count; ++i) {
+        const int number = int(group.GetChild(i)->index);
+        if (i % kChildrenPerLine == 0)
+            file.Print(i == 0 ? "\tobject %d" : "\n\tobject %d", number);
+        else
+            file.Print(", %d", number);
+    }
+    if (count > 0) file.Write("\n");
+}
+
+int WriteObjectVisitor(CLevelObj* object, void* user) {
+    auto& ctx = *static_cast<LevelWriteContext*>(user);
+    CLevelTextFile& file = *ctx.file;
+    const int number = ctx.counter++;
+    const bool group = IsGroup(object);
+    if (group && !LevelNamesEqual(object->name, "group"))
+        file.Print("object %d {  // %s\n", number, LevelNameText(object->name).c_str());
+    else
+        file.Print("object %d {\n", number);
+
+    CVec3 position, rotation, scale(1.0f, 1.0f, 1.0f);
+    if (!(ctx.prefab && number == 0)) {
+        position = *object->GetPosition();
+        rotation = *object->GetRotation();
+        scale = *object->GetScale();
+    }
+    auto r = [](float v) { return FormatLevelRounded(v); };
+    file.Print("\t(%s %s %s)", r(position.x).c_str(), r(position.y).c_str(), r(position.z).c_str());
+    file.Print(" (%s %s %s)", r(rotation.x).c_str(), r(rotation.y).c_str(), r(rotation.z).c_str());
+    file.Print(" (%s %s %s)\n", r(scale.x).c_str(), r(scale.y).c_str(), r(scale.z).c_str());
+
+    if (group) {
+        if (auto* g = dynamic_cast<CGroupObj*>(object)) WriteChildLines(file, *g);
+    } else if (IsFamily(object, OBJ_BLOCK)) {
+        if (auto* block = dynamic_cast<CBlockObj*>(object))
+            file.Print("\tblock %d\n", int(block->blockIndex));
+    } else if (IsFamily(object, OBJ_ENTITY)) {
+        if (auto* entity = dynamic_cast<CEntityObj*>(object))
+            file.Print("\t%s %d\n", LevelLowerCase(CLevelObj::TypeName(entity->type)).c_str(),
+                       int(entity->entityIndex) + (ctx.prefab ? 0 : 1));
+    }
+    if (IsFamily(object, OBJ_ROOT) && !ctx.prefab) file.Write("\tlevel 0\n");
+    file.Write("}\n\n");
+    return 1;
+}
+
+// The records of the sub-tree below top, in the order of the format.
+void WriteRecords(CLevelObj& top, LevelWriteContext& ctx, bool levelRecord) {
+    top.ForEach(WriteBlockVisitor, &ctx);
+    if (levelRecord) {
+        ctx.file->Write("level 0 {\n");
+        WriteLevelRecordBody(ctx);
+        ctx.file->Write("}\n\n");
+    }
+    top.ForEach(WriteEntityVisitor, &ctx);
+    ctx.counter = 0;
+    top.ForEach(WriteObjectVisitor, &ctx);
+}
+
+}  // namespace
+
+void BuildVersionText(std::string& text, bool exportForm) {
+    const CSessionPrefs& session = gSettings.session;
+    const char* point = std::strchr(kLevelEditorVersion, '.');
+    text.append(kLevelEditorVersion,
+                point ? size_t(point - kLevelEditorVersion) : std::strlen(kLevelEditorVersion));
+    text += session.writeSourceVersion ? '1' : '0';
+    text += exportForm && session.writeSourceVersion && session.writeSourceExtras ? '1' : '0';
+}
+
+bool WriteEditorSection(const char* path, LevelWriteContext& ctx, int writeSideFile) {
+    CLevelTextFile& file = *ctx.file;
+    file.Write("ziv {\n");
+    file.Write("\tpalette {\n");
+    static const uint8_t kBlackPalette[768] = {};
+    const uint8_t* palette = GetLevelPalette();
+    if (!palette) palette = kBlackPalette;
+    for (int row = 0; row < 16; ++row) {
+        file.Write("\t\t");
+        for (int i = 0; i < 16; ++i) {
+            const uint8_t* entry = palette + 3 * (row * 16 + i);
+            file.Print("%02x %02x %02x  ", entry[0], entry[1], entry[2]);
+        }
+        file.Write("\n");
+    }
+    file.Write("\t}\n");
+    const int wads = theDocument ? theDocument->GetWadCount() : 0;
+    if (wads > 0) {
+        file.Write("\n\twad {\n");
+        file.Write("\t\t0 0 0 0 0\n");
+        for (int i = 0; i < wads; ++i) {
+            const fname_t* entry = theDocument->GetWadEntry(i);
+            if (!entry || LevelNamesEqual(entry->GetFileName(), "default.wad")) continue;
+            file.Print("\t\t<%s> %s\n", LevelPathText(WadEntryText(*entry).c_str()).c_str(), "1");
+        }
+        file.Write("\t}\n");
+    }
+    file.Write("}\n\n");
+    if (writeSideFile && path) WriteEditorFile(path);
+    return !file.Failed();
+}
+
+bool WriteLevelSource(const char* path, const char* backupPath) {
+    if (!DocumentReadyToWrite()) return false;
+    CLevelTextFile file;
+    if (!file.Open(path)) return false;
+    CLevelObj& root = *gLevelState.root;
+    LevelWriteContext ctx;
+    ctx.file = &file;
+    root.Renumber();
+    const Counts counts = CountObjects(root);
+    // Entity number 0 is the level record.
+    WriteHeader(ctx, counts, counts.entities + 1);
+    WriteEditorSection(path, ctx, 1);
+    WriteRecords(root, ctx, true);
+    return file.Commit(backupPath);
+}
+
+bool WritePrefabSource(const char* path, CLevelObj* object, int mode) {
+    if (!object || mode != 1 || !DocumentReadyToWrite()) return false;
+    CLevelTextFile file;
+    if (!file.Open(path)) return false;
+    LevelWriteContext ctx;
+    ctx.file = &file;
+    ctx.prefab = true;
+    object->Renumber();
+    const Counts counts = CountObjects(*object);
+    WriteHeader(ctx, counts, counts.entities);
+    WriteEditorSection(path, ctx, 0);
+    WriteRecords(*object, ctx, false);
+    return file.Commit();
+}
