@@ -39,6 +39,18 @@ struct BspNode {
     // tree and returns the faces grouped by plane as CSG returns them. The
     // portals must have been freed first.
     static PlaneFaceList* RecollectFaces(BspNode* root);
+
+    // Unlinks every portal from the nodes of the tree (children first) and
+    // frees it with its winding (portals.h).
+    static void FreePortals(BspNode* root);
+    // Numbers the leaves and writes the portal file (portal_file.h).
+    static void WritePortalFile(BspNode* root);
+    // Gives every inner node its output plane; returns the nodes and leaves
+    // visited (output_planes.h).
+    static int32_t RemapPlanes(BspNode* root);
+    // Vertices, edges and surfaces of the faces of every inner node
+    // (output_surfaces.h).
+    static void EmitSurfaces(BspNode* root);
 };
 
 // A zeroed node.

@@ -22,6 +22,9 @@ struct Face {
     int32_t numPoints = 0;             // -1: merged away; 0: removed by the outside fill
     float points[kMaxPoints][3] = {};  // corners in order
     int32_t edges[kMaxPoints] = {};    // signed output edge numbers of the corners' edges
+
+    // Finds or adds the output edges of the face's sides (output_vertices_edges.h).
+    void EmitEdges();
 };
 
 // A zeroed face with planeNum -1; counts it as live.

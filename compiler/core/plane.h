@@ -38,6 +38,10 @@ struct Plane {
     // or z is at least 0.9999; -3, -2, -1 when it is at most -0.9999 (tested
     // in that order); 3 for every other normal.
     void ClassifyType();
+
+    // The first output plane exactly equal to this one, appended when there is
+    // none (output_planes.h).
+    static int32_t FindOrAddOutputPlane(const Plane& plane);
 };
 
 // The type by exact comparison: 0, 1, 2 when x, y or z is exactly 1; -3, -2,
