@@ -1,0 +1,122 @@
+// The compiler takes the generated exports: its level-source reader accepts
+// every block and object, and its outside fill finds the levels sealed.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+
+#include "compiler/core/bsp_build.h"
+#include "compiler/core/csg.h"
+#include "compiler/core/entity.h"
+#include "compiler/core/open_level_source.h"
+#include "compiler/core/outside_fill.h"
+#include "compiler/core/portals.h"
+#include "compiler/core/warning.h"
+#include "level/block_object.h"
+#include "tests/compiler/core/geometry_fixture.h"
+#include "tests/compiler/core/source_test_support.h"
+#include "tests/support/temp_dir.h"
+#include "tools/levelgen/level_files.h"
+#include "tools/levelgen/palette.h"
+#include "tools/levelgen/procedural_textures.h"
+
+namespace {
+
+using namespace levelgen;
+
+class GeneratedLevelCompileTest : public GeometryTest {
+protected:
+    // Writes the level's export and reads it back into the entity table.
+    std::unique_ptr<LvxReader> Read(GeneratedLevel& level) {
+        const std::vector<TextureImage> textures = StandardTextures();
+        LevelDocumentSetup setup;
+        setup.paletteFileName = "gen.raw";
+        setup.palette = LevelPalette().data();
+        setup.textures = &textures;
+        const std::string path = temp_.file("gen.$$M");
+        EXPECT_TRUE(WriteLevelExport(*level.root, temp_.file("gen.lvx"), path, setup).written);
+        std::unique_ptr<LvxReader> reader;
+        const std::string error = source_test::CriticalMessage([&] {
+            reader = OpenLevelSource(path);
+            reader->ReadAll(false);
+        });
+        EXPECT_EQ(error, "");
+        return reader;
+    }
+
+    // Hull 0 up to the outside fill; whether the fill found a leak.
+    static bool Leaks() {
+        BlockListPtr brushes(BuildEntityBlocks(gEntities[0].blocks, 0));
+        BspNode* root = BuildBspTree(CsgEntityBlocks(brushes.get(), false), true, 0, brushes.get());
+        PortalizeTree(root, 0, brushes.get());
+        const int warnings = WarningCount;
+        const bool filled = FillOutside(root, 0);
+        const bool leaked = WarningCount != warnings;
+        EXPECT_TRUE(filled);
+        BspNode::FreePortals(root);
+        FreeBspTree(root);
+        return leaked;
+    }
+
+    source_test::CleanLevelState state_;
+    testing_support::TempDir temp_;
+};
+
+TEST_F(GeneratedLevelCompileTest, EveryBlockAndEntityIsRead) {
+    LevelParams params;
+    params.rooms = 9;
+    params.targetBlocks = 120;
+    params.seed = 5;
+    GeneratedLevel level = GenerateLevel(params);
+    std::unique_ptr<LvxReader> reader = Read(level);
+    ASSERT_TRUE(reader);
+    EXPECT_EQ(reader->Format(), LvxReader::kFormat51);
+    EXPECT_EQ(reader->AcceptedBlockCount(), level.blockCount);
+    EXPECT_EQ(WarningCount, 0);
+    // The level, the sun, one light per room and the start.
+    ASSERT_EQ(gEntityCount, 2 + level.lightCount + 1);
+    EXPECT_STREQ(ValueForKey(gEntities[0], "type"), "level");
+    EXPECT_STREQ(ValueForKey(gEntities[0], "wad"), "gen.$$w");
+    EXPECT_STREQ(ValueForKey(gEntities[0], "palette"), "gen.raw");
+    EXPECT_STREQ(ValueForKey(gEntities[1], "type"), "sun");
+    int lights = 0, starts = 0;
+    for (int32_t row = 2; row < gEntityCount; ++row) {
+        const std::string type = ValueForKey(gEntities[row], "type");
+        lights += type == "light";
+        starts += type == "start";
+    }
+    EXPECT_EQ(lights, level.lightCount);
+    EXPECT_EQ(starts, 1);
+}
+
+TEST_F(GeneratedLevelCompileTest, LevelsAreSealed) {
+    for (uint32_t seed : {1u, 2u, 3u}) {
+        SCOPED_TRACE(seed);
+        ClearEntities();
+        gLevel.Reset();
+        LevelParams params;
+        params.rooms = 7;
+        params.targetBlocks = 90;
+        params.seed = seed;
+        GeneratedLevel level = GenerateLevel(params);
+        ASSERT_TRUE(Read(level));
+        EXPECT_FALSE(Leaks());
+    }
+}
+
+TEST_F(GeneratedLevelCompileTest, AMissingWallIsFoundAsALeak) {
+    // The control for the test above: without one outer wall the level leaks.
+    LevelParams params;
+    params.rooms = 2;
+    GeneratedLevel level = GenerateLevel(params);
+    CGroupObj* walls = nullptr;
+    for (CLevelObj* child : level.root->children)
+        if (std::strcmp(child->name, "walls") == 0) walls = dynamic_cast<CGroupObj*>(child);
+    ASSERT_NE(walls, nullptr);
+    // The first wall is the west wall of the first room.
+    delete walls->RemoveChild(walls->GetChild(0));
+    ASSERT_TRUE(Read(level));
+    EXPECT_TRUE(Leaks());
+}
+
+}  // namespace
