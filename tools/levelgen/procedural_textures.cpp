@@ -100,7 +100,7 @@ void DrawMossStone(const TextureRecipe& r, Canvas& c) {
         for (int x = 0; x < r.width; ++x) {
             const int stone = Fractal(x, y, r.width, r.height, 16, r.seed);
             const int moss = Fractal(x, y, r.width, r.height, 32, r.seed + 101);
-            if (moss > 150)
+            if (moss > 165)
                 c.Set(x, y, r.secondRamp, ShadeOf(moss, 5, 10) + Grain(x, y, r.seed));
             else
                 c.Set(x, y, r.ramp, ShadeOf(stone, 4, 10) + Grain(x, y, r.seed));
