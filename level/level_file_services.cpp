@@ -41,3 +41,8 @@ std::string GetLevelDateText() {
     if (LevelFileServices.GetDateText) return LevelFileServices.GetDateText();
     return LevelDateText(int64_t(std::time(nullptr)));
 }
+
+file_t* OpenResourceFile(const char* name, int dataArchiveOnly, const int* kinds) {
+    if (!name || !LevelFileServices.OpenResourceFile) return nullptr;
+    return LevelFileServices.OpenResourceFile(name, dataArchiveOnly, kinds);
+}

@@ -14,6 +14,14 @@
 #include "level/vec.h"
 
 class CLevelObj;
+class file_t;
+
+// Kinds of the editor's resource sources, as OpenResourceFile filters them.
+inline constexpr int kResourceDataArchive = 1;  // the editor data archive
+inline constexpr int kResourceProgramFolder = 2;
+inline constexpr int kResourceWorkFolder = 3;
+inline constexpr int kResourcePrefabsFolder = 4;
+inline constexpr int kResourceProjectArchives = 15;
 
 // One open view as the side file stores it.
 struct OpenViewInfo {
@@ -53,6 +61,11 @@ struct LevelFileServiceSet {
     int (*IsTreeItemExpanded)(const CLevelObj* object) = nullptr;
     // The date of the "// Created" line ("%d.%m.%Y"); unset: today's local date.
     std::string (*GetDateText)() = nullptr;
+    // Opens the named file through the resource sources in their order (only
+    // the data archive with dataArchiveOnly; only the sources whose kind is in
+    // the zero-terminated list when kinds is given): a new open file that the
+    // caller closes and deletes, or null.
+    file_t* (*OpenResourceFile)(const char* name, int dataArchiveOnly, const int* kinds) = nullptr;
 };
 
 extern LevelFileServiceSet LevelFileServices;
@@ -71,3 +84,5 @@ int GetOpenView(int slot, OpenViewInfo& out);
 int IsTreeItemExpanded(const CLevelObj* object);
 // The hook's text, or today's local date.
 std::string GetLevelDateText();
+// Null while unset or for a null name.
+file_t* OpenResourceFile(const char* name, int dataArchiveOnly, const int* kinds);

@@ -1,0 +1,350 @@
+#include "level_tree_builder.h"
+
+#include <cmath>
+#include <cstring>
+#include <set>
+
+#include "level/block_object.h"
+#include "level/entity_object.h"
+#include "level/group_object.h"
+#include "level/level_line_scanner.h"
+#include "level/level_reader.h"
+#include "level/light_entity.h"
+#include "level/model_entity.h"
+#include "level/object_types.h"
+#include "level/path_entity.h"
+#include "level/sound_entity.h"
+#include "level/start_entity.h"
+#include "library/lex.h"
+
+namespace reader_test {
+namespace {
+
+constexpr int kClassLevel = 0;
+constexpr int kClassStart = 1;
+constexpr int kClassLight = 2;
+constexpr int kClassModel = 3;
+constexpr int kClassSound = 4;
+constexpr int kClassSun = 5;
+constexpr int kClassPath = 6;
+constexpr int kClassModelExtended = 7;
+
+struct BuildState {
+    CLevelReader& reader;
+    TreeBuildLog* log;
+    std::set<int> built;
+};
+
+std::string Trimmed(const char* line) {
+    std::string s(line);
+    while (!s.empty() && (s.back() == '\r' || s.back() == '\n' || s.back() == ' ' || s.back() == '\t'))
+        s.pop_back();
+    return s;
+}
+
+// The body lines of an entity record in the plain form ("keyword n {" then
+// one item per line up to "}"); empty when the record is not in that form.
+std::vector<std::string> BodyLines(const ReaderEntity& entity) {
+    std::vector<std::string> lines;
+    if (!entity.text || entity.textLength <= 0) return lines;
+    const std::string text(entity.text, size_t(entity.textLength));
+    CLex lex(text.data(), long(text.size()));
+    const char* opening = NextLevelLine(lex);
+    if (!opening) return lines;
+    LevelLineScanner s(opening);
+    const char* word;
+    size_t length;
+    if (!s.Word(word, length) || !s.Word(word, length) || !s.Word(word, length) || word[0] != '{')
+        return lines;
+    while (const char* line = NextLevelLine(lex)) {
+        if (line[0] == '}') break;
+        lines.push_back(Trimmed(line));
+    }
+    return lines;
+}
+
+// A name of the body: "ndef" stands for none.
+std::string NameOf(const std::string& line) {
+    return line == "ndef" ? std::string() : line;
+}
+
+// A file name of the body, written "<name>".
+std::string FileNameOf(const std::string& line) {
+    std::string name = line;
+    if (!name.empty() && name.front() == '<') name.erase(0, 1);
+    if (!name.empty() && name.back() == '>') name.pop_back();
+    return NameOf(name);
+}
+
+uint32_t BitsOf(const std::string& line) {
+    uint32_t bits = 0;
+    LevelLineScanner s(line.c_str());
+    s.Bits(bits);
+    return bits;
+}
+
+bool ReadPercents(LevelLineScanner& s, int rgb[3]) {
+    for (int i = 0; i < 3; ++i) {
+        float percent;
+        if (!s.Real(percent)) return false;
+        rgb[i] = PercentToByte(percent);
+    }
+    return true;
+}
+
+void FillLight(CLightEntity& light, const std::vector<std::string>& body) {
+    if (body.empty()) return;
+    LevelLineScanner s(body[0].c_str());
+    int rgb[3];
+    if (!ReadPercents(s, rgb)) return;
+    light.SetColor(uint8_t(rgb[0]), uint8_t(rgb[1]), uint8_t(rgb[2]));
+    float range = 300.0f;
+    s.Real(range);
+    light.SetRange(range);
+    uint32_t flags = 0;
+    if (s.Bits(flags)) light.lightFlags = flags;
+}
+
+void FillModel(CModelEntity& model, const std::vector<std::string>& body) {
+    for (size_t i = 0; i < body.size(); ++i) {
+        LevelLineScanner s(body[i].c_str());
+        switch (i) {
+            case 0: {
+                CVec3 scale(1.0f, 1.0f, 1.0f);
+                s.Real(scale.x) && s.Real(scale.y) && s.Real(scale.z);
+                model.entityScale = scale;
+                break;
+            }
+            case 1:
+                model.SetFileName(FileNameOf(body[i]).c_str());
+                break;
+            case 2:
+                model.SetEntityName(NameOf(body[i]).c_str());
+                break;
+            case 3:
+                model.SetAction(NameOf(body[i]).c_str());
+                break;
+            case 4:
+                for (float& skill : model.skills)
+                    if (!s.Real(skill)) break;
+                break;
+            case 5:
+                model.modelFlags = BitsOf(body[i]);
+                break;
+            case 6:
+                s.Real(model.ambient);
+                break;
+            case 7:
+                s.Real(model.albedo);
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+void FillSound(CSoundEntity& sound, const std::vector<std::string>& body) {
+    if (body.size() > 0) sound.SetFileName(FileNameOf(body[0]).c_str());
+    if (body.size() > 1) sound.soundFlags = BitsOf(body[1]);
+    if (body.size() > 2) {
+        LevelLineScanner s(body[2].c_str());
+        s.Int(sound.volume) && s.Int(sound.pitch) && s.Int(sound.time) && s.Int(sound.range);
+    }
+}
+
+// Nodes are written turned a quarter (y, -x, z); the first one is the origin.
+void FillPath(CPathEntity& path, const std::vector<std::string>& body) {
+    if (body.empty()) return;
+    path.SetEntityName(NameOf(body[0]).c_str());
+    path.ClearNodes();
+    if (body.size() > 1) {
+        LevelLineScanner s(body[1].c_str());
+        s.Real(path.pathParameter);
+    }
+    int32_t count = 0;
+    if (body.size() > 2) LevelLineScanner(body[2].c_str()).Int(count);
+    CVec3 first;
+    for (int32_t i = 0; i < count && size_t(i) + 3 < body.size(); ++i) {
+        LevelLineScanner s(body[size_t(i) + 3].c_str());
+        CVec3 p;
+        if (!s.Real(p.x) || !s.Real(p.y) || !s.Real(p.z)) break;
+        if (i == 0) first = p;
+        path.AddNode(CVec3(first.y - p.y, p.x - first.x, p.z - first.z));
+    }
+}
+
+std::string FreeText(const std::vector<std::string>& body) {
+    std::string text;
+    for (const std::string& line : body) {
+        if (!text.empty()) text += '\n';
+        text += line;
+    }
+    return text;
+}
+
+CLevelObj* MakeEntity(const ReaderEntity& entity) {
+    const std::vector<std::string> body = BodyLines(entity);
+    const char* name = entity.name[0] ? entity.name : entity.keyword;
+    CLevelObj* object = nullptr;
+    switch (entity.classIndex) {
+        case kClassLevel:
+        case kClassSun:
+            return nullptr;
+        case kClassStart:
+            if (auto* start = dynamic_cast<CStartEntity*>(CLevelObj::Create(OBJ_START))) {
+                if (!body.empty()) start->SetEntityName(NameOf(body[0]).c_str());
+                object = start;
+            }
+            break;
+        case kClassLight:
+            if (auto* light = dynamic_cast<CLightEntity*>(CLevelObj::Create(OBJ_LIGHT))) {
+                FillLight(*light, body);
+                object = light;
+            }
+            break;
+        case kClassModel:
+        case kClassModelExtended:
+            if (auto* model = dynamic_cast<CModelEntity*>(CLevelObj::Create(OBJ_MODEL))) {
+                FillModel(*model, body);
+                object = model;
+            }
+            break;
+        case kClassSound:
+            if (auto* sound = dynamic_cast<CSoundEntity*>(CLevelObj::Create(OBJ_SOUND))) {
+                FillSound(*sound, body);
+                object = sound;
+            }
+            break;
+        case kClassPath:
+            if (auto* path = dynamic_cast<CPathEntity*>(CLevelObj::Create(OBJ_PATH))) {
+                FillPath(*path, body);
+                object = path;
+            }
+            break;
+        default:
+            if (auto* plain = dynamic_cast<CEntityObj*>(CLevelObj::Create(OBJ_ENTITY))) {
+                plain->SetFreeText(FreeText(body).c_str());
+                object = plain;
+            }
+            break;
+    }
+    if (object) object->SetName(name);
+    return object;
+}
+
+CLevelObj* MakeBlock(CLevelReader& reader, const ReaderItem& item) {
+    auto* block = dynamic_cast<CBlockObj*>(CLevelObj::Create(OBJ_BLOCK));
+    if (!block) return nullptr;
+    if (item.blockProperties) {
+        block->blockFlags = item.blockProperties->blockFlags;
+        const char* name = item.blockProperties->propertyName;
+        block->SetPropertyName(std::strcmp(name, "ndef") == 0 || !name[0] ? nullptr : name);
+    }
+    for (int i = 0; i < item.faceCount; ++i) {
+        ReaderFace face;
+        if (!reader.GetBlockFace(i, face) || !face.info) {
+            delete block;
+            return nullptr;
+        }
+        const ReaderFaceInfo& info = *face.info;
+        block->AddFace(face.indexCount, face.indices, (info.flags & kFaceInfoPlane) ? &info.plane : nullptr,
+                       (info.flags & kFaceInfoSurface) ? &info.surface : nullptr);
+    }
+    for (int i = 0; i < item.vertexCount; ++i) {
+        ReaderVertex vertex;
+        if (!reader.GetBlockVertex(i, vertex)) {
+            delete block;
+            return nullptr;
+        }
+        block->AddVertex(vertex.position.x, vertex.position.y, vertex.position.z);
+    }
+    if (!block->FinishGeometry()) {
+        delete block;
+        return nullptr;
+    }
+    return block;
+}
+
+bool IsGroup(const CLevelObj* object) {
+    const uint32_t family = object->type & kObjFamilyMask;
+    return family == OBJ_GROUP || family == OBJ_ROOT;
+}
+
+CLevelObj* Build(BuildState& st, int index) {
+    if (!st.built.insert(index).second) return nullptr;
+    ReaderItem item;
+    if (!st.reader.ReadItem(item, index, 0)) {
+        if (st.log) st.log->failedItems.push_back(index);
+        return nullptr;
+    }
+    std::vector<CLevelObj*> parts;
+    CLevelObj* block = nullptr;
+    if (item.flags & kItemHasBlock) {
+        block = MakeBlock(st.reader, item);
+        if (block) parts.push_back(block);
+    }
+    CLevelObj* entity = nullptr;
+    if ((item.flags & kItemHasEntity) && item.entity) {
+        entity = MakeEntity(*item.entity);
+        if (entity) parts.push_back(entity);
+    }
+    CGroupObj* children = nullptr;
+    if (item.flags & kItemHasChildren) {
+        // The list belongs to the reader and changes with the next item.
+        const std::vector<int32_t> list(item.children, item.children + item.childCount);
+        children = new CGroupObj;
+        for (int32_t child : list)
+            if (CLevelObj* object = Build(st, child)) children->AppendChild(object);
+        parts.insert(parts.begin(), children);
+    }
+
+    CLevelObj* result;
+    if (parts.empty()) {
+        result = new CGroupObj;
+    } else if (parts.size() == 1) {
+        result = parts.front();
+    } else {
+        auto* group = new CGroupObj;
+        for (CLevelObj* part : parts) group->AppendChild(part);
+        result = group;
+    }
+    result->SetPosition(item.position, 0);
+    result->SetRotation(item.rotation, 0);
+    // An entity's scale comes from its own record.
+    if (result != entity) result->SetScale(item.scale, 0);
+    if (item.flags & kItemHasName) result->SetName(item.name);
+    return result;
+}
+
+}  // namespace
+
+int PercentToByte(float percent) {
+    const double product = std::round(double(percent) * 2.55 * 100.0) / 100.0;
+    const double value = std::ceil(product);
+    if (!(value > 0.0)) return 0;
+    return value >= 255.0 ? 255 : int(value);
+}
+
+CLevelObj* BuildObjectTree(CLevelReader& reader, int index, TreeBuildLog* log) {
+    BuildState st{reader, log, {}};
+    CLevelObj* result = Build(st, index);
+    if (result) result->Refresh(-1);
+    return result;
+}
+
+CGroupObj* BuildLevelTree(CLevelReader& reader, TreeBuildLog* log) {
+    BuildState st{reader, log, {}};
+    CLevelObj* top = Build(st, 0);
+    auto* root = top && IsGroup(top) ? static_cast<CGroupObj*>(top) : nullptr;
+    if (!root) {
+        root = new CGroupObj;
+        if (top) root->AppendChild(top);
+    }
+    root->type = OBJ_ROOT;
+    root->SetName("Root");
+    root->Refresh(-1);
+    root->RefreshTextures(3);
+    return root;
+}
+
+}  // namespace reader_test
