@@ -51,6 +51,17 @@ struct BspNode {
     // Vertices, edges and surfaces of the faces of every inner node
     // (output_surfaces.h).
     static void EmitSurfaces(BspNode* root);
+
+    // The visible tree as nodes, regions and mark surfaces, and the level
+    // record's fields of hull 0 (bsp_output.h).
+    static void EmitTree(BspNode* root);
+    // Appends the node and, depth first (front before back), its subtree;
+    // returns the node's index.
+    static int32_t EmitNode(BspNode* node);
+    // Appends the leaf's region with its mark surfaces; returns its index.
+    static int32_t EmitRegion(BspNode* leaf);
+    // A collision hull's tree as clip nodes (bsp_output.h).
+    static void EmitClipNodes(BspNode* root);
 };
 
 // A zeroed node.

@@ -1,5 +1,6 @@
 // The stages that are not built into the program yet. When a stage's code is
-// added, its definition here is removed and the stage's own file defines it.
+// added, its definition here is removed and the stage's own file defines it
+// (stage 1: stage1_driver.cpp).
 #include "compiler/core/stage_bodies.h"
 
 #include "compiler/core/critical_error.h"
@@ -7,14 +8,10 @@
 namespace {
 
 [[noreturn]] void StageNotBuilt(const char* stage) {
-    CriticalError("The %s stage is not built into this program yet: nothing was compiled.\n", stage);
+    CriticalError("The %s stage is not built into this program yet: the level is incomplete.\n", stage);
 }
 
 }  // namespace
-
-void RunGeometryStage() {
-    StageNotBuilt("geometry");
-}
 
 void RunVisibilityStage() {
     StageNotBuilt("visibility");
