@@ -351,8 +351,8 @@ bool CLvxReader::ParseObject(int n, ReaderItem& out) {
         }
 
         LevelLineScanner s(line);
-        const char* word;
-        size_t length;
+        const char* word = "";
+        size_t length = 0;
         s.Word(word, length);
         if (WordIs(word, length, "object")) {
             do {
