@@ -109,13 +109,14 @@ TEST(WadWriter, SixteenBitTexturesAndMissingLevels) {
     EXPECT_EQ(Le32(bytes, 12 + 36), 0);
 }
 
-TEST(WadWriter, PicturesAndEmptyTexturesAreLeftOut) {
+TEST(WadWriter, PicturesEmptyAndOversizedTexturesAreLeftOut) {
     TextureImage picture = Texture8("picture", 8, 8);
     picture.type = 'B';
     TextureImage empty = Texture8("empty", 8, 8);
     empty.levels[0].pixels.clear();
+    const TextureImage huge = Texture8("huge", 2048, 4);
     const TextureImage kept = Texture8("kept", 8, 8);
-    const std::vector<uint8_t> bytes = WadBytes({nullptr, {&picture, &empty, nullptr, &kept}});
+    const std::vector<uint8_t> bytes = WadBytes({nullptr, {&picture, &empty, nullptr, &huge, &kept}});
     EXPECT_EQ(Le32(bytes, 4), 1);
     EXPECT_EQ(NameField(bytes, size_t(Le32(bytes, 8)) + 16), "kept");
 }

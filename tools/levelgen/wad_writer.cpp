@@ -13,6 +13,7 @@ namespace {
 constexpr int kHeaderSize = 12;
 constexpr int kTextureHeaderSize = 40;
 constexpr int kPaletteSize = 768;
+constexpr int kMaxTextureSide = 1024;
 
 struct DirectoryRecord {
     int32_t offset = 0;
@@ -84,7 +85,10 @@ bool WriteWad(file_t& file, const WadContents& contents) {
     }
 
     for (const TextureImage* texture : contents.textures) {
+        // The editor skips textures outside 1..1024 on either side when it
+        // reads a collection, so they are not written either.
         if (!texture || !IsMipTextureType(texture->type) || texture->bitsPerPixel % 8 != 0 ||
+            texture->Width() > kMaxTextureSide || texture->Height() > kMaxTextureSide ||
             !LevelStored(*texture, texture->levels[0]))
             continue;
         int32_t offsets[4] = {};

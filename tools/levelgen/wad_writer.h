@@ -11,7 +11,9 @@
 //
 // All numbers little-endian 32-bit. Only mip-mapped textures with level-0
 // pixels are written (type letters 'D', 'T', '\\', 'd'); pictures and other
-// letters are left out, as the editor's writer leaves them out. The palette's
+// letters are left out, as the editor's writer leaves them out, and so are
+// textures wider or higher than 1024 pixels, which the editor would skip when
+// reading. The palette's
 // directory record has letter '@' and an all-zero name.
 
 #include <string>
