@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <set>
 #include <string>
@@ -186,6 +187,7 @@ inline void ExpectLevelConsistent(const LevelImage& level) {
 // The file at path: the stage-1 lumps present, the later stages' lumps
 // empty, and the level consistent.
 inline void ExpectCompiledLevelConsistent(const std::string& path) {
+    ASSERT_TRUE(std::filesystem::is_regular_file(path)) << path;
     LvcHeader header;
     std::unique_ptr<LevelImage> level = ReadLevel(path, &header);
     for (int lump : StageOneLumps()) EXPECT_GT(header.length[lump], 0u) << "lump " << lump;
