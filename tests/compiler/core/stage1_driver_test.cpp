@@ -370,6 +370,16 @@ TEST_F(Stage1DriverTest, ErrorsThatStopTheStage) {
     }
 }
 
+TEST_F(Stage1DriverTest, MalformedTextureFileStopsTheStageCleanly) {
+    WriteSource(LevelSource(TwoRooms(), TwoRoomObjects(), Path("level.$$w")));
+    std::vector<uint8_t> wad = TwoRoomsWad().Bytes();
+    StoreI32(wad.data() + 4, 0x10000000);  // a directory far beyond the file
+    WriteWad(wad);
+    EXPECT_EQ(Compile(), "Invalid or missing texture file " + Path("level.$$w"));
+    EXPECT_TRUE(Contains(capture_.errors(), "------ CRITICAL ERROR ------"));
+    EXPECT_FALSE(std::filesystem::exists(LevelPath()));
+}
+
 TEST_F(Stage1DriverTest, TextureFileIsFoundWhateverTheCaseOfItsName) {
     WriteSource(LevelSource(TwoRooms(), TwoRoomObjects(), Path("level.$$w")));
     WriteWad(TwoRoomsWad().Bytes(), "LEVEL.$$W");

@@ -84,8 +84,9 @@ TEST_F(StageThreadTest, UnknownKindRunsNothing) {
 }
 
 TEST_F(StageThreadTest, CompilerStagesThatAreNotBuiltFail) {
-    // A stage that is not in the program yet must not look like success (nor
-    // may a real one without its input files).
+    // A stage that is not in the program yet must not look like success, nor
+    // may a real one without its input files: the geometry stage has no level
+    // file to read here.
     StageBodies real = CompilerStageBodies();
     for (int stage = 1; stage <= kStageCount; ++stage) {
         SCOPED_TRACE(stage);
@@ -95,6 +96,7 @@ TEST_F(StageThreadTest, CompilerStagesThatAreNotBuiltFail) {
         EXPECT_EQ(run.table.Value(stage), static_cast<uint32_t>(stage) | kStageFailed | kStageFinished);
     }
     EXPECT_NE(sink_->Errors().find("CRITICAL ERROR"), std::string::npos);
+    EXPECT_NE(sink_->Errors().find("Can't open"), std::string::npos) << sink_->Errors();
 }
 
 TEST_F(StageThreadTest, StartedThreadRunsTheBodyOnItsOwnThread) {
