@@ -30,7 +30,7 @@ bool Contains(const std::string& text, const std::string& part) {
 // the block left open), at zoom 2 they do.
 std::string TwoRoomsWithTinyTopCrate50(const std::string& wad) {
     std::string blocks;
-    for (const BoxSpec& box : TwoRooms()) {
+    for (const LevelBox& box : TwoRooms()) {
         const std::string face = box.texture + " 0 0 0 1 1 : 0000 0 50 ndef";
         blocks +=
             block_test::Block50(block_test::BoxFaces50(box.lo, box.hi, std::vector<std::string>(6, face)));
@@ -189,7 +189,7 @@ TEST_F(Stage1DriverTest, TexsOnlyRebuildsTheTextures) {
     EXPECT_EQ(LevelBytes(), before);
 
     // The lintel takes a texture of its own, which the WAD now has.
-    std::vector<BoxSpec> boxes = TwoRooms();
+    std::vector<LevelBox> boxes = TwoRooms();
     boxes[8].texture = "roof";
     WriteSource(LevelSource(boxes, TwoRoomObjects(), Path("level.$$w")));
     WriteWad(TwoRoomsWad().Texture("ROOF", 12).Bytes());
@@ -210,7 +210,7 @@ TEST_F(Stage1DriverTest, TexsOnlyRebuildsTheTextures) {
 TEST_F(Stage1DriverTest, AutozoomKeepsTheEarliestZoomOfTheFewestWarnings) {
     // A duplicated block warns at every zoom: 1, 2 and 3 are tried and zoom 1
     // is read again at the end.
-    std::vector<BoxSpec> boxes = TwoRooms();
+    std::vector<LevelBox> boxes = TwoRooms();
     boxes.push_back({{32, 32, 0}, {48, 48, 16}});
     boxes.push_back({{32, 32, 0}, {48, 48, 16}});
     WriteSource(LevelSource(boxes, TwoRoomObjects(), Path("level.$$w")));
@@ -279,7 +279,7 @@ TEST_F(Stage1DriverTest, SingleCollisionHullWithNh) {
 
 TEST_F(Stage1DriverTest, DetailBlockThatAWallCutsIsCompiledAsAnOrdinaryBlock) {
     // The detail block reaches through the wall between the rooms.
-    std::vector<BoxSpec> boxes = TwoRooms();
+    std::vector<LevelBox> boxes = TwoRooms();
     boxes.push_back({{248, 8, 8}, {280, 88, 120}, "stone", "00010000"});
     WriteSource(LevelSource(boxes, TwoRoomObjects(), Path("level.$$w")));
     WriteWad(TwoRoomsWad().Bytes());
@@ -297,7 +297,7 @@ TEST_F(Stage1DriverTest, DetailBlockThatAWallCutsIsCompiledAsAnOrdinaryBlock) {
 TEST_F(Stage1DriverTest, DetailBlockInsideARoomStaysDetail) {
     struct Case {
         const char* name;
-        BoxSpec detail;
+        LevelBox detail;
         bool forceDetail;
     };
     const Case cases[] = {
@@ -306,7 +306,7 @@ TEST_F(Stage1DriverTest, DetailBlockInsideARoomStaysDetail) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::vector<BoxSpec> boxes = TwoRooms();
+        std::vector<LevelBox> boxes = TwoRooms();
         boxes.push_back(c.detail);
         WriteSource(LevelSource(boxes, TwoRoomObjects(), Path("level.$$w")));
         WriteWad(TwoRoomsWad().Bytes());
@@ -330,8 +330,8 @@ TEST_F(Stage1DriverTest, DetailBlockInsideARoomStaysDetail) {
 
 TEST_F(Stage1DriverTest, ObjectsThatSitInSolidSpaceLeaveTheLevelUnfilled) {
     // Moved by 8 so that the sun's origin (0, 0, 0) lies in the walls too.
-    std::vector<BoxSpec> boxes = TwoRooms();
-    for (BoxSpec& box : boxes) {
+    std::vector<LevelBox> boxes = TwoRooms();
+    for (LevelBox& box : boxes) {
         box.lo = {box.lo.x + 8, box.lo.y + 8, box.lo.z + 8};
         box.hi = {box.hi.x + 8, box.hi.y + 8, box.hi.z + 8};
     }

@@ -24,14 +24,14 @@ namespace stage1_test {
 
 using block_test::Point;
 
-struct BoxSpec {
+struct LevelBox {
     Point lo, hi;
     std::string texture = "stone";
     std::string flags = "0000";  // block flags word ("00010000" is a detail block)
 };
 
 // A box block in the vertex-list form, every face with the texture.
-inline std::string BoxBlock(const BoxSpec& box) {
+inline std::string BoxBlock(const LevelBox& box) {
     const std::string face = box.texture + " 0 0 0 1 1 : 0000 0 50 ndef";
     return block_test::Block51(block_test::BoxVertices51(box.lo, box.hi),
                                block_test::BoxFaces51(std::vector<std::string>(6, face)), box.flags);
@@ -50,10 +50,10 @@ inline std::string StartRecord(const Point& p, const std::string& name = "pos_00
 
 // A whole export: the level record naming the WAD, its blocks, the sun, then
 // the object records.
-inline std::string LevelSource(const std::vector<BoxSpec>& boxes, const std::vector<std::string>& objects,
+inline std::string LevelSource(const std::vector<LevelBox>& boxes, const std::vector<std::string>& objects,
                                const std::string& wad = "level.$$w") {
     std::string text = "// Ziv (5.33.01)\n\nversion 510\n\n\n{\n\t0\n\t" + wad + "\n\tlevel.raw\n";
-    for (const BoxSpec& box : boxes) text += BoxBlock(box);
+    for (const LevelBox& box : boxes) text += BoxBlock(box);
     text += "}\n{\n\t5\n\t325\n\t60\n}\n";
     for (const std::string& object : objects) text += object;
     return text;
@@ -62,7 +62,7 @@ inline std::string LevelSource(const std::vector<BoxSpec>& boxes, const std::vec
 // Two rooms of 256 x 256 x 128 side by side along x, walls 16 thick, joined
 // by a doorway (64 wide, 96 high) in the wall between them. Floors "floor_1",
 // ceilings "ceil", walls "stone".
-inline std::vector<BoxSpec> TwoRooms() {
+inline std::vector<LevelBox> TwoRooms() {
     return {
         {{-16, -16, -16}, {544, 272, 0}, "floor_1"},  // floor
         {{-16, -16, 128}, {544, 272, 144}, "ceil"},   // ceiling
