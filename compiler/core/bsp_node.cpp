@@ -1,12 +1,11 @@
 #include "compiler/core/bsp_node.h"
 
-#include <atomic>
-
+#include "compiler/core/live_count.h"
 #include "compiler/core/plane_face_list.h"
 
 namespace {
 
-std::atomic<int32_t> gLiveNodes{0};
+LiveCount gNodes;
 
 void CollectNodeFaces(BspNode* node, PlaneBuckets* buckets) {
     // Tree order (front before back); iterative on the back side, which keeps
@@ -34,7 +33,7 @@ void CollectNodeFaces(BspNode* node, PlaneBuckets* buckets) {
 
 BspNode* AllocBspNode() {
     BspNode* node = new BspNode();
-    ++gLiveNodes;
+    gNodes.Added();
     return node;
 }
 
@@ -44,13 +43,13 @@ void FreeBspTree(BspNode* root) {
         FreeBspTree(root->children[1]);
         BspNode* front = root->children[0];
         delete root;
-        --gLiveNodes;
+        gNodes.Removed();
         root = front;
     }
 }
 
 int32_t LiveBspNodeCount() {
-    return gLiveNodes.load();
+    return gNodes.Live();
 }
 
 PlaneFaceList* BspNode::RecollectFaces(BspNode* root) {

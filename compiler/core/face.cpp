@@ -1,25 +1,21 @@
 #include "compiler/core/face.h"
 
-#include <atomic>
+#include "compiler/core/live_count.h"
 
 namespace {
-std::atomic<int32_t> gLiveFaces{0};
-std::atomic<int32_t> gPeakFaces{0};
+LiveCount gFaces;
 }  // namespace
 
 Face* AllocFace() {
     Face* face = new Face();
-    int32_t live = ++gLiveFaces;
-    int32_t peak = gPeakFaces.load();
-    while (live > peak && !gPeakFaces.compare_exchange_weak(peak, live)) {
-    }
+    gFaces.Added();
     return face;
 }
 
 void FreeFace(Face* face) {
     if (!face) return;
     delete face;
-    --gLiveFaces;
+    gFaces.Removed();
 }
 
 Face* CopyFace(const Face& from) {
@@ -43,8 +39,8 @@ void FreeFaceList(Face* list) {
 }
 
 int32_t LiveFaceCount() {
-    return gLiveFaces.load();
+    return gFaces.Live();
 }
 int32_t PeakFaceCount() {
-    return gPeakFaces.load();
+    return gFaces.Peak();
 }

@@ -25,7 +25,7 @@ bool PlaneFromThreePoints(const double points[3][3], bool highPrecision, Plane* 
                            static_cast<float>(normal[2])};
         VecNormalize(single);
         for (int i = 0; i < 3; ++i) normal[i] = single[i];
-        dist = std::floor(2.0 * dist + 0.5) / 2.0;
+        dist = RoundNearest(2.0 * dist) / 2.0;
     }
 
     // Nearly axial planes are made exactly axial, so that their corners and
@@ -42,7 +42,7 @@ bool PlaneFromThreePoints(const double points[3][3], bool highPrecision, Plane* 
             break;
         }
     }
-    double integer = std::floor(dist + 0.5);
+    double integer = RoundNearest(dist);
     if (std::fabs(dist - integer) <= 0.01) dist = integer;
 
     for (int i = 0; i < 3; ++i) plane->normal[i] = static_cast<float>(normal[i]);

@@ -50,8 +50,9 @@ void SplitFace(Face* face, const Plane& plane, Face** front, Face** back) {
 
     const int n = in->numPoints < Face::kMaxPoints ? in->numPoints : Face::kMaxPoints;
     const float epsilon = gOptions.eps;
-    float dists[Face::kMaxPoints + 1];
-    int sides[Face::kMaxPoints + 1];
+    // Zeroed so that a face without corners repeats a defined first corner.
+    float dists[Face::kMaxPoints + 1] = {};
+    int sides[Face::kMaxPoints + 1] = {};
     int counts[3] = {0, 0, 0};
     for (int i = 0; i < n; ++i) {
         float d = DotProduct(in->points[i], plane.normal) - plane.dist;
@@ -84,19 +85,8 @@ void SplitFace(Face* face, const Plane& plane, Face** front, Face** back) {
         AddCorner(sides[i] == kSideFront ? f.get() : b.get(), p1, blockNum);
         if (sides[i + 1] == kSideOn || sides[i + 1] == sides[i]) continue;
 
-        // The crossing point; axial components of the plane give its
-        // distance exactly, so cuts on axial planes stay on the grid.
-        const float* p2 = in->points[(i + 1) % n];
-        const float dot = dists[i] / (dists[i] - dists[i + 1]);
         float mid[3];
-        for (int a = 0; a < 3; ++a) {
-            if (plane.normal[a] == 1.0f)
-                mid[a] = plane.dist;
-            else if (plane.normal[a] == -1.0f)
-                mid[a] = -plane.dist;
-            else
-                mid[a] = p1[a] + dot * (p2[a] - p1[a]);
-        }
+        PlaneCrossing(p1, in->points[(i + 1) % n], dists[i], dists[i + 1], plane, mid);
         AddCorner(f.get(), mid, blockNum);
         AddCorner(b.get(), mid, blockNum);
     }

@@ -53,7 +53,7 @@ void LvxReader::Reset() {
     textureAxes_ = false;
     currentEntity_ = nullptr;
     blocks_.clear();
-    marked_.reset();
+    marked_.clear();
 }
 
 int LvxReader::ReadVersion() {
@@ -83,12 +83,12 @@ bool LvxReader::ReadAll(bool skipBlocks) {
     int32_t firstRow = gEntityCount;
 
     ReadEntities(skipBlocks);
-    if (gOptions.hiPrec || !marked_ || marked_->empty()) return true;
+    if (gOptions.hiPrec || marked_.empty()) return true;
 
     // Marked blocks: read the whole source again, with them unrounded.
     for (int32_t row = firstRow; row < gEntityCount; ++row) gEntities[row].Clear();
     gEntityCount = firstRow;
-    std::optional<std::vector<int32_t>> marked = std::move(marked_);
+    std::vector<int32_t> marked = std::move(marked_);
     FreeBuffer();
     FreeBlocks();
     Reset();
@@ -178,13 +178,12 @@ void LvxReader::ApplyDetailFlag(SourceBlock& block, std::vector<Texinfo>& texinf
 }
 
 bool LvxReader::IsMarked(int32_t blockNum) const {
-    return rereading_ && marked_ && std::find(marked_->begin(), marked_->end(), blockNum) != marked_->end();
+    return rereading_ && std::find(marked_.begin(), marked_.end(), blockNum) != marked_.end();
 }
 
 bool LvxReader::MarkBlock(int32_t blockNum) {
     if (gOptions.hiPrec || rereading_) return false;
-    if (!marked_) marked_.emplace();
-    if (std::find(marked_->begin(), marked_->end(), blockNum) == marked_->end()) marked_->push_back(blockNum);
+    if (std::find(marked_.begin(), marked_.end(), blockNum) == marked_.end()) marked_.push_back(blockNum);
     return true;
 }
 

@@ -10,7 +10,6 @@
 // belong to their entities' rows; its own block list only refers to them.
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,7 +44,7 @@ public:
     virtual void FreeBuffer();
     // Back to the state before loading: no accepted blocks, not re-reading,
     // format -1, no texture axes, no current entity, block list empty, marked
-    // list dropped.
+    // list emptied.
     virtual void Reset();
     // Reads every entity. When blocks were marked for high precision (and
     // -hiprec is off), reads the whole source a second time with them read
@@ -145,7 +144,7 @@ protected:
     int32_t acceptedBlocks_ = 0;
     Entity* currentEntity_ = nullptr;
     std::vector<SourceBlock*> blocks_;
-    std::optional<std::vector<int32_t>> marked_;
+    std::vector<int32_t> marked_;
     bool rereading_ = false;
 
 private:

@@ -213,14 +213,6 @@ bool NeedsExtendedRecord(const Entity& entity) {
 
 size_t RecordSize(const Entity& entity, int type) {
     switch (type) {
-        case kObjectStart:
-            return rec::kStartSize;
-        case kObjectLight:
-            return rec::kLightSize;
-        case kObjectModel:
-            return rec::kModelSize;
-        case kObjectSound:
-            return rec::kSoundSize;
         case kObjectSun:
             return gOptions.noD3dLmaps ? rec::kSunShortSize : rec::kSunSize;
         case kObjectPath: {
@@ -229,10 +221,8 @@ size_t RecordSize(const Entity& entity, int type) {
                 if (pair.key == "origin") ++points;
             return rec::kPathHeadSize + rec::kPathPointSize * points;
         }
-        case kObjectExtended:
-            return rec::kExtendedSize;
         default:
-            return 0;
+            return rec::FixedRecordSize(type);
     }
 }
 

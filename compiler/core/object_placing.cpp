@@ -48,18 +48,8 @@ void LoadVector(const uint8_t* in, float out[3]) {
 // row.
 size_t NeededSize(int32_t type, const uint8_t* record, size_t available) {
     switch (type) {
-        case kObjectStart:
-            return rec::kStartSize;
-        case kObjectLight:
-            return rec::kLightSize;
-        case kObjectModel:
-            return rec::kModelSize;
-        case kObjectSound:
-            return rec::kSoundSize;
         case kObjectSun:
             return rec::kSunShortSize;
-        case kObjectExtended:
-            return rec::kExtendedSize;
         case kObjectPath: {
             if (available < rec::kPathHeadSize) return rec::kPathHeadSize;
             int32_t points = LoadI32(record + rec::kPathPointCount);
@@ -69,7 +59,7 @@ size_t NeededSize(int32_t type, const uint8_t* record, size_t available) {
             return rec::kPathHeadSize + rec::kPathPointSize * static_cast<size_t>(points);
         }
         default:
-            return 0;
+            return rec::FixedRecordSize(type);
     }
 }
 

@@ -5,6 +5,8 @@
 // terminated and zero filled.
 #include <cstddef>
 
+#include "compiler/core/object_types.h"
+
 namespace object_record {
 
 // Start (type 1).
@@ -81,5 +83,25 @@ inline constexpr size_t kExtendedEnt2 = 236;
 // The albedo of a plain model (an extended record is written for a model
 // whose albedo differs from it).
 inline constexpr float kDefaultModelAlbedo = 50.0f;
+
+// The size of a record whose type has one size: start, light, model, sound
+// and extended. 0 for the sun and the path, whose size depends on the options
+// or the record, and for the level and unknown types, which have no record.
+constexpr size_t FixedRecordSize(int type) {
+    switch (type) {
+        case kObjectStart:
+            return kStartSize;
+        case kObjectLight:
+            return kLightSize;
+        case kObjectModel:
+            return kModelSize;
+        case kObjectSound:
+            return kSoundSize;
+        case kObjectExtended:
+            return kExtendedSize;
+        default:
+            return 0;
+    }
+}
 
 }  // namespace object_record

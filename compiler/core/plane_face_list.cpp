@@ -1,14 +1,13 @@
 #include "compiler/core/plane_face_list.h"
 
 #include <algorithm>
-#include <atomic>
 
 #include "compiler/core/critical_error.h"
+#include "compiler/core/live_count.h"
 #include "compiler/core/plane_table.h"
 
 namespace {
-std::atomic<int32_t> gLiveLists{0};
-std::atomic<int32_t> gPeakLists{0};
+LiveCount gLists;
 }  // namespace
 
 void PlaneFaceList::ComputeBounds() {
@@ -31,17 +30,14 @@ void PlaneFaceList::ComputeBounds() {
 
 PlaneFaceList* AllocPlaneFaceList() {
     PlaneFaceList* list = new PlaneFaceList();
-    int32_t live = ++gLiveLists;
-    int32_t peak = gPeakLists.load();
-    while (live > peak && !gPeakLists.compare_exchange_weak(peak, live)) {
-    }
+    gLists.Added();
     return list;
 }
 
 void FreePlaneFaceList(PlaneFaceList* list) {
     if (!list) return;
     delete list;
-    --gLiveLists;
+    gLists.Removed();
 }
 
 void FreePlaneFaceLists(PlaneFaceList* lists) {
@@ -54,10 +50,10 @@ void FreePlaneFaceLists(PlaneFaceList* lists) {
 }
 
 int32_t LivePlaneFaceListCount() {
-    return gLiveLists.load();
+    return gLists.Live();
 }
 int32_t PeakPlaneFaceListCount() {
-    return gPeakLists.load();
+    return gLists.Peak();
 }
 
 int32_t CountPlaneFaceLists(const PlaneFaceList* lists) {

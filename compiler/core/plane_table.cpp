@@ -116,10 +116,6 @@ const Plane& WorkingPlane(int32_t planeNum) {
     return gPlanes[static_cast<size_t>(planeNum)];
 }
 
-const std::vector<Plane>& WorkingPlanes() {
-    return gPlanes;
-}
-
 void ClearWorkingPlanes() {
     gPlanes.clear();
     gBuckets.clear();

@@ -6,7 +6,6 @@
 // use. It lives for the whole run and every hull of every entity appends to
 // it.
 #include <cstdint>
-#include <vector>
 
 #include "compiler/core/plane.h"
 
@@ -29,7 +28,6 @@ int32_t WorkingPlaneCount();
 // Plane n of the table; a number outside it is the critical error
 // "Invalid plane number %d".
 const Plane& WorkingPlane(int32_t planeNum);
-const std::vector<Plane>& WorkingPlanes();
 
 // Empties the table (a new run; tests).
 void ClearWorkingPlanes();

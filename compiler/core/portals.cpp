@@ -1,10 +1,10 @@
 #include "compiler/core/portals.h"
 
-#include <atomic>
 #include <utility>
 
 #include "compiler/core/contents.h"
 #include "compiler/core/critical_error.h"
+#include "compiler/core/live_count.h"
 #include "compiler/core/options.h"
 #include "compiler/core/plane.h"
 #include "compiler/core/plane_table.h"
@@ -13,8 +13,7 @@
 
 namespace {
 
-std::atomic<int32_t> gLivePortals{0};
-std::atomic<int32_t> gPeakPortals{0};
+LiveCount gPortals;
 
 BspNode& Outside() {
     static BspNode node = [] {
@@ -53,24 +52,21 @@ void FreeNodePortals(BspNode* node) {
 
 Portal* AllocPortal() {
     Portal* p = new Portal();
-    int32_t live = ++gLivePortals;
-    int32_t peak = gPeakPortals.load();
-    while (live > peak && !gPeakPortals.compare_exchange_weak(peak, live)) {
-    }
+    gPortals.Added();
     return p;
 }
 
 void FreePortal(Portal* portal) {
     if (!portal) return;
     delete portal;
-    --gLivePortals;
+    gPortals.Removed();
 }
 
 int32_t LivePortalCount() {
-    return gLivePortals.load();
+    return gPortals.Live();
 }
 int32_t PeakPortalCount() {
-    return gPeakPortals.load();
+    return gPortals.Peak();
 }
 
 BspNode* OutsideNode() {

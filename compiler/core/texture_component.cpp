@@ -102,7 +102,7 @@ void TextureComponent::Clear() {
 
 int TextureComponent::FindOrAddTextureName(const char* name) {
     TextureName key{};
-    if (name) std::strncpy(key.data(), name, key.size());
+    if (name) std::memcpy(key.data(), name, strnlen(name, key.size()));
     for (size_t i = 0; i < textureNames.size(); ++i)
         if (textureNames[i] == key) return static_cast<int>(i);
     if (textureNames.size() >= static_cast<size_t>(kMaxTextureNames))

@@ -94,6 +94,35 @@ double PlaneDistance(const Plane& plane, const double p[3]) {
     return plane.normal[0] * p[0] + plane.normal[1] * p[1] + plane.normal[2] * p[2] - plane.dist;
 }
 
+namespace {
+
+// In the precision of the corners: working faces cut in floats, windings in
+// doubles.
+template <typename T>
+void Crossing(const T p1[3], const T p2[3], T d1, T d2, const Plane& plane, T mid[3]) {
+    const T dot = d1 / (d1 - d2);
+    for (int a = 0; a < 3; ++a) {
+        if (plane.normal[a] == 1.0f)
+            mid[a] = plane.dist;
+        else if (plane.normal[a] == -1.0f)
+            mid[a] = -plane.dist;
+        else
+            mid[a] = p1[a] + dot * (p2[a] - p1[a]);
+    }
+}
+
+}  // namespace
+
+void PlaneCrossing(const float p1[3], const float p2[3], float d1, float d2, const Plane& plane,
+                   float mid[3]) {
+    Crossing(p1, p2, d1, d2, plane, mid);
+}
+
+void PlaneCrossing(const double p1[3], const double p2[3], double d1, double d2, const Plane& plane,
+                   double mid[3]) {
+    Crossing(p1, p2, d1, d2, plane, mid);
+}
+
 double RoundNearest(double x) {
     return std::floor(x + 0.5);
 }

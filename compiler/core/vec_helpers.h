@@ -50,6 +50,15 @@ inline double DotProductD(const double a[3], const float b[3]) {
 // dot(normal, p) - dist for a double point and a float plane.
 double PlaneDistance(const Plane& plane, const double p[3]);
 
+// The point where the edge p1 -> p2, whose ends lie at distances d1 and d2
+// on opposite sides of the plane, crosses it. Axes on which the normal is
+// exactly +1 or -1 take the plane's distance, so that corners cut on axial
+// planes stay on the grid.
+void PlaneCrossing(const float p1[3], const float p2[3], float d1, float d2, const Plane& plane,
+                   float mid[3]);
+void PlaneCrossing(const double p1[3], const double p2[3], double d1, double d2, const Plane& plane,
+                   double mid[3]);
+
 // floor(x + 0.5): halves go up (2.5 gives 3, -2.5 gives -2).
 double RoundNearest(double x);
 float RoundNearest(float x);

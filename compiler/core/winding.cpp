@@ -35,22 +35,6 @@ void Classify(const Winding& w, const Plane& plane, double epsilon, Classified* 
     c->sides[w.numPoints] = c->sides[0];
 }
 
-// The point where the edge p1 -> p2 (distances t1, t2 on opposite sides)
-// crosses the plane. Axes on which the normal is exactly +1 or -1 take the
-// plane's distance, so corners on axial planes stay exact.
-void SplitPoint(const double p1[3], const double p2[3], double t1, double t2, const Plane& plane,
-                double mid[3]) {
-    double dot = t1 / (t1 - t2);
-    for (int j = 0; j < 3; ++j) {
-        if (plane.normal[j] == 1.0f)
-            mid[j] = plane.dist;
-        else if (plane.normal[j] == -1.0f)
-            mid[j] = -plane.dist;
-        else
-            mid[j] = p1[j] + dot * (p2[j] - p1[j]);
-    }
-}
-
 void SplitWinding(std::unique_ptr<Winding> in, const Plane& plane, std::unique_ptr<Winding>* front,
                   std::unique_ptr<Winding>* back, double offset) {
     front->reset();
@@ -86,7 +70,7 @@ void SplitWinding(std::unique_ptr<Winding> in, const Plane& plane, std::unique_p
 
         const double* p2 = in->points[(i + 1) % in->numPoints];
         double mid[3];
-        SplitPoint(p1, p2, c.dists[i], c.dists[i + 1], plane, mid);
+        PlaneCrossing(p1, p2, c.dists[i], c.dists[i + 1], plane, mid);
         if (offset == 0.0) {
             f->AddPoint(mid);
             b->AddPoint(mid);
@@ -205,7 +189,7 @@ std::unique_ptr<Winding> Winding::Chop(std::unique_ptr<Winding> in, const Plane&
 
         const double* p2 = in->points[(i + 1) % in->numPoints];
         double mid[3];
-        SplitPoint(p1, p2, c.dists[i], c.dists[i + 1], plane, mid);
+        PlaneCrossing(p1, p2, c.dists[i], c.dists[i + 1], plane, mid);
         out->AddPoint(mid);
     }
     return out;

@@ -18,10 +18,6 @@ void InstallOutOfMemoryHandler() {
     handler_installed.store(true);
 }
 
-bool OutOfMemoryHandlerInstalled() {
-    return handler_installed.load();
-}
-
 // The program's operator new: a std::new_handler is not told the size that
 // was asked for, and the message names it. Memory comes from malloc and goes
 // back to free, so every form of delete below matches.

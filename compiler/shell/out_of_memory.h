@@ -22,4 +22,3 @@
 // From now on a failed operator new raises OutOfMemoryHandler instead of
 // throwing std::bad_alloc.
 void InstallOutOfMemoryHandler();
-bool OutOfMemoryHandlerInstalled();

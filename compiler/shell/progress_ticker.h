@@ -41,8 +41,6 @@ public:
     // changed) and the bar's position (count changed), and repaints the bar.
     void Tick(ProgressView& view, int32_t total, int32_t count, const char* format);
 
-    bool Heartbeat() const { return heartbeat_; }
-
 private:
     bool heartbeat_ = false;
     int32_t shown_total_ = 0;

@@ -19,4 +19,11 @@ TempDir::~TempDir() {
 
 std::string TempDir::file(const std::string& name) const { return (path_ / name).string(); }
 
+size_t TempDir::EntryCount() const {
+    size_t count = 0;
+    for (auto it = std::filesystem::directory_iterator(path_); it != std::filesystem::directory_iterator(); ++it)
+        ++count;
+    return count;
+}
+
 }  // namespace testing_support

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <filesystem>
 #include <string>
 
@@ -16,6 +17,9 @@ public:
     const std::filesystem::path& path() const { return path_; }
     // Full path of a file inside the folder, as a string.
     std::string file(const std::string& name) const;
+    // Number of entries directly in the folder (a temporary file that a
+    // writer left behind shows here).
+    size_t EntryCount() const;
 
 private:
     std::filesystem::path path_;

@@ -3,14 +3,17 @@
 // written bytes, and the folder of the committed sample.
 #include <cstdint>
 #include <cstdlib>
+#include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "compiler/core/little_endian.h"
 
 namespace levelgen_test {
 
 inline int32_t Le32(const std::vector<uint8_t>& bytes, size_t at) {
-    return int32_t(uint32_t(bytes.at(at)) | uint32_t(bytes.at(at + 1)) << 8 |
-                   uint32_t(bytes.at(at + 2)) << 16 | uint32_t(bytes.at(at + 3)) << 24);
+    if (at > bytes.size() || bytes.size() - at < 4) throw std::out_of_range("Le32 past the end");
+    return LoadI32(bytes.data() + at);
 }
 
 // A zero-terminated name field of at most 16 bytes.

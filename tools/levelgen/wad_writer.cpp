@@ -1,7 +1,9 @@
 #include "tools/levelgen/wad_writer.h"
 
 #include <cstring>
+#include <string>
 
+#include "compiler/core/little_endian.h"
 #include "library/file.h"
 #include "library/memfile.h"
 #include "library/picture_file.h"
@@ -19,7 +21,7 @@ struct DirectoryRecord {
     int32_t offset = 0;
     int32_t size = 0;
     char type = 0;
-    char name[16] = {};
+    std::string name;
 };
 
 class FieldWriter {
@@ -29,15 +31,15 @@ public:
         if (n && file_.Write(data, long(n), 1) != 1) ok_ = false;
     }
     void Int32(int32_t value) {
-        const uint32_t v = uint32_t(value);
-        const uint8_t bytes[4] = {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)};
+        uint8_t bytes[4];
+        StoreI32(bytes, value);
         Bytes(bytes, 4);
     }
     void Byte(uint8_t value) { Bytes(&value, 1); }
     // A zero-filled 16-byte name of at most 15 characters.
     void Name(const char* name) {
         char field[16] = {};
-        if (name) std::strncpy(field, name, 15);
+        if (name) std::memcpy(field, name, strnlen(name, 15));
         Bytes(field, 16);
     }
     void Header(int32_t count, int32_t directory) {
@@ -112,7 +114,7 @@ bool WriteWad(file_t& file, const WadContents& contents) {
         record.offset = int32_t(position);
         record.size = int32_t(entrySize);
         record.type = texture->type;
-        std::strncpy(record.name, texture->name.c_str(), 15);
+        record.name = texture->name;
         directory.push_back(record);
         position += entrySize;
     }
@@ -126,7 +128,7 @@ bool WriteWad(file_t& file, const WadContents& contents) {
         out.Byte(0);  // compression
         out.Byte(0xFF);
         out.Byte(0xFF);
-        out.Bytes(record.name, 16);
+        out.Name(record.name.c_str());
     }
     if (!out.ok() || file.Seek(0, SEEK_SET) != 0) return false;
     out.Header(int32_t(directory.size()), directoryOffset);

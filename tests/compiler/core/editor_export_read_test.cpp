@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -15,6 +14,7 @@
 #include "compiler/core/source_block.h"
 #include "compiler/core/warning.h"
 #include "tests/compiler/core/log_capture.h"
+#include "tests/compiler/core/lvx_block_test_support.h"
 #include "tests/compiler/core/source_test_support.h"
 
 namespace {
@@ -22,15 +22,9 @@ namespace {
 using source_test::CleanLevelState;
 using source_test::CriticalMessage;
 
+// The level tests' exports, written by the editor's writers.
 std::string EditorExport(const std::string& name) {
-    const char* root = std::getenv("ZIV_TEST_DATA");
-    return std::string(root ? root : "tests/data") + "/level/" + name;
-}
-
-int CountFaces(const SourceBlock& block) {
-    int n = 0;
-    for (const BlockFace* f = block.faces; f; f = f->next) ++n;
-    return n;
+    return source_test::TestDataFile("level/" + name);
 }
 
 bool HasTexture(const char* name) {
@@ -76,8 +70,8 @@ TEST_P(EditorExportReadTest, EveryBlockAndObjectArrives) {
     ASSERT_NE(wedge, nullptr);
     ASSERT_NE(wedge->next, nullptr);
     const SourceBlock* pillar = wedge->next;
-    EXPECT_EQ(CountFaces(*pillar), 6);
-    EXPECT_EQ(CountFaces(*wedge), 5);
+    EXPECT_EQ(block_test::CountFaces(pillar), 6);
+    EXPECT_EQ(block_test::CountFaces(wedge), 5);
     EXPECT_EQ(pillar->flags & 0x10, 0x10);
     EXPECT_TRUE(HasTexture("STONE1"));
     EXPECT_TRUE(HasTexture("#DEFAULT"));

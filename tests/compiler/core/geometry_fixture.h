@@ -61,6 +61,16 @@ protected:
     LogCapture capture_;
 };
 
+// A plane with exactly these components, its type left unclassified.
+inline Plane PlaneOf(float x, float y, float z, float dist) {
+    Plane plane;
+    plane.normal[0] = x;
+    plane.normal[1] = y;
+    plane.normal[2] = z;
+    plane.dist = dist;
+    return plane;
+}
+
 // A plane from a (not necessarily unit) normal and a point on it.
 inline Plane PlaneThrough(float nx, float ny, float nz, float px, float py, float pz) {
     Plane plane;

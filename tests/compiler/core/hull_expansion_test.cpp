@@ -133,31 +133,23 @@ TEST_F(HullExpansionTest, GrownVisibleHullGivesBevelsTextureInfosOfTheirOwn) {
 TEST_F(HullExpansionTest, PlaneInBrushTable) {
     BlockPtr cube = MakeBlock(1, CubePlanes(0, 64));
     std::vector<BlockFace> records = RecordsOf(*cube);
-    auto make = [](float x, float y, float z, float dist) {
-        Plane plane;
-        plane.normal[0] = x;
-        plane.normal[1] = y;
-        plane.normal[2] = z;
-        plane.dist = dist;
-        return plane;
-    };
     const struct {
         const char* name;
         Plane plane;
         bool in;
     } cases[] = {
-        {"same plane", make(1, 0, 0, 64), true},
-        {"within eps", make(1, 0, 0, 64.04f), true},
-        {"beyond eps", make(1, 0, 0, 64.06f), false},
-        {"normal within 0.001", make(0.9995f, 0.0009f, 0, 64), true},
-        {"normal beyond 0.001", make(0.998f, 0.002f, 0, 64), false},
-        {"opposite of a face", make(-1, 0, 0, -64), true},
-        {"opposite, within eps", make(0, 0, -1, -64.03f), true},
-        {"parallel elsewhere", make(1, 0, 0, 32), false},
+        {"same plane", PlaneOf(1, 0, 0, 64), true},
+        {"within eps", PlaneOf(1, 0, 0, 64.04f), true},
+        {"beyond eps", PlaneOf(1, 0, 0, 64.06f), false},
+        {"normal within 0.001", PlaneOf(0.9995f, 0.0009f, 0, 64), true},
+        {"normal beyond 0.001", PlaneOf(0.998f, 0.002f, 0, 64), false},
+        {"opposite of a face", PlaneOf(-1, 0, 0, -64), true},
+        {"opposite, within eps", PlaneOf(0, 0, -1, -64.03f), true},
+        {"parallel elsewhere", PlaneOf(1, 0, 0, 32), false},
     };
     for (const auto& c : cases) EXPECT_EQ(PlaneInBrush(c.plane, records), c.in) << c.name;
     gOptions.eps = 0.1f;
-    EXPECT_TRUE(PlaneInBrush(make(1, 0, 0, 64.06f), records));
+    EXPECT_TRUE(PlaneInBrush(PlaneOf(1, 0, 0, 64.06f), records));
 }
 
 TEST_F(HullExpansionTest, AddBrushPlaneChecksTheNormal) {

@@ -46,15 +46,6 @@ LvcHeader HeaderOf(const std::vector<uint8_t>& bytes) {
     return LvcHeader::Decode(bytes.data());
 }
 
-size_t FilesIn(const std::filesystem::path& folder) {
-    size_t count = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        (void)entry;
-        ++count;
-    }
-    return count;
-}
-
 TEST(LvcFile, SyntheticLevelRoundTripsByteForByte) {
     LogCapture log;
     TempDir dir;
@@ -280,7 +271,7 @@ TEST(LvcFile, RewritingAShorterLevelLeavesExactlyItsLength) {
     EXPECT_EQ(rewritten, ReadBytes(dir.file("fresh.lvc")));
     // Header, level record and one vertex.
     EXPECT_EQ(rewritten.size(), kLvcHeaderSize + LevelRecord::kSize + VertexRecord::kSize);
-    EXPECT_EQ(FilesIn(dir.path()), 2u);  // no temporary file left behind
+    EXPECT_EQ(dir.EntryCount(), 2u);  // no temporary file left behind
 }
 
 TEST(LvcFile, FailedWriteKeepsThePreviousFile) {
@@ -301,7 +292,7 @@ TEST(LvcFile, FailedWriteKeepsThePreviousFile) {
         EXPECT_EQ(error.Message(), "E011: Map size - too many objects");
     }
     EXPECT_EQ(ReadBytes(dir.file("level.lvc")), before);
-    EXPECT_EQ(FilesIn(dir.path()), 1u);
+    EXPECT_EQ(dir.EntryCount(), 1u);
 
     // A read-only file is not written at all.
     level->objects.lumpLength = 0;

@@ -3,41 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <memory>
 #include <string>
 
 #include "compiler/core/object_readers.h"
 #include "compiler/core/source_block.h"
-#include "tests/compiler/core/log_capture.h"
 #include "tests/compiler/core/source_test_support.h"
-#include "tests/support/file_bytes.h"
-#include "tests/support/temp_dir.h"
 
 namespace {
 
-using source_test::CleanLevelState;
 using source_test::CriticalMessage;
 
-// A format-50 reader over the text, its tokenizer on the first token after
-// the version line.
-class LvxReader50Test : public ::testing::Test {
-protected:
-    LvxReader50& Open(const std::string& text) {
-        path_ = dir_.file("level.$$M");
-        testing_support::WriteText(path_, text);
-        reader_ = std::make_unique<LvxReader50>(path_.c_str());
-        reader_->Reset();
-        EXPECT_TRUE(reader_->Load(true));
-        EXPECT_TRUE(reader_->Tokens().GetToken(true));
-        return *reader_;
-    }
-
-    LogCapture log_;
-    CleanLevelState state_;
-    testing_support::TempDir dir_;
-    std::string path_;
-    std::unique_ptr<LvxReader50> reader_;
-};
+using LvxReader50Test = source_test::ReaderOverText<LvxReader50>;
 
 BlockFace Floor() {
     BlockFace face;

@@ -2,40 +2,17 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 
 #include "compiler/core/object_readers.h"
 #include "compiler/core/source_block.h"
-#include "tests/compiler/core/log_capture.h"
 #include "tests/compiler/core/source_test_support.h"
-#include "tests/support/file_bytes.h"
-#include "tests/support/temp_dir.h"
 
 namespace {
 
-using source_test::CleanLevelState;
 using source_test::CriticalMessage;
 
-// A format-51 reader over the text, its tokenizer on the first token after
-// the version line.
-class LvxReader51Test : public ::testing::Test {
-protected:
-    LvxReader51& Open(const std::string& text) {
-        std::string path = dir_.file("level.$$M");
-        testing_support::WriteText(path, text);
-        reader_ = std::make_unique<LvxReader51>(path.c_str());
-        reader_->Reset();
-        EXPECT_TRUE(reader_->Load(true));
-        EXPECT_TRUE(reader_->Tokens().GetToken(true));
-        return *reader_;
-    }
-
-    LogCapture log_;
-    CleanLevelState state_;
-    testing_support::TempDir dir_;
-    std::unique_ptr<LvxReader51> reader_;
-};
+using LvxReader51Test = source_test::ReaderOverText<LvxReader51>;
 
 BlockFace Wall() {
     BlockFace face;

@@ -96,7 +96,7 @@ TEST_F(LvxReaderTest, ExportWithEveryObjectTypeReadsIntoTheGoldenPairs) {
     std::unique_ptr<LvxReader> reader = OpenLevelSource(DataPath("every_object.$$M"));
     EXPECT_EQ(reader->Format(), 51);
     EXPECT_TRUE(reader->ReadAll(true));
-    EXPECT_EQ(DumpEntities(), source_test::ReadFileText(DataPath("every_object.pairs")));
+    EXPECT_EQ(DumpEntities(), testing_support::ReadText(DataPath("every_object.pairs")));
     // Skipped blocks leave no trace.
     EXPECT_EQ(reader->AcceptedBlockCount(), 0);
     EXPECT_EQ(gEntities[0].blocks, nullptr);
@@ -117,7 +117,7 @@ TEST_F(LvxReaderTest, BlocksOfTheExportAreReadIntoTheLevelEntity) {
     EXPECT_EQ(gDetailBlockCount, 1);
     for (int32_t row = 1; row < gEntityCount; ++row) EXPECT_EQ(gEntities[row].blocks, nullptr);
     // The object pairs are the same as when the blocks are passed over.
-    EXPECT_EQ(DumpEntities(), source_test::ReadFileText(DataPath("every_object.pairs")));
+    EXPECT_EQ(DumpEntities(), testing_support::ReadText(DataPath("every_object.pairs")));
     EXPECT_EQ(WarningCount, 0);
 }
 

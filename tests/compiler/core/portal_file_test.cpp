@@ -9,6 +9,7 @@
 #include "compiler/core/contents.h"
 #include "compiler/core/options.h"
 #include "tests/compiler/core/portal_test_support.h"
+#include "tests/compiler/core/source_test_support.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/temp_dir.h"
 
@@ -16,11 +17,6 @@ namespace {
 
 using testing_support::ReadText;
 using testing_support::TempDir;
-
-std::string GoldenPath(const std::string& name) {
-    const char* root = std::getenv("ZIV_TEST_DATA");
-    return std::string(root ? root : "tests/data") + "/compiler/" + name;
-}
 
 class PortalFileTest : public PortalTest {
 protected:
@@ -156,7 +152,7 @@ TEST_F(PortalFileTest, TwoRoomsJoinedByADoorway) {
     WritePortalFile(tree.get(), path);
     const std::string text = ReadText(path);
     if (const char* dump = std::getenv("ZIV_DUMP_PORTALS")) testing_support::WriteText(dump, text);
-    EXPECT_EQ(text, ReadText(GoldenPath("two_rooms.$$p")));
+    EXPECT_EQ(text, ReadText(source_test::DataPath("two_rooms.$$p")));
     EXPECT_EQ(WarningCount.load(), 0);
 }
 

@@ -11,21 +11,12 @@
 
 namespace {
 
-size_t FilesIn(const std::filesystem::path& dir) {
-    size_t count = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-        (void)entry;
-        ++count;
-    }
-    return count;
-}
-
 TEST(ReplaceFile, WritesANewFile) {
     testing_support::TempDir dir;
     std::string target = dir.file("level.lvc");
     ASSERT_TRUE(ReplaceFileContents(target, "LVC6", 4));
     EXPECT_EQ(testing_support::ReadText(target), "LVC6");
-    EXPECT_EQ(FilesIn(dir.path()), 1u);
+    EXPECT_EQ(dir.EntryCount(), 1u);
 }
 
 TEST(ReplaceFile, ReplacesOnlyWhenComplete) {
@@ -40,7 +31,7 @@ TEST(ReplaceFile, ReplacesOnlyWhenComplete) {
         return false;
     }));
     EXPECT_EQ(testing_support::ReadText(target), "old contents");
-    EXPECT_EQ(FilesIn(dir.path()), 1u);
+    EXPECT_EQ(dir.EntryCount(), 1u);
 
     // An abandoned write likewise.
     {
@@ -48,10 +39,10 @@ TEST(ReplaceFile, ReplacesOnlyWhenComplete) {
         ASSERT_TRUE(file.Open());
         EXPECT_EQ(std::filesystem::path(file.TempPath()).parent_path(), dir.path());
         std::fputs("abandoned", file.Stream());
-        EXPECT_EQ(FilesIn(dir.path()), 2u);
+        EXPECT_EQ(dir.EntryCount(), 2u);
     }
     EXPECT_EQ(testing_support::ReadText(target), "old contents");
-    EXPECT_EQ(FilesIn(dir.path()), 1u);
+    EXPECT_EQ(dir.EntryCount(), 1u);
 
     // A complete write replaces it and keeps its permission bits.
     ReplaceFile file(target);
@@ -65,7 +56,7 @@ TEST(ReplaceFile, ReplacesOnlyWhenComplete) {
     struct stat info;
     ASSERT_EQ(stat(target.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0640u);
-    EXPECT_EQ(FilesIn(dir.path()), 1u);
+    EXPECT_EQ(dir.EntryCount(), 1u);
 }
 
 TEST(ReplaceFile, FailsCleanlyWhenTheFolderIsMissing) {
@@ -84,7 +75,7 @@ TEST(ReplaceFile, FailsCleanlyWhenTheTargetIsAFolder) {
     std::filesystem::create_directory(target + "/inside");
     EXPECT_FALSE(ReplaceFileContents(target, "x", 1));
     EXPECT_TRUE(std::filesystem::is_directory(target));
-    EXPECT_EQ(FilesIn(dir.path()), 1u);
+    EXPECT_EQ(dir.EntryCount(), 1u);
 }
 
 }  // namespace

@@ -1,11 +1,13 @@
 #pragma once
 // Helpers for the tests of the level-source reader and the object lump: a
-// clean process state, fixture paths, a text dump of the entity table and
-// golden bytes written as annotated hex.
+// clean process state, a reader over a source text, fixture paths, a text
+// dump of the entity table and golden bytes written as annotated hex.
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -14,6 +16,9 @@
 #include "compiler/core/detail_blocks.h"
 #include "compiler/core/entity.h"
 #include "compiler/core/level_image.h"
+#include "tests/compiler/core/log_capture.h"
+#include "tests/support/file_bytes.h"
+#include "tests/support/temp_dir.h"
 
 namespace source_test {
 
@@ -33,9 +38,37 @@ private:
     }
 };
 
-inline std::string DataPath(const std::string& name) {
+// A reader of one source format over a source text, its tokenizer on the
+// first token after the version line.
+template <typename Reader>
+class ReaderOverText : public ::testing::Test {
+protected:
+    Reader& Open(const std::string& text) {
+        path_ = dir_.file("level.$$M");
+        testing_support::WriteText(path_, text);
+        reader_ = std::make_unique<Reader>(path_.c_str());
+        reader_->Reset();
+        EXPECT_TRUE(reader_->Load(true));
+        EXPECT_TRUE(reader_->Tokens().GetToken(true));
+        return *reader_;
+    }
+
+    LogCapture log_;
+    CleanLevelState state_;
+    testing_support::TempDir dir_;
+    std::string path_;
+    std::unique_ptr<Reader> reader_;
+};
+
+// A file below the test data folder.
+inline std::string TestDataFile(const std::string& relative) {
     const char* root = std::getenv("ZIV_TEST_DATA");
-    return std::string(root ? root : "tests/data") + "/compiler/" + name;
+    return std::string(root ? root : "tests/data") + "/" + relative;
+}
+
+// A fixture of the compiler tests.
+inline std::string DataPath(const std::string& name) {
+    return TestDataFile("compiler/" + name);
 }
 
 // The message of the critical error that body raises ("" when none).
@@ -67,17 +100,10 @@ inline std::string DumpEntities() {
     return dump;
 }
 
-inline std::string ReadFileText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // Bytes written as hex pairs; "#" starts a comment that runs to the line end.
 inline std::vector<uint8_t> ReadHexFile(const std::string& path) {
     std::vector<uint8_t> bytes;
-    std::istringstream lines(ReadFileText(path));
+    std::istringstream lines(testing_support::ReadText(path));
     std::string line;
     while (std::getline(lines, line)) {
         line = line.substr(0, line.find('#'));

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "compiler/core/critical_error.h"
 #include "tests/compiler/core/log_capture.h"
+#include "tests/compiler/core/source_test_support.h"
 
 namespace {
 
@@ -18,16 +18,7 @@ std::vector<std::string> Tokens(const std::string& text) {
     return tokens;
 }
 
-// The message of the critical error that body raises ("" when none).
-template <typename Body>
-std::string CriticalMessage(Body body) {
-    try {
-        body();
-    } catch (const CriticalErrorException& error) {
-        return error.Message();
-    }
-    return "";
-}
+using source_test::CriticalMessage;
 
 using Words = std::vector<std::string>;
 

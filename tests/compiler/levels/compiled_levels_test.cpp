@@ -22,17 +22,14 @@
 #include "tests/compiler/core/log_capture.h"
 #include "tests/compiler/core/lvc_consistency.h"
 #include "tests/support/temp_dir.h"
+#include "tests/tools/levelgen_test_support.h"
 #include "tools/levelgen/level_files.h"
 #include "tools/levelgen/sample_level.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string SamplesFolder() {
-    const char* data = std::getenv("ZIV_TEST_DATA");
-    return std::string(data ? data : "tests/data") + "/../../samples";
-}
+using levelgen_test::SamplesFolder;
 
 // The current folder for a while: the level names its WAD file relative to
 // the folder the compiler runs in, as the editor starts it in the level's
