@@ -4,6 +4,15 @@
 #include "level/block_object.h"
 #include "level/plane_solid.h"
 
+namespace {
+
+// A face whose longest edge is shorter than this gives no plane; nor does
+// one whose longest edge ends this close to the face's centre.
+constexpr float kMinPlaneEdge = 1.0f;
+constexpr float kMinPlaneCornerDistance = 0.5f;
+
+}  // namespace
+
 bool CBlockObj::BuildFromPlanes(const std::vector<CPlane>& planeSet,
                                 const std::vector<CSurface>& surfaceSet) {
     PlaneSolid solid;
@@ -40,35 +49,18 @@ bool CBlockObj::SetFromFaces(const std::vector<CVec3>& vertexList, const std::ve
 bool CBlockObj::FacePlaneFromPolygon(const std::vector<RenderVertex>& vertexList, const CFacePoly& polygon,
                                      CPlane& outPlane) {
     const int count = polygon.GetCount();
-    if (count == 0) return false;
-    CVec3 sum;
-    const CFaceEdge* longest = nullptr;
-    float longestLength = 0.0f;
+    std::vector<CVec3> from, to;
+    from.reserve(size_t(count));
+    to.reserve(size_t(count));
     for (int i = 0; i < count; ++i) {
         const CFaceEdge* e = polygon.GetEdge(i);
         if (e->first < 0 || size_t(e->first) >= vertexList.size() || e->second < 0 ||
             size_t(e->second) >= vertexList.size())
             return false;
-        CVec3 along;
-        along.SetDiff(vertexList[size_t(e->second)].pos, vertexList[size_t(e->first)].pos);
-        const float length = along.Length();
-        if (!longest || length > longestLength) {
-            longest = e;
-            longestLength = length;
-        }
-        sum.Add(vertexList[size_t(e->first)].pos);
+        from.push_back(vertexList[size_t(e->first)].pos);
+        to.push_back(vertexList[size_t(e->second)].pos);
     }
-    if (longestLength < 1.0f) return false;
-    const CVec3 centroid(sum.x / float(count), sum.y / float(count), sum.z / float(count));
-
-    CVec3 e, f;
-    e.SetDiff(vertexList[size_t(longest->first)].pos, centroid);
-    f.SetDiff(vertexList[size_t(longest->second)].pos, centroid);
-    if (e.Length() < 0.5f || f.Length() < 0.5f || e.IsParallel(f)) return false;
-    CVec3 normal;
-    normal.Cross(f, e);
-    outPlane.Set(normal, centroid);
-    return true;
+    return PlaneOfOutline(from, to, kMinPlaneEdge, kMinPlaneCornerDistance, outPlane);
 }
 
 void CBlockObj::RecomputePlanes() {

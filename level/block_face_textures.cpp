@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "level/block_object.h"
+#include "level/level_text_format.h"
 #include "level/model_callbacks.h"
 #include "level/texture_projection.h"
 
@@ -13,17 +14,9 @@ namespace {
 
 constexpr float kRadiansPerDegree = 0.017453292f;
 
-char LowerAscii(char c) {
-    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
-}
-
-// Texture names compare without regard to case.
-bool SameName(const char* a, const char* b, size_t limit = size_t(-1)) {
-    for (size_t i = 0; i < limit; ++i) {
-        if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
-        if (!a[i]) return true;
-    }
-    return true;
+// Texture names compare without regard to case, within their field.
+bool SameTextureName(const char* a, const char* b) {
+    return LevelNamesEqual(a, b, sizeof CSurface::textureName);
 }
 
 // The nearest whole number (halves away from zero) modulo size, keeping the
@@ -40,6 +33,18 @@ int CBlockObj::AddressedFace(int face) const {
     return face >= 0 && size_t(face) < faces.size() ? face : -1;
 }
 
+bool CBlockObj::HasFaceRecords(int face) const {
+    return face >= 0 && size_t(face) < faces.size() && size_t(face) < surfaces.size() &&
+           size_t(face) < planes.size();
+}
+
+bool CBlockObj::WorldCorner(const CFacePoly& polygon, int i, CVec3& out) const {
+    const int32_t v = polygon.GetEdge(i)->first;
+    if (v < 0 || size_t(v) >= vertices.size()) return false;
+    worldMatrix.TransformPointTo(out, vertices[size_t(v)].pos);
+    return true;
+}
+
 void CBlockObj::SetFaceTextureName(int face, const char* name) {
     if (face < 0 || size_t(face) >= faces.size() || size_t(face) >= surfaces.size()) return;
     CSurface& surface = surfaces[size_t(face)];
@@ -49,19 +54,14 @@ void CBlockObj::SetFaceTextureName(int face, const char* name) {
     char text[sizeof surface.textureName] = {};
     if (name) std::strncpy(text, name, sizeof text - 1);
 
-    if (!name || !SameName(text, surface.textureName, sizeof surface.textureName)) {
+    if (!name || !SameTextureName(text, surface.textureName)) {
         surface.ClearTexture();
         if (record) record.Reset();
     }
     if (!name) return;
     if (!ownText) {
         surface.SetTexture(text);
-        int32_t shading = kFaceShaded;
-        if (text[0] == '*')
-            shading = kFaceTurbulence;
-        else if (SameName(text, "sky", 3))
-            shading = kFaceSky;
-        surface.faceFlags = (surface.faceFlags & ~kFaceShadingMask) | shading;
+        surface.faceFlags = (surface.faceFlags & ~kFaceShadingMask) | DefaultFaceShading(text);
     }
     if (const ITextureEntry* texture = FindTexture(text)) {
         surface.textureWidth = texture->GetTextureWidth();
@@ -74,9 +74,7 @@ void CBlockObj::SetFaceTextureName(int face, const char* name) {
 }
 
 int CBlockObj::ComputeFaceTexCoords(int face) {
-    if (face < 0 || size_t(face) >= faces.size() || size_t(face) >= surfaces.size() ||
-        size_t(face) >= planes.size())
-        return 0;
+    if (!HasFaceRecords(face)) return 0;
     const CFacePoly& polygon = faces[size_t(face)];
     CSurface& surface = surfaces[size_t(face)];
     const int count = polygon.GetCount();
@@ -94,22 +92,16 @@ int CBlockObj::ComputeFaceTexCoords(int face) {
                          worldNormal);
     surface.SetExtra(GetTextureProjection());
     for (int i = 0; i < count; ++i) {
-        const int32_t v = polygon.GetEdge(i)->first;
         float u = 0.0f, t = 0.0f;
-        if (v >= 0 && size_t(v) < vertices.size()) {
-            CVec3 world;
-            worldMatrix.TransformPointTo(world, vertices[size_t(v)].pos);
-            ProjectTexCoords(world, u, t);
-        }
+        CVec3 world;
+        if (WorldCorner(polygon, i, world)) ProjectTexCoords(world, u, t);
         record.SetUV(i, u, t);
     }
     return count;
 }
 
 void CBlockObj::ApplyTextureLock(int face) {
-    if (face < 0 || size_t(face) >= faces.size() || size_t(face) >= surfaces.size() ||
-        size_t(face) >= planes.size())
-        return;
+    if (!HasFaceRecords(face)) return;
     CSurface& surface = surfaces[size_t(face)];
     const CFacePoly& polygon = faces[size_t(face)];
     const int count = polygon.GetCount();
@@ -120,12 +112,8 @@ void CBlockObj::ApplyTextureLock(int face) {
         CVec3 sum;
         double uSum = 0.0, vSum = 0.0;
         for (int i = 0; i < count; ++i) {
-            const int32_t v = polygon.GetEdge(i)->first;
-            if (v >= 0 && size_t(v) < vertices.size()) {
-                CVec3 world;
-                worldMatrix.TransformPointTo(world, vertices[size_t(v)].pos);
-                sum.Add(world);
-            }
+            CVec3 world;
+            if (WorldCorner(polygon, i, world)) sum.Add(world);
             uSum += record.U(i);
             vSum += record.V(i);
         }
@@ -232,44 +220,40 @@ int CBlockObj::SetFaceShading(float ambient, float albedo, int faceFlags, int fa
     return 1;
 }
 
-const CSurface* CBlockObj::GetFaceSurface(int face) {
+const CSurface* CBlockObj::ReadSurface(int face) {
     if (faces.empty() || surfaces.empty()) return nullptr;
     const int one = AddressedFace(face);
     if (one >= 0) return &surfaces[size_t(one)];
-    // A real record, so callers reading more than the name stay inside it.
-    if (HasMixedTextures()) return &MixedTexturesSurface();
-    return &surfaces[0];
+    return HasMixedTextures() ? nullptr : &surfaces[0];
+}
+
+const CSurface* CBlockObj::GetFaceSurface(int face) {
+    if (faces.empty() || surfaces.empty()) return nullptr;
+    if (const CSurface* s = ReadSurface(face)) return s;
+    // Different textures: a real record, so callers reading more than the
+    // name stay inside it.
+    return &MixedTexturesSurface();
 }
 
 void CBlockObj::GetFaceMapping(int& xOffset, int& yOffset, float& xScale, float& yScale, float& rotation,
                                int face) {
     CLevelObj::GetFaceMapping(xOffset, yOffset, xScale, yScale, rotation, face);
-    if (faces.empty() || surfaces.empty()) return;
-    int one = AddressedFace(face);
-    if (one < 0) {
-        if (HasMixedTextures()) return;
-        one = 0;
-    }
-    const CSurface& s = surfaces[size_t(one)];
-    xOffset = s.xOffset;
-    yOffset = s.yOffset;
-    xScale = s.xScale;
-    yScale = s.yScale;
-    rotation = s.rotation;
+    const CSurface* s = ReadSurface(face);
+    if (!s) return;
+    xOffset = s->xOffset;
+    yOffset = s->yOffset;
+    xScale = s->xScale;
+    yScale = s->yScale;
+    rotation = s->rotation;
 }
 
 void CBlockObj::GetFaceShading(float& ambient, float& albedo, int& faceFlags, int face) {
     CLevelObj::GetFaceShading(ambient, albedo, faceFlags, face);
-    if (faces.empty() || surfaces.empty()) return;
-    int one = AddressedFace(face);
-    if (one < 0) {
-        if (HasMixedTextures()) return;
-        one = 0;
-    }
-    const CSurface& s = surfaces[size_t(one)];
-    ambient = s.ambient;
-    albedo = s.albedo;
-    faceFlags = s.faceFlags;
+    const CSurface* s = ReadSurface(face);
+    if (!s) return;
+    ambient = s->ambient;
+    albedo = s->albedo;
+    faceFlags = s->faceFlags;
 }
 
 int CBlockObj::HasMixedTextures() {
@@ -278,7 +262,7 @@ int CBlockObj::HasMixedTextures() {
         if (!s.HasTexture()) continue;
         if (!first)
             first = s.textureName;
-        else if (!SameName(first, s.textureName, sizeof s.textureName))
+        else if (!SameTextureName(first, s.textureName))
             return 1;
     }
     return 0;
@@ -298,8 +282,7 @@ const char* CBlockObj::GetTextureName(int index) {
         if (!surfaces[i].HasTexture()) continue;
         bool earlier = false;
         for (size_t j = 0; j < i && !earlier; ++j)
-            earlier = surfaces[j].HasTexture() &&
-                      SameName(surfaces[j].textureName, name, sizeof surfaces[j].textureName);
+            earlier = surfaces[j].HasTexture() && SameTextureName(surfaces[j].textureName, name);
         if (earlier) continue;
         if (seen++ == index) return name;
     }

@@ -173,18 +173,12 @@ void CBlockObj::ComputeEdges() {
 
 int CBlockObj::AssignIndex(int& numbering) {
     CLevelObj::AssignIndex(numbering);
-    if (!(numbering & 2)) {
-        liveCount = 0;
-        numbering |= 2;
-    }
-    blockIndex = liveCount++;
+    blockIndex = TakeNumber(numbering, 2, liveCount);
     return 1;
 }
 
 CEditHandles* CBlockObj::CreateEditHandles() {
-    DestroyEditHandles();
-    gLevelState.editHandles = new (std::nothrow) CEditHandles(this);
-    return gLevelState.editHandles;
+    return ReplaceEditHandles();
 }
 
 void CBlockObj::Update(const CMat4& parentMatrix, int updateFlags) {
@@ -281,9 +275,7 @@ void CBlockObj::CopyAttributes(const CBlockObj* other) {
 }
 
 CLevelObj* CBlockObj::Clone() {
-    auto* copy = new (std::nothrow) CBlockObj;
-    if (copy) copy->Assign(*this);
-    return copy;
+    return CloneByCopyFrom(*this);
 }
 
 int CBlockObj::CopyFrom(const CLevelObj* source) {

@@ -177,6 +177,15 @@ private:
     // The face a face-addressed operation means: the face itself, the
     // selected face for a negative index, or -1 for all faces.
     int AddressedFace(int face) const;
+    // The surface the face getters read: the addressed face's or, with all
+    // faces addressed, the first face's unless they show different textures;
+    // null for none.
+    const CSurface* ReadSurface(int face);
+    // True when face has its polygon, plane and surface.
+    bool HasFaceRecords(int face) const;
+    // Corner i of the polygon in world coordinates; false for a corner that
+    // names no vertex.
+    bool WorldCorner(const CFacePoly& polygon, int i, CVec3& out) const;
     void ClearFaces();
 
     std::unique_ptr<char[]> propertyName_;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "level/block_object.h"
+#include "level/entity_keywords.h"
 #include "level/entity_object.h"
 #include "level/group_object.h"
 #include "level/level_document.h"
@@ -17,15 +18,8 @@
 
 namespace {
 
-// The sun's kind index in the export.
-constexpr int kSunRecord = 5;
-
-bool IsFamily(const CLevelObj* object, uint32_t family) {
-    return (object->type & kObjFamilyMask) == family;
-}
-
 int WriteExportBlockVisitor(CLevelObj* object, void* user) {
-    if (IsFamily(object, OBJ_BLOCK))
+    if (IsObjFamily(object->type, OBJ_BLOCK))
         if (auto* block = dynamic_cast<CBlockObj*>(object))
             WriteExportBlockRecord(*block, *static_cast<LevelWriteContext*>(user));
     return 1;
@@ -33,21 +27,16 @@ int WriteExportBlockVisitor(CLevelObj* object, void* user) {
 
 void WriteLevelAndSunRecords(CLevelObj& root, LevelWriteContext& ctx) {
     CLevelTextFile& file = *ctx.file;
-    std::string levelName;
-    if (const fname_t* level = theDocument->GetLevelPath()) {
-        fname_t path(*level);
-        if (const char* base = path.GetBaseName()) levelName = base;
-    }
     fname_t palette(GetPaletteFileName());
     file.Write("{\n");
-    file.Write("\t0\n");
-    file.Print("\t%s.$$w\n", LevelNameText(levelName.c_str()).c_str());
+    file.Print("\t%d\n", int(kEntityClassLevel));
+    file.Print("\t%s.$$w\n", LevelNameText(LevelBaseName().c_str()).c_str());
     file.Print("\t%s\n", LevelNameOrNoName(palette.GetFileName()).c_str());
     root.ForEach(WriteExportBlockVisitor, &ctx);
     file.Write("}\n");
 
     file.Write("{\n");
-    file.Print("\t%d\n", kSunRecord);
+    file.Print("\t%d\n", int(kEntityClassSun));
     file.Print("\t%s\n", FormatLevelReal(GetSunAzimuth()).c_str());
     file.Print("\t%s\n", FormatLevelReal(GetSunElevation()).c_str());
     file.Write("}\n");
@@ -55,9 +44,9 @@ void WriteLevelAndSunRecords(CLevelObj& root, LevelWriteContext& ctx) {
 
 int WriteExportRecordVisitor(CLevelObj* object, void* user) {
     auto& ctx = *static_cast<LevelWriteContext*>(user);
-    if (IsFamily(object, OBJ_ROOT)) {
+    if (IsObjFamily(object->type, OBJ_ROOT)) {
         WriteLevelAndSunRecords(*object, ctx);
-    } else if (IsFamily(object, OBJ_ENTITY)) {
+    } else if (IsObjFamily(object->type, OBJ_ENTITY)) {
         if (auto* entity = dynamic_cast<CEntityObj*>(object)) WriteExportEntityRecord(*entity, ctx);
     }
     return 1;
@@ -66,11 +55,7 @@ int WriteExportRecordVisitor(CLevelObj* object, void* user) {
 }  // namespace
 
 bool WriteBuildExport(const char* path) {
-    if (!theDocument || !gLevelState.root) return false;
-    const fname_t* levelPath = theDocument->GetLevelPath();
-    const char* palette = theDocument->GetPaletteFileName();
-    if (!levelPath || !levelPath->GetFullPath() || !*levelPath->GetFullPath() || !palette || !*palette)
-        return false;
+    if (!LevelReadyToWrite()) return false;
     CLevelTextFile file;
     if (!file.Open(path)) return false;
     LevelWriteContext ctx;

@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <string>
 
+#include "level/level_text_format.h"
+
 class CLevelObj;
 
 inline constexpr const char* kStartNamePrefix = "pos_";
@@ -36,7 +38,7 @@ void AssignEntityName(CLevelObj& object, std::string& field, const char* name, s
                       const char* prefix, int32_t& counter);
 
 // The word that stands for an empty name in level files.
-inline constexpr const char* kNoName = "ndef";
+inline constexpr const char* kNoName = kLevelNoName;
 // text, or "ndef" for none or an empty text.
 inline const char* TextOrNoName(const char* text) {
     return text && *text ? text : kNoName;

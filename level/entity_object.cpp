@@ -1,8 +1,6 @@
 #include "level/entity_object.h"
 
-#include <algorithm>
 #include <cmath>
-#include <new>
 #include <typeinfo>
 
 #include "level/entity_shapes.h"
@@ -101,11 +99,7 @@ int CEntityObj::UpdateWorldMatrix(const CMat4& parentMatrix) {
 
 int CEntityObj::AssignIndex(int& numbering) {
     CLevelObj::AssignIndex(numbering);
-    if (!(numbering & 4)) {
-        liveCount = 0;
-        numbering |= 4;
-    }
-    entityIndex = liveCount++;
+    entityIndex = TakeNumber(numbering, 4, liveCount);
     return 1;
 }
 
@@ -125,8 +119,9 @@ void CEntityObj::Update(const CMat4& parentMatrix, int) {
         m.TransformPointTo(b, reference->boxMax);
     }
     // A rotated reference can swap the corners; keep minimum below maximum.
-    boxMin.Set(std::min(a.x, b.x), std::min(a.y, b.y), std::min(a.z, b.z));
-    boxMax.Set(std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z));
+    boxMin = a;
+    boxMax = b;
+    SortCorners(boxMin, boxMax);
     CVec3 diagonal;
     radius = diagonal.SetDiff(b, a).Length();
     if (radius > 0.0f)
@@ -250,9 +245,7 @@ int CEntityObj::CanEdit(int kind) {
 }
 
 CLevelObj* CEntityObj::Clone() {
-    auto* copy = new (std::nothrow) CEntityObj;
-    if (copy) copy->CopyFrom(this);
-    return copy;
+    return CloneByCopyFrom(*this);
 }
 
 int CEntityObj::CopyFrom(const CLevelObj* source) {

@@ -2,6 +2,14 @@
 
 #include <cstring>
 
+#include "level/level_text_format.h"
+
+int32_t DefaultFaceShading(const char* textureName) {
+    if (!textureName) return kFaceShaded;
+    if (textureName[0] == '*') return kFaceTurbulence;
+    return LevelNamesEqual(textureName, "sky", 3) ? kFaceSky : kFaceShaded;
+}
+
 CSurface::CSurface() {
     std::memset(textureName, 0, sizeof textureName);
     std::memset(name2, 0, sizeof name2);

@@ -18,6 +18,11 @@ inline constexpr int32_t kFaceMirror = 1 << 13;
 inline constexpr int32_t kFaceSmooth = 1 << 14;
 inline constexpr int32_t kFaceUserFlagsMask = 0xFF << 16;  // "Flag 1" to "Flag 8"
 
+// The shading kind a texture brings by its name: kFaceTurbulence for a name
+// beginning with '*', kFaceSky for one beginning with "sky" (any case), else
+// kFaceShaded.
+int32_t DefaultFaceShading(const char* textureName);
+
 // The texture name a block reports for its faces when they show different
 // textures. Callers compare names against it.
 inline constexpr const char kMixedTexturesMarker[] = "Multitple Textutes";

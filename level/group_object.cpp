@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <new>
 
 #include "level/level_state.h"
 #include "level/view_renderer.h"
@@ -16,6 +15,10 @@ CGroupObj::CGroupObj() {
 }
 
 CGroupObj::~CGroupObj() {
+    DeleteChildren();
+}
+
+void CGroupObj::DeleteChildren() {
     for (CLevelObj* child : children) delete child;
     children.clear();
 }
@@ -67,8 +70,7 @@ void CGroupObj::UpdateBounds() {
 CGroupObj* CGroupObj::CopyGroup(const CGroupObj& source) {
     // Copying a group onto itself would delete the children it is to copy.
     if (&source == this) return this;
-    for (CLevelObj* child : children) delete child;
-    children.clear();
+    DeleteChildren();
     CopyObject(source);
     for (CLevelObj* child : source.children)
         if (CLevelObj* copy = child->Clone()) AppendChild(copy);
@@ -225,9 +227,7 @@ int CGroupObj::CanEdit(int kind) {
 }
 
 CLevelObj* CGroupObj::Clone() {
-    CGroupObj* copy = new (std::nothrow) CGroupObj;
-    if (copy) copy->CopyGroup(*this);
-    return copy;
+    return CloneByCopyFrom(*this);
 }
 
 int CGroupObj::CopyFrom(const CLevelObj* source) {

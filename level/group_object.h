@@ -60,4 +60,5 @@ public:
 
 private:
     void DrawWith(IViewRenderer& renderer, const CMat4& matrix, bool world);
+    void DeleteChildren();
 };

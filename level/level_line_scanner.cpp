@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "level/vec.h"
 #include "library/lex.h"
 
 namespace {
@@ -145,6 +146,17 @@ bool LevelLineScanner::Bits(uint32_t& out) {
     digits[kept] = '\0';
     out = uint32_t(CLex::BinToLong(digits));
     return true;
+}
+
+bool LevelLineScanner::Vector(CVec3& out) {
+    const char* start = pos_;
+    CVec3 v;
+    if (Literal('(') && Real(v.x) && Real(v.y) && Real(v.z) && Literal(')')) {
+        out = v;
+        return true;
+    }
+    pos_ = start;
+    return false;
 }
 
 int LevelLineScanner::WordsLeft() const {

@@ -13,6 +13,8 @@
 #include <cstddef>
 #include <cstdint>
 
+class CVec3;
+
 class LevelLineScanner {
 public:
     // The text ends at its zero byte; '\r' and '\n' count as blanks.
@@ -44,6 +46,8 @@ public:
     bool Word(const char*& start, size_t& length);
     // A word of binary digits, read as CLex::BinToLong reads it.
     bool Bits(uint32_t& out);
+    // "(x y z)": three reals in parentheses, blanks allowed anywhere.
+    bool Vector(CVec3& out);
     // How many words are left.
     int WordsLeft() const;
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <new>
 
 #include "level/edit_handles.h"
 #include "level/level_state.h"
@@ -119,13 +120,23 @@ const CMat4& CLevelObj::GetParentMatrix() const {
     return parent ? parent->worldMatrix : IdentityMatrix();
 }
 
-int CLevelObj::AssignIndex(int& numbering) {
-    if (!(numbering & 1)) {
-        gLevelState.objectCount = 0;
-        numbering |= 1;
+int32_t CLevelObj::TakeNumber(int& numbering, int passBit, int32_t& counter) {
+    if (!(numbering & passBit)) {
+        counter = 0;
+        numbering |= passBit;
     }
-    index = gLevelState.objectCount++;
+    return counter++;
+}
+
+int CLevelObj::AssignIndex(int& numbering) {
+    index = TakeNumber(numbering, 1, gLevelState.objectCount);
     return 1;
+}
+
+CEditHandles* CLevelObj::ReplaceEditHandles() {
+    DestroyEditHandles();
+    gLevelState.editHandles = new (std::nothrow) CEditHandles(this);
+    return gLevelState.editHandles;
 }
 
 CEditHandles* CLevelObj::CreateEditHandles() {

@@ -15,6 +15,7 @@
 // pages, in GetPropertyPages.
 
 #include <cstdint>
+#include <new>
 
 #include "level/body.h"
 #include "level/object_types.h"
@@ -182,4 +183,22 @@ public:
     virtual const char* GetTextureName(int index);
     virtual int GetTextureLock();
     virtual int SetTextureLock(int flag);
+
+protected:
+    // The class numbering of AssignIndex: the counter restarts at 0 when
+    // passBit of the numbering word is clear (the bit is then set); returns
+    // the counter's value and moves it on.
+    static int32_t TakeNumber(int& numbering, int passBit, int32_t& counter);
+    // CreateEditHandles of the objects that can be edited by their handles:
+    // a new, empty handle list for this object, made current in place of the
+    // old one; null when memory runs out.
+    CEditHandles* ReplaceEditHandles();
+    // Clone of a class that copies through its CopyFrom: a new T with source
+    // copied in; null when memory runs out.
+    template <typename T>
+    static CLevelObj* CloneByCopyFrom(const T& source) {
+        T* copy = new (std::nothrow) T;
+        if (copy) copy->CopyFrom(&source);
+        return copy;
+    }
 };

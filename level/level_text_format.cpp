@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "level/vec.h"
 #include "library/lex.h"
 
 namespace {
@@ -42,6 +43,10 @@ bool IsControl(unsigned char c) {
     return c < 0x20 || c == 0x7F;
 }
 
+char LowerAscii(char c) {
+    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+}
+
 template <typename Replace>
 std::string ReplaceBytes(const char* text, Replace replace) {
     std::string out = text ? text : "";
@@ -66,6 +71,15 @@ std::string FormatLevelReal(double value) {
 
 std::string FormatLevelRounded(double value, int decimals) {
     return FormatLevelReal(RoundLevelValue(value, decimals));
+}
+
+std::string FormatLevelVector(const CVec3& v) {
+    return FormatLevelReal(v.x) + ' ' + FormatLevelReal(v.y) + ' ' + FormatLevelReal(v.z);
+}
+
+std::string FormatLevelRoundedVector(const CVec3& v, int decimals) {
+    return FormatLevelRounded(v.x, decimals) + ' ' + FormatLevelRounded(v.y, decimals) + ' ' +
+           FormatLevelRounded(v.z, decimals);
 }
 
 std::string FormatLevelFixed6(double value) {
@@ -95,6 +109,11 @@ std::string FormatLevelPercent(int channel) {
     return text;
 }
 
+int32_t LevelWholeNumber(float value) {
+    if (!(value > -2147483648.0f && value < 2147483648.0f)) return 0;
+    return int32_t(value);
+}
+
 std::string LevelNameText(const char* text) {
     return ReplaceBytes(text, [](const std::string& s, size_t i) {
         const unsigned char c = static_cast<unsigned char>(s[i]);
@@ -113,6 +132,11 @@ std::string LevelTextureNameText(const char* text) {
     return ReplaceBytes(text, [](const std::string& s, size_t i) {
         return IsControlOrBlank(static_cast<unsigned char>(s[i]));
     });
+}
+
+std::string LevelTextureNameOrNoName(const char* text) {
+    std::string out = LevelTextureNameText(text);
+    return out.empty() ? kLevelNoName : out;
 }
 
 std::string LevelQuotedText(const char* text) {
@@ -138,21 +162,18 @@ std::string LevelDateText(int64_t unixSeconds) {
     return text;
 }
 
-bool LevelNamesEqual(const char* a, const char* b) {
+bool LevelNamesEqual(const char* a, const char* b, size_t limit) {
     if (!a) a = "";
     if (!b) b = "";
-    for (;; ++a, ++b) {
-        char ca = *a, cb = *b;
-        if (ca >= 'A' && ca <= 'Z') ca = char(ca - 'A' + 'a');
-        if (cb >= 'A' && cb <= 'Z') cb = char(cb - 'A' + 'a');
-        if (ca != cb) return false;
-        if (!ca) return true;
+    for (size_t i = 0; i < limit; ++i) {
+        if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
+        if (!a[i]) return true;
     }
+    return true;
 }
 
 std::string LevelLowerCase(std::string_view text) {
     std::string out(text);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    for (char& c : out) c = LowerAscii(c);
     return out;
 }

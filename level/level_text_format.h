@@ -11,9 +11,12 @@
 // material keys, bookmarks, view set names) are written so that the record
 // still reads back: see LevelNameText and its siblings below.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+class CVec3;
 
 // The editor version the files carry ("// KELZIV V 5.33.01", "// Ziv (5.33.01)").
 inline constexpr const char kLevelEditorVersion[] = "5.33.01";
@@ -40,6 +43,10 @@ std::string FormatLevelReal(double value);
 std::string FormatLevelRounded(double value, int decimals = kRoundMillionths);
 // "%f" (six decimals, nothing dropped), with a '.' whatever the locale.
 std::string FormatLevelFixed6(double value);
+// "x y z": the three coordinates as reals, one blank between them.
+std::string FormatLevelVector(const CVec3& v);
+// "x y z": the three coordinates as rounded reals.
+std::string FormatLevelRoundedVector(const CVec3& v, int decimals = kRoundMillionths);
 // A bit string: CLex::LongToBin of the word (4, 8, 16 or 32 digits).
 std::string FormatLevelBits(uint32_t word);
 // A colour channel (0..255) as a percentage: c x 0.39215687 (the single-
@@ -47,6 +54,11 @@ std::string FormatLevelBits(uint32_t word);
 // when the fraction rounded to 8 decimals is not 0, ".%08d" of it:
 // 0 "0", 128 "50.19607925", 255 "100.00000164".
 std::string FormatLevelPercent(int channel);
+
+// A real that a record keeps as a whole number (offsets, scroll values),
+// truncated toward zero; 0 for one that is not finite or lies outside 32
+// bits, as a damaged record may hold.
+int32_t LevelWholeNumber(float value);
 
 // --- Names.
 // A name that stands as one token (or in a "// name" comment, or inside
@@ -62,6 +74,8 @@ std::string LevelNameOrNoName(const char* text);
 // names come from WAD files, where '{' and '}' are ordinary characters
 // (transparent textures), and stand only inside face lines.
 std::string LevelTextureNameText(const char* text);
+// LevelTextureNameText, with "ndef" for an empty or null text.
+std::string LevelTextureNameOrNoName(const char* text);
 // A text written between double quotes (view captions, view set names):
 // control characters, '"', '{' and '}' become '_'; blanks are kept.
 std::string LevelQuotedText(const char* text);
@@ -73,7 +87,8 @@ std::string LevelPathText(const char* text);
 // The local date as the header's "// Created" line shows it ("%d.%m.%Y").
 std::string LevelDateText(int64_t unixSeconds);
 
-// True when a and b are equal without regard to ASCII case (null counts as "").
-bool LevelNamesEqual(const char* a, const char* b);
+// True when a and b are equal without regard to ASCII case (null counts as
+// ""), comparing at most limit characters.
+bool LevelNamesEqual(const char* a, const char* b, size_t limit = SIZE_MAX);
 // The lower-case ASCII form of text (the entity keywords).
 std::string LevelLowerCase(std::string_view text);

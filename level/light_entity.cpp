@@ -1,7 +1,5 @@
 #include "level/light_entity.h"
 
-#include <new>
-
 #include "level/entity_shapes.h"
 
 int32_t CLightEntity::liveCount = 0;
@@ -39,9 +37,7 @@ int CLightEntity::CanEdit(int kind) {
 }
 
 CLevelObj* CLightEntity::Clone() {
-    auto* copy = new (std::nothrow) CLightEntity;
-    if (copy) copy->CopyFrom(this);
-    return copy;
+    return CloneByCopyFrom(*this);
 }
 
 int CLightEntity::CopyFrom(const CLevelObj* source) {

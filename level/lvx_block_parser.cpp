@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "level/level_line_scanner.h"
+#include "level/level_text_format.h"
 #include "level/lvx_reader.h"
 #include "level/plane_solid.h"
 #include "library/lex.h"
@@ -31,7 +32,7 @@ void ReadFlagsTail(const char* colon, CSurface& surface) {
     char name2[sizeof surface.name2];
     if (!s.Word(name2, sizeof name2)) return;
     // "ndef" stands for no second name.
-    surface.SetName2(std::strcmp(name2, "ndef") == 0 ? nullptr : name2);
+    surface.SetName2(std::strcmp(name2, kLevelNoName) == 0 ? nullptr : name2);
     if (s.WordsLeft() < 3) return;
     const char* skipped;
     size_t length;
@@ -103,34 +104,17 @@ const char* ReadThreePoints(const char* line, CVec3 points[3]) {
     return close ? close + 1 : p;
 }
 
-// The plane of a vertex ring: through the mean C of its corners, the normal
-// (B - C) x (A - C) for the longest edge A to B.
+// The plane of a vertex ring (the indices already checked against the
+// vertices): see PlaneOfOutline.
 bool PlaneFromRing(const std::vector<CVec3>& vertices, const int32_t* ring, int count, CPlane& out) {
-    CVec3 sum;
-    int longest = -1;
-    float longestLength = 0.0f;
+    std::vector<CVec3> from, to;
+    from.reserve(size_t(count));
+    to.reserve(size_t(count));
     for (int i = 0; i < count; ++i) {
-        const CVec3& a = vertices[size_t(ring[i])];
-        const CVec3& b = vertices[size_t(ring[(i + 1) % count])];
-        CVec3 along;
-        along.SetDiff(b, a);
-        const float length = along.Length();
-        if (longest < 0 || length > longestLength) {
-            longest = i;
-            longestLength = length;
-        }
-        sum.Add(a);
+        from.push_back(vertices[size_t(ring[i])]);
+        to.push_back(vertices[size_t(ring[(i + 1) % count])]);
     }
-    if (longest < 0 || longestLength < kMinLongestEdge) return false;
-    const CVec3 centre(sum.x / float(count), sum.y / float(count), sum.z / float(count));
-    CVec3 e, f;
-    e.SetDiff(vertices[size_t(ring[longest])], centre);
-    f.SetDiff(vertices[size_t(ring[(longest + 1) % count])], centre);
-    if (e.Length() < kMinCornerDistance || f.Length() < kMinCornerDistance || e.IsParallel(f)) return false;
-    CVec3 normal;
-    normal.Cross(f, e);
-    out.Set(normal, centre);
-    return true;
+    return PlaneOfOutline(from, to, kMinLongestEdge, kMinCornerDistance, out);
 }
 
 // The texture part of a vertex-list face after its ':' : the name, then
@@ -166,6 +150,19 @@ bool ReadCountLine(const char* line, const char* word, int32_t& count) {
 
 }  // namespace
 
+void CLvxReader::ReadPropertyLine(BlockRecord& block, int k, const char* line) {
+    LevelLineScanner s(line);
+    if (k == 0) {
+        block.blockFlags = uint32_t(CLex::BinToLong(line));
+        block.hasProperties = true;
+    } else if (k == 1) {
+        s.Word(block.propertyName, sizeof block.propertyName);
+    } else if (k == 2) {
+        int32_t index;
+        if (s.Int(index)) block.index = index;
+    }
+}
+
 bool CLvxReader::ParseBlockFaces(BlockRecord& block) {
     if (!lex_ || !FindBlock(block.number)) return false;
     const char* opening = lex_->getCurrLinePos();
@@ -195,13 +192,8 @@ bool CLvxReader::ParseBlockFaces(BlockRecord& block) {
             continue;
         }
         if (depth == 1) {
-            if (propertyLines == 0) {
-                block.blockFlags = uint32_t(CLex::BinToLong(line));
-                block.hasProperties = true;
-            } else if (propertyLines == 1) {
-                LevelLineScanner s(line);
-                s.Word(block.propertyName, sizeof block.propertyName);
-            }
+            // This form carries no block number in its property group.
+            if (propertyLines < 2) ReadPropertyLine(block, propertyLines, line);
             ++propertyLines;
             continue;
         }
@@ -311,21 +303,7 @@ bool CLvxReader::ParseBlockVertices(BlockRecord& block, const char* openingLine)
     // The property group: flags word, property name, block number.
     const char* line = NextLine();
     if (line && line[0] == '{') {
-        int k = 0;
-        while ((line = NextLine()) && line[0] != '}') {
-            if (k == 0) {
-                block.blockFlags = uint32_t(CLex::BinToLong(line));
-                block.hasProperties = true;
-            } else if (k == 1) {
-                LevelLineScanner s(line);
-                s.Word(block.propertyName, sizeof block.propertyName);
-            } else if (k == 2) {
-                LevelLineScanner s(line);
-                int32_t index;
-                if (s.Int(index)) block.index = index;
-            }
-            ++k;
-        }
+        for (int k = 0; (line = NextLine()) && line[0] != '}'; ++k) ReadPropertyLine(block, k, line);
     }
     blockSearchLine_ = lex_->getLineNum();
     block.vertices = std::move(vertices);

@@ -14,26 +14,12 @@
 
 namespace {
 
+// The block being written is the context's.
 struct BlockWriteState {
     LevelWriteContext* ctx;
-    CBlockObj* block;
     bool vertexList;
     bool propertiesWritten = false;
 };
-
-std::string Rounded(double v) {
-    return FormatLevelRounded(v);
-}
-
-std::string Real(double v) {
-    return FormatLevelReal(v);
-}
-
-// A material offset as a whole number; values from the side file may be anything.
-int32_t TruncatedOffset(float value) {
-    if (!(value > -2147483648.0f && value < 2147483648.0f)) return 0;
-    return int32_t(value);
-}
 
 bool TextureAxesOn() {
     return gSettings.session.writeSourceExtras != 0;
@@ -41,15 +27,16 @@ bool TextureAxesOn() {
 
 // " : bits ambient albedo name2": the flags tail of both face forms.
 void WriteFlagsTail(CLevelTextFile& file, uint32_t flagsWord, const CSurface& surface) {
-    file.Print(" : %s %s %s %s", FormatLevelBits(flagsWord).c_str(), Rounded(surface.ambient).c_str(),
-               Rounded(surface.albedo).c_str(), LevelNameOrNoName(surface.name2).c_str());
+    file.Print(" : %s %s %s %s", FormatLevelBits(flagsWord).c_str(),
+               FormatLevelRounded(surface.ambient).c_str(), FormatLevelRounded(surface.albedo).c_str(),
+               LevelNameOrNoName(surface.name2).c_str());
 }
 
 // " name xoffset yoffset rotation xscale yscale" after the texture name's separator.
 void WriteMapping(CLevelTextFile& file, const CSurface& surface) {
     file.Print(" %s %d %d %s %s %s", LevelTextureNameText(surface.textureName).c_str(), int(surface.xOffset),
-               int(surface.yOffset), Rounded(surface.rotation).c_str(), Rounded(surface.xScale).c_str(),
-               Rounded(surface.yScale).c_str());
+               int(surface.yOffset), FormatLevelRounded(surface.rotation).c_str(),
+               FormatLevelRounded(surface.xScale).c_str(), FormatLevelRounded(surface.yScale).c_str());
 }
 
 void WritePropertyBlock(BlockWriteState& st, uint32_t blockFlags) {
@@ -60,8 +47,8 @@ void WritePropertyBlock(BlockWriteState& st, uint32_t blockFlags) {
     if (ctx.exportMode && st.vertexList) blockFlags &= 0xFFFF;
     file.Print("%s{\n", indent);
     file.Print("%s\t%s\n", indent, FormatLevelBits(blockFlags).c_str());
-    file.Print("%s\t%s\n", indent, LevelNameOrNoName(st.block->GetPropertyName()).c_str());
-    if (st.vertexList) file.Print("%s\t%d\n", indent, int(st.block->blockIndex));
+    file.Print("%s\t%s\n", indent, LevelNameOrNoName(ctx.block->GetPropertyName()).c_str());
+    if (st.vertexList) file.Print("%s\t%d\n", indent, int(ctx.block->blockIndex));
     file.Print("%s}\n", indent);
     st.propertiesWritten = true;
 }
@@ -80,7 +67,7 @@ void WriteVertexListHeader(BlockWriteState& st, int vertexCount, int faceCount,
             file.Print("\n%s", indent);
         else
             file.Write("   ");
-        file.Print("%s %s %s", Real(v.x).c_str(), Real(v.y).c_str(), Real(v.z).c_str());
+        file.Write(FormatLevelVector(v));
     }
     file.Write("\n");
 }
@@ -111,9 +98,9 @@ void WriteVertexListFace(BlockWriteState& st, const int32_t* faceList, const CPl
     if (surface.HasTexture()) {
         if (ctx.exportMode && TextureAxesOn()) {
             file.Print(" : %s ( ", LevelTextureNameText(surface.textureName).c_str());
-            for (int i = 0; i < 4; ++i) file.Print("%s ", Rounded(surface.projection[i]).c_str());
+            for (int i = 0; i < 4; ++i) file.Print("%s ", FormatLevelRounded(surface.projection[i]).c_str());
             file.Write(") ( ");
-            for (int i = 4; i < 8; ++i) file.Print("%s ", Rounded(surface.projection[i]).c_str());
+            for (int i = 4; i < 8; ++i) file.Print("%s ", FormatLevelRounded(surface.projection[i]).c_str());
             file.Write(")");
         } else {
             file.Write(" :");
@@ -135,8 +122,7 @@ void WriteThreePointFace(BlockWriteState& st, CPlane plane, const CSurface& own)
     CVec3 p[3];
     plane.GetThreePoints(p[0], p[1], p[2]);
     for (int i = 0; i < 3; ++i)
-        file.Print(i == 0 ? "( %s %s %s )" : " ( %s %s %s )", Rounded(p[i].x).c_str(),
-                   Rounded(p[i].y).c_str(), Rounded(p[i].z).c_str());
+        file.Print(i == 0 ? "( %s )" : " ( %s )", FormatLevelRoundedVector(p[i]).c_str());
     if (surface.HasTexture()) {
         WriteMapping(file, surface);
         const uint32_t flags = uint32_t(surface.faceFlags);
@@ -171,7 +157,7 @@ void WriteBlockBody(CBlockObj& block, LevelWriteContext& ctx) {
     ctx.counter = 0;
     ctx.matrix = &block.worldMatrix;
     ctx.block = &block;
-    BlockWriteState st{&ctx, &block, gSettings.session.writeSourceVersion != 0};
+    BlockWriteState st{&ctx, gSettings.session.writeSourceVersion != 0};
     block.ForEachFace(WriteFace, &st);
     // A block whose faces could not all be listed still gets its property
     // block, so the record closes as the readers expect.
@@ -191,8 +177,9 @@ CSurface ChooseWrittenSurface(const CSurface& face, bool& substituted) {
     if (const CMaterialEntry* material =
             theDocument ? theDocument->FindMaterial(gSettings.session.defaultTexture) : nullptr) {
         const CTextureApply& apply = material->apply;
-        surface.xOffset = TruncatedOffset(apply.xOffset);
-        surface.yOffset = TruncatedOffset(apply.yOffset);
+        // Values from the side file may be anything.
+        surface.xOffset = LevelWholeNumber(apply.xOffset);
+        surface.yOffset = LevelWholeNumber(apply.yOffset);
         surface.xScale = apply.xScale;
         surface.yScale = apply.yScale;
         surface.rotation = apply.angle;

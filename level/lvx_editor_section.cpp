@@ -1,12 +1,13 @@
 #include "level/lvx_editor_section.h"
 
-#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "level/level_line_scanner.h"
 #include "level/level_reader_records.h"
+#include "level/level_text_format.h"
 #include "library/lex.h"
 
 namespace {
@@ -104,8 +105,8 @@ void ReadBookmarks(CLex& lex, ReaderEditorSection& out) {
     }
 }
 
-int32_t ViewKindOfCaption(std::string caption) {
-    for (char& c : caption) c = char(std::tolower(static_cast<unsigned char>(c)));
+int32_t ViewKindOfCaption(std::string_view text) {
+    const std::string caption = LevelLowerCase(text);
     auto has = [&caption](const char* word) { return caption.find(word) != std::string::npos; };
     if (has("top") || has("xy")) return kViewTop;
     if (has("side") || has("yz")) return kViewSide;
@@ -113,28 +114,19 @@ int32_t ViewKindOfCaption(std::string caption) {
     return kView3D;
 }
 
-bool ReadTriple(LevelLineScanner& s, CVec3& v) {
-    return s.Literal('(') && s.Real(v.x) && s.Real(v.y) && s.Real(v.z) && s.Literal(')');
-}
-
 bool ReadPair(LevelLineScanner& s, float& a, float& b) {
     return s.Literal('(') && s.Real(a) && s.Real(b) && s.Literal(')');
-}
-
-// A real read where the record keeps a whole number.
-int32_t WholeOf(float value) {
-    return value > -2147483648.0f && value < 2147483648.0f ? int32_t(value) : 0;
 }
 
 // "id (eye) (target) (up) zoom (scroll x, y) (two further values)".
 bool ReadViewState(LevelLineScanner& s, ViewState& state) {
     float extra[2];
-    if (!s.Int(state.viewId) || !ReadTriple(s, state.eye) || !ReadTriple(s, state.target) ||
-        !ReadTriple(s, state.up) || !s.Real(state.zoom) || !ReadPair(s, state.scrollX, state.scrollY) ||
-        !ReadPair(s, extra[0], extra[1]))
+    if (!s.Int(state.viewId) || !s.Vector(state.eye) || !s.Vector(state.target) || !s.Vector(state.up) ||
+        !s.Real(state.zoom) || !ReadPair(s, state.scrollX, state.scrollY) || !ReadPair(s, extra[0], extra[1]))
         return false;
-    state.reserved1[0] = WholeOf(extra[0]);
-    state.reserved1[1] = WholeOf(extra[1]);
+    // Reals where the record keeps whole numbers.
+    state.reserved1[0] = LevelWholeNumber(extra[0]);
+    state.reserved1[1] = LevelWholeNumber(extra[1]);
     return true;
 }
 
@@ -162,7 +154,7 @@ void ReadViews(CLex& lex, ReaderEditorSection& out) {
         const char* close = std::strchr(line + 1, '"');
         if (!close) continue;
         ReaderView view;
-        view.state.viewKind = ViewKindOfCaption(std::string(line + 1, close));
+        view.state.viewKind = ViewKindOfCaption(std::string_view(line + 1, size_t(close - line - 1)));
         LevelLineScanner s(close + 1);
         if (!s.Literal(':') || !ReadViewState(s, view.state)) continue;
         if (s.Literal('[')) {

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "level/entity_keywords.h"
 #include "level/entity_object.h"
 #include "level/level_document.h"
 #include "level/level_text_file.h"
@@ -17,31 +18,20 @@
 
 namespace {
 
-constexpr int kIndexStart = 1;
-constexpr int kIndexLight = 2;
-constexpr int kIndexModel = 3;
-constexpr int kIndexSound = 4;
-constexpr int kIndexPath = 6;
-constexpr int kIndexModelExtended = 7;
-
 constexpr float kHalfPiSingle = 1.5707964f;
-
-std::string Real(double v) {
-    return FormatLevelReal(v);
-}
-
-std::string Rounded(double v, int decimals = kRoundMillionths) {
-    return FormatLevelRounded(v, decimals);
-}
 
 // A file name: "<name>" in the level source, bare in the export; "ndef" for none.
 void WriteFileLine(CLevelTextFile& file, const LevelWriteContext& ctx, const char* name) {
     file.Print(ctx.exportMode ? "\t%s\n" : "\t<%s>\n", LevelNameOrNoName(name).c_str());
 }
 
+// "r g b" as percentages.
+std::string PercentColor(int red, int green, int blue) {
+    return FormatLevelPercent(red) + ' ' + FormatLevelPercent(green) + ' ' + FormatLevelPercent(blue);
+}
+
 void WriteColorLine(CLevelTextFile& file, int red, int green, int blue) {
-    file.Print("\t%s %s %s\n", FormatLevelPercent(red).c_str(), FormatLevelPercent(green).c_str(),
-               FormatLevelPercent(blue).c_str());
+    file.Print("\t%s\n", PercentColor(red, green, blue).c_str());
 }
 
 void WriteStartBody(CLevelTextFile& file, CStartEntity& start) {
@@ -49,26 +39,24 @@ void WriteStartBody(CLevelTextFile& file, CStartEntity& start) {
 }
 
 void WriteLightBody(CLevelTextFile& file, CLightEntity& light) {
-    file.Print("\t%s %s %s", FormatLevelPercent(light.red).c_str(), FormatLevelPercent(light.green).c_str(),
-               FormatLevelPercent(light.blue).c_str());
-    file.Print(" %s", Rounded(light.range, kRoundEightDecimals).c_str());
+    file.Print("\t%s", PercentColor(light.red, light.green, light.blue).c_str());
+    file.Print(" %s", FormatLevelRounded(light.range, kRoundEightDecimals).c_str());
     if (light.lightFlags != 0) file.Print(" %s", FormatLevelBits(light.lightFlags).c_str());
     file.Write("\n");
 }
 
 void WriteModelBody(CLevelTextFile& file, const LevelWriteContext& ctx, CModelEntity& model, bool extended) {
-    const CVec3& scale = model.entityScale;
-    file.Print("\t%s %s %s\n", Rounded(scale.x).c_str(), Rounded(scale.y).c_str(), Rounded(scale.z).c_str());
+    file.Print("\t%s\n", FormatLevelRoundedVector(model.entityScale).c_str());
     WriteFileLine(file, ctx, model.GetFileName());
     file.Print("\t%s\n", LevelNameOrNoName(model.GetEntityName()).c_str());
     file.Print("\t%s\n", LevelNameOrNoName(model.GetAction()).c_str());
     const int skills = extended ? CModelEntity::kSkillCount : 8;
     file.Write("\t");
     for (int i = 0; i < skills; ++i)
-        file.Print(i + 1 < skills ? "%s " : "%s\n", Real(model.skills[i]).c_str());
+        file.Print(i + 1 < skills ? "%s " : "%s\n", FormatLevelReal(model.skills[i]).c_str());
     file.Print("\t%s\n", FormatLevelBits(model.modelFlags).c_str());
-    file.Print("\t%s\n", Real(model.ambient).c_str());
-    if (extended) file.Print("\t%s\n", Real(model.albedo).c_str());
+    file.Print("\t%s\n", FormatLevelReal(model.ambient).c_str());
+    if (extended) file.Print("\t%s\n", FormatLevelReal(model.albedo).c_str());
 }
 
 void WriteSoundBody(CLevelTextFile& file, const LevelWriteContext& ctx, CSoundEntity& sound) {
@@ -79,18 +67,17 @@ void WriteSoundBody(CLevelTextFile& file, const LevelWriteContext& ctx, CSoundEn
 
 void WritePathBody(CLevelTextFile& file, const LevelWriteContext& ctx, CPathEntity& path) {
     file.Print("\t%s\n", LevelNameOrNoName(path.GetEntityName()).c_str());
-    file.Print("\t%s\n", Real(path.pathParameter).c_str());
+    file.Print("\t%s\n", FormatLevelReal(path.pathParameter).c_str());
     file.Print("\t%d\n", path.GetNodeCount());
     for (int i = 0; i < path.GetNodeCount(); ++i) {
         const CVec3& node = *path.GetNode(i);
-        if (ctx.exportMode) {
-            CVec3 world;
-            path.worldMatrix.TransformPointTo(world, node);
-            file.Print("\t%s %s %s\n", Real(world.x).c_str(), Real(world.y).c_str(), Real(world.z).c_str());
-        } else {
+        CVec3 written;
+        if (ctx.exportMode)
+            path.worldMatrix.TransformPointTo(written, node);
+        else
             // The level source keeps the nodes turned a quarter: y, -x, z.
-            file.Print("\t%s %s %s\n", Real(node.y).c_str(), Real(-node.x).c_str(), Real(node.z).c_str());
-        }
+            written.Set(node.y, -node.x, node.z);
+        file.Print("\t%s\n", FormatLevelVector(written).c_str());
     }
 }
 
@@ -117,21 +104,21 @@ void WriteFreeText(CLevelTextFile& file, const char* text) {
 void WriteEntityBody(CEntityObj& entity, LevelWriteContext& ctx, int index) {
     CLevelTextFile& file = *ctx.file;
     switch (index) {
-        case kIndexStart:
+        case kEntityClassStart:
             if (auto* start = dynamic_cast<CStartEntity*>(&entity)) return WriteStartBody(file, *start);
             break;
-        case kIndexLight:
+        case kEntityClassLight:
             if (auto* light = dynamic_cast<CLightEntity*>(&entity)) return WriteLightBody(file, *light);
             break;
-        case kIndexModel:
-        case kIndexModelExtended:
+        case kEntityClassModel:
+        case kEntityClassModelExtended:
             if (auto* model = dynamic_cast<CModelEntity*>(&entity))
-                return WriteModelBody(file, ctx, *model, index == kIndexModelExtended);
+                return WriteModelBody(file, ctx, *model, index == kEntityClassModelExtended);
             break;
-        case kIndexSound:
+        case kEntityClassSound:
             if (auto* sound = dynamic_cast<CSoundEntity*>(&entity)) return WriteSoundBody(file, ctx, *sound);
             break;
-        case kIndexPath:
+        case kEntityClassPath:
             if (auto* path = dynamic_cast<CPathEntity*>(&entity)) return WritePathBody(file, ctx, *path);
             break;
         default:
@@ -143,7 +130,7 @@ void WriteEntityBody(CEntityObj& entity, LevelWriteContext& ctx, int index) {
 }  // namespace
 
 int EntityKindIndex(uint32_t kindBit) {
-    for (int i = 0; i < 8; ++i)
+    for (int i = 0; i < kEntityClassCount; ++i)
         if (kindBit == (1u << i)) return i;
     return -1;
 }
@@ -167,36 +154,35 @@ void WriteExportEntityRecord(CEntityObj& entity, LevelWriteContext& ctx) {
     ctx.matrix = &entity.worldMatrix;
     file.Write("{\n");
     file.Print("\t%d\n", index);
-    if (index != kIndexPath) {
+    if (index != kEntityClassPath) {
         CVec3 position, angles;
         entity.GetWorldPosition(position);
         entity.GetWorldRotation(angles);
         // The engine counts the heading from the y axis.
         angles.x = kHalfPiSingle - angles.x;
         angles.RadToDeg();
-        file.Print("\t%s %s %s\n", Rounded(position.x).c_str(), Rounded(position.y).c_str(),
-                   Rounded(position.z).c_str());
-        file.Print("\t%s %s %s\n", Rounded(angles.x, kRoundThousandths).c_str(),
-                   Rounded(angles.y, kRoundThousandths).c_str(),
-                   Rounded(angles.z, kRoundThousandths).c_str());
+        file.Print("\t%s\n", FormatLevelRoundedVector(position).c_str());
+        file.Print("\t%s\n", FormatLevelRoundedVector(angles, kRoundThousandths).c_str());
     }
     WriteEntityBody(entity, ctx, index);
     file.Write("}\n");
 }
 
+std::string LevelBaseName() {
+    if (!theDocument || !theDocument->GetLevelPath()) return std::string();
+    fname_t path(*theDocument->GetLevelPath());
+    const char* base = path.GetBaseName();
+    return base ? base : "";
+}
+
 void WriteLevelRecordBody(LevelWriteContext& ctx) {
     CLevelTextFile& file = *ctx.file;
-    std::string levelName;
-    if (theDocument && theDocument->GetLevelPath()) {
-        fname_t path(*theDocument->GetLevelPath());
-        if (const char* base = path.GetBaseName()) levelName = base;
-    }
     fname_t palette(GetPaletteFileName());
-    file.Print("\t<%s.$$w>\n", LevelNameText(levelName.c_str()).c_str());
+    file.Print("\t<%s.$$w>\n", LevelNameText(LevelBaseName().c_str()).c_str());
     file.Print("\t<%s>\n", LevelNameText(palette.GetFileName()).c_str());
     file.Print("\t%d\n", GetNexus());
-    file.Print("\t%s\n", Real(GetSunAzimuth()).c_str());
-    file.Print("\t%s\n", Real(GetSunElevation()).c_str());
+    file.Print("\t%s\n", FormatLevelReal(GetSunAzimuth()).c_str());
+    file.Print("\t%s\n", FormatLevelReal(GetSunElevation()).c_str());
     file.Print("\t<%s>\n", LevelNameOrNoName(GetMainScriptName()).c_str());
     int r = 0, g = 0, b = 0;
     for (int fog = 0; fog < 4; ++fog) {

@@ -5,14 +5,16 @@
 // file names bare, path nodes in world space and no free text.
 
 #include <cstdint>
+#include <string>
 
 #include "level/level_write_context.h"
 
 class CEntityObj;
 
-// The position of the kind bit: 1, 2, 4, 8, 16, 32, 64, 128 give 0 to 7
-// (0 the level, 1 start, 2 light, 3 model, 4 sound, 5 sun, 6 path, 7 model
-// with extended record); any other value -1.
+// The position of the kind bit: 1, 2, 4, 8, 16, 32, 64, 128 give 0 to 7,
+// the entity class indices of entity_keywords.h (0 the level, 1 start, 2
+// light, 3 model, 4 sound, 5 sun, 6 path, 7 model with extended record); any
+// other value -1.
 int EntityKindIndex(uint32_t kindBit);
 
 // "%s %d {" with the lower-cased type name and the entity number (plus 1
@@ -22,5 +24,9 @@ void WriteSourceEntityRecord(CEntityObj& entity, LevelWriteContext& ctx);
 // Only for entities of a known kind: "{", the kind index, the world position
 // and orientation (not for paths), the body, "}".
 void WriteExportEntityRecord(CEntityObj& entity, LevelWriteContext& ctx);
+// The level file's name without folder and extension, from the document's
+// level path (empty without one): the level record and the export name the
+// level's compiled files after it.
+std::string LevelBaseName();
 // The twelve lines of the level source's level record, from the document.
 void WriteLevelRecordBody(LevelWriteContext& ctx);

@@ -55,12 +55,18 @@ bool FindCount(const char* line, const char* word, int& count) {
 // "(x y z) (x y z) (x y z)": position, rotation, scale.
 bool ReadTransform(const char* line, CVec3& position, CVec3& rotation, CVec3& scale) {
     LevelLineScanner s(line);
-    CVec3* vectors[3] = {&position, &rotation, &scale};
     CVec3 read[3];
     for (CVec3& v : read)
-        if (!s.Literal('(') || !s.Real(v.x) || !s.Real(v.y) || !s.Real(v.z) || !s.Literal(')')) return false;
-    for (int i = 0; i < 3; ++i) *vectors[i] = read[i];
+        if (!s.Vector(v)) return false;
+    position = read[0];
+    rotation = read[1];
+    scale = read[2];
     return true;
+}
+
+CVec3 RoundedVector(const CVec3& v, int decimals) {
+    return CVec3(RoundLevelValue(v.x, decimals), RoundLevelValue(v.y, decimals),
+                 RoundLevelValue(v.z, decimals));
 }
 
 }  // namespace
@@ -177,11 +183,7 @@ bool CLvxReader::ReadItem(ReaderItem& out, int n, int mode) {
     if (!ParseObject(n, out)) return false;
     // The writer rounds placements to millionths; reading them at the same
     // precision gives back exactly what was written.
-    for (CVec3* v : {&out.position, &out.rotation, &out.scale}) {
-        v->x = RoundLevelValue(v->x, kRoundMillionths);
-        v->y = RoundLevelValue(v->y, kRoundMillionths);
-        v->z = RoundLevelValue(v->z, kRoundMillionths);
-    }
+    for (CVec3* v : {&out.position, &out.rotation, &out.scale}) *v = RoundedVector(*v, kRoundMillionths);
     return true;
 }
 
@@ -203,8 +205,7 @@ bool CLvxReader::GetBlockFace(int i, ReaderFace& out) {
 bool CLvxReader::GetBlockVertex(int i, ReaderVertex& out) {
     if (i < 0 || size_t(i) >= block_.vertices.size()) return false;
     const CVec3& v = block_.vertices[size_t(i)];
-    const CVec3 rounded(RoundLevelValue(v.x, kRoundThousandths), RoundLevelValue(v.y, kRoundThousandths),
-                        RoundLevelValue(v.z, kRoundThousandths));
+    const CVec3 rounded = RoundedVector(v, kRoundThousandths);
     out.flags = kVertexRecordFlags;
     out.position = rounded;
     out.position2 = rounded;

@@ -111,6 +111,10 @@ protected:
     // openingLine is the block's opening line in the text.
     virtual bool ParseBlockVertices(BlockRecord& block, const char* openingLine);
     virtual const char* FindBlock(int n);
+    // Line k of a block's property group: 0 the flags word, 1 the property
+    // name, 2 the block number (kept as the block's index); other lines say
+    // nothing.
+    static void ReadPropertyLine(BlockRecord& block, int k, const char* line);
 
     // Adds "Syntax error: line %d" (kind 1) or "line %d" (kind 2) with the
     // lexer's current line; nothing for other kinds. Returns 0.

@@ -22,19 +22,8 @@ namespace {
 
 constexpr int kChildrenPerLine = 10;
 
-bool IsFamily(const CLevelObj* object, uint32_t family) {
-    return (object->type & kObjFamilyMask) == family;
-}
-
 bool IsGroup(const CLevelObj* object) {
-    return IsFamily(object, OBJ_ROOT) || IsFamily(object, OBJ_GROUP);
-}
-
-bool DocumentReadyToWrite() {
-    if (!theDocument || !gLevelState.root) return false;
-    const fname_t* levelPath = theDocument->GetLevelPath();
-    const char* palette = theDocument->GetPaletteFileName();
-    return levelPath && levelPath->GetFullPath() && *levelPath->GetFullPath() && palette && *palette;
+    return IsObjFamily(object->type, OBJ_ROOT) || IsObjFamily(object->type, OBJ_GROUP);
 }
 
 struct Counts {
@@ -82,14 +71,14 @@ std::string WadEntryText(const fname_t& entry) {
 }
 
 int WriteBlockVisitor(CLevelObj* object, void* user) {
-    if (IsFamily(object, OBJ_BLOCK))
+    if (IsObjFamily(object->type, OBJ_BLOCK))
         if (auto* block = dynamic_cast<CBlockObj*>(object))
             WriteSourceBlockRecord(*block, *static_cast<LevelWriteContext*>(user));
     return 1;
 }
 
 int WriteEntityVisitor(CLevelObj* object, void* user) {
-    if (IsFamily(object, OBJ_ENTITY))
+    if (IsObjFamily(object->type, OBJ_ENTITY))
         if (auto* entity = dynamic_cast<CEntityObj*>(object))
             WriteSourceEntityRecord(*entity, *static_cast<LevelWriteContext*>(user));
     return 1;
@@ -123,22 +112,20 @@ int WriteObjectVisitor(CLevelObj* object, void* user) {
         rotation = *object->GetRotation();
         scale = *object->GetScale();
     }
-    auto r = [](float v) { return FormatLevelRounded(v); };
-    file.Print("\t(%s %s %s)", r(position.x).c_str(), r(position.y).c_str(), r(position.z).c_str());
-    file.Print(" (%s %s %s)", r(rotation.x).c_str(), r(rotation.y).c_str(), r(rotation.z).c_str());
-    file.Print(" (%s %s %s)\n", r(scale.x).c_str(), r(scale.y).c_str(), r(scale.z).c_str());
+    file.Print("\t(%s) (%s) (%s)\n", FormatLevelRoundedVector(position).c_str(),
+               FormatLevelRoundedVector(rotation).c_str(), FormatLevelRoundedVector(scale).c_str());
 
     if (group) {
         if (auto* g = dynamic_cast<CGroupObj*>(object)) WriteChildLines(file, *g);
-    } else if (IsFamily(object, OBJ_BLOCK)) {
+    } else if (IsObjFamily(object->type, OBJ_BLOCK)) {
         if (auto* block = dynamic_cast<CBlockObj*>(object))
             file.Print("\tblock %d\n", int(block->blockIndex));
-    } else if (IsFamily(object, OBJ_ENTITY)) {
+    } else if (IsObjFamily(object->type, OBJ_ENTITY)) {
         if (auto* entity = dynamic_cast<CEntityObj*>(object))
             file.Print("\t%s %d\n", LevelLowerCase(CLevelObj::TypeName(entity->type)).c_str(),
                        int(entity->entityIndex) + (ctx.prefab ? 0 : 1));
     }
-    if (IsFamily(object, OBJ_ROOT) && !ctx.prefab) file.Write("\tlevel 0\n");
+    if (IsObjFamily(object->type, OBJ_ROOT) && !ctx.prefab) file.Write("\tlevel 0\n");
     file.Write("}\n\n");
     return 1;
 }
@@ -157,6 +144,13 @@ void WriteRecords(CLevelObj& top, LevelWriteContext& ctx, bool levelRecord) {
 }
 
 }  // namespace
+
+bool LevelReadyToWrite() {
+    if (!theDocument || !gLevelState.root) return false;
+    const fname_t* levelPath = theDocument->GetLevelPath();
+    const char* palette = theDocument->GetPaletteFileName();
+    return levelPath && levelPath->GetFullPath() && *levelPath->GetFullPath() && palette && *palette;
+}
 
 void BuildVersionText(std::string& text, bool exportForm) {
     const CSessionPrefs& session = gSettings.session;
@@ -200,7 +194,7 @@ bool WriteEditorSection(const char* path, LevelWriteContext& ctx, int writeSideF
 }
 
 bool WriteLevelSource(const char* path, const char* backupPath) {
-    if (!DocumentReadyToWrite()) return false;
+    if (!LevelReadyToWrite()) return false;
     CLevelTextFile file;
     if (!file.Open(path)) return false;
     CLevelObj& root = *gLevelState.root;
@@ -216,7 +210,7 @@ bool WriteLevelSource(const char* path, const char* backupPath) {
 }
 
 bool WritePrefabSource(const char* path, CLevelObj* object, int mode) {
-    if (!object || mode != 1 || !DocumentReadyToWrite()) return false;
+    if (!object || mode != 1 || !LevelReadyToWrite()) return false;
     CLevelTextFile file;
     if (!file.Open(path)) return false;
     LevelWriteContext ctx;

@@ -15,6 +15,9 @@
 
 class CLevelObj;
 
+// True when there is a document with a level file name and a palette file
+// name, and a level root: what every level file writer needs.
+bool LevelReadyToWrite();
 // The level in the editor's text format. Needs a document with a level file
 // name and a palette file name, and a level root. With a backup path, an
 // existing file at path is kept under that name once the new one is

@@ -1,8 +1,12 @@
 #include "level/material_entry.h"
 
-#include <strings.h>
-
 #include <cstring>
+
+#include "level/face_surface.h"
+
+static_assert(kShadingShaded == kFaceShaded && kShadingSky == kFaceSky &&
+                  kShadingTurbulence == kFaceTurbulence,
+              "materials and faces share the shading kinds");
 
 void CopyNameField(char* out, const char* text, int size) {
     if (size <= 0) return;
@@ -13,8 +17,5 @@ void CopyNameField(char* out, const char* text, int size) {
 void CTextureApply::Init(const char* textureName) {
     *this = CTextureApply();
     CopyNameField(name, textureName, sizeof name);
-    if (name[0] == '*')
-        flags = kShadingTurbulence;
-    else if (strncasecmp(name, "sky", 3) == 0)
-        flags = kShadingSky;
+    flags = DefaultFaceShading(name);
 }

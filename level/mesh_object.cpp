@@ -224,11 +224,7 @@ void CMeshObj::DrawSegments(IViewRenderer& renderer) const {
 
 int CMeshObj::AssignIndex(int& numbering) {
     CLevelObj::AssignIndex(numbering);
-    if (!(numbering & 8)) {
-        liveCount = 0;
-        numbering |= 8;
-    }
-    meshIndex = liveCount++;
+    meshIndex = TakeNumber(numbering, 8, liveCount);
     return 1;
 }
 

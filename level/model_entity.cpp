@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
-#include <new>
 
 #include "level/entity_names.h"
 #include "level/entity_shapes.h"
@@ -128,9 +127,7 @@ int CModelEntity::CanEdit(int kind) {
 }
 
 CLevelObj* CModelEntity::Clone() {
-    auto* copy = new (std::nothrow) CModelEntity;
-    if (copy) copy->CopyFrom(this);
-    return copy;
+    return CloneByCopyFrom(*this);
 }
 
 int CModelEntity::CopyFrom(const CLevelObj* source) {

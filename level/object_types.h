@@ -22,6 +22,12 @@ inline constexpr uint32_t kObjClassMask = 0xFFFFFF00;
 inline constexpr uint32_t kObjFamilyMask = 0xFFFF0000;
 inline constexpr uint32_t kEntityKindMask = 0x0000FF00;
 
+// True when the code belongs to the family (OBJ_ROOT, OBJ_GROUP, OBJ_MESH,
+// OBJ_ENTITY or OBJ_BLOCK): its high 16 bits are the family's.
+inline constexpr bool IsObjFamily(uint32_t code, uint32_t family) {
+    return (code & kObjFamilyMask) == family;
+}
+
 // Edit kinds shared by CLevelObj::CanEdit and BeginEdit, the mouse-tool modes
 // and the undo actions.
 enum EditOp : int {

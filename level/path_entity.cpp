@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <new>
 
 #include "level/edit_handles.h"
 #include "level/entity_names.h"
@@ -17,12 +16,6 @@ namespace {
 
 // Nodes closer than this to their predecessor on every axis are one node.
 constexpr float kSameNode = 0.005f;
-
-void SortCorners(CVec3& lo, CVec3& hi) {
-    const CVec3 a = lo, b = hi;
-    lo.Set(std::min(a.x, b.x), std::min(a.y, b.y), std::min(a.z, b.z));
-    hi.Set(std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z));
-}
 
 }  // namespace
 
@@ -59,9 +52,7 @@ int CPathEntity::UpdateWorldMatrix(const CMat4& parentMatrix) {
 }
 
 CEditHandles* CPathEntity::CreateEditHandles() {
-    DestroyEditHandles();
-    gLevelState.editHandles = new (std::nothrow) CEditHandles(this);
-    return gLevelState.editHandles;
+    return ReplaceEditHandles();
 }
 
 void CPathEntity::Update(const CMat4& parentMatrix, int updateFlags) {
@@ -107,9 +98,7 @@ int CPathEntity::CanEdit(int kind) {
 }
 
 CLevelObj* CPathEntity::Clone() {
-    auto* copy = new (std::nothrow) CPathEntity;
-    if (copy) copy->CopyFrom(this);
-    return copy;
+    return CloneByCopyFrom(*this);
 }
 
 int CPathEntity::CopyFrom(const CLevelObj* source) {

@@ -166,3 +166,33 @@ CPlane& CPlane::Transform(const CMat4& m) {
     full.TransformPointTo(p2, CVec3(0, 0, 1000));
     return FromPoints(p0, p1, p2);
 }
+
+bool PlaneOfOutline(const std::vector<CVec3>& from, const std::vector<CVec3>& to, float minEdge,
+                    float minCorner, CPlane& out) {
+    const size_t count = from.size() < to.size() ? from.size() : to.size();
+    if (count == 0) return false;
+    CVec3 sum;
+    size_t longest = 0;
+    float longestLength = 0.0f;
+    for (size_t i = 0; i < count; ++i) {
+        CVec3 along;
+        along.SetDiff(to[i], from[i]);
+        const float length = along.Length();
+        if (i == 0 || length > longestLength) {
+            longest = i;
+            longestLength = length;
+        }
+        sum.Add(from[i]);
+    }
+    if (longestLength < minEdge) return false;
+    const float n = float(count);
+    const CVec3 centre(sum.x / n, sum.y / n, sum.z / n);
+    CVec3 e, f;
+    e.SetDiff(from[longest], centre);
+    f.SetDiff(to[longest], centre);
+    if (e.Length() < minCorner || f.Length() < minCorner || e.IsParallel(f)) return false;
+    CVec3 normal;
+    normal.Cross(f, e);
+    out.Set(normal, centre);
+    return true;
+}

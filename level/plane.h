@@ -39,4 +39,13 @@ public:
     CPlane& Transform(const CMat4& m);
 };
 
+// The plane of a face outline given by its edges, edge i running from
+// from[i] to to[i]: through the mean C of the from points, with the normal
+// (B - C) x (A - C) of the longest edge A to B (the first of equal length).
+// false, out untouched, for no edges, when that edge is shorter than
+// minEdge, when A or B lies nearer than minCorner to C, or when A - C and
+// B - C are parallel. The two lists have the same length.
+bool PlaneOfOutline(const std::vector<CVec3>& from, const std::vector<CVec3>& to, float minEdge,
+                    float minCorner, CPlane& out);
+
 static_assert(sizeof(CPlane) == 28, "planes are handed to renderers as 28-byte records");

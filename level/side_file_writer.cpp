@@ -19,30 +19,13 @@ namespace {
 // Where the "objects" entries start a new line.
 constexpr long kObjectsLineLength = 82;
 
-std::string Real(double v) {
-    return FormatLevelReal(v);
-}
-
 // A material value: rounded to thousandths, then "%f".
 std::string MaterialValue(float v) {
     return FormatLevelFixed6(RoundLevelValue(v, kRoundThousandths));
 }
 
-// The stored scroll values are whole numbers kept as reals; anything else
-// from a damaged record becomes 0 rather than undefined.
-int WholeNumber(float v) {
-    if (!(v > -2147483648.0f && v < 2147483648.0f)) return 0;
-    return int(v);
-}
-
-std::string TextureNameOrNoName(const char* text) {
-    std::string out = LevelTextureNameText(text);
-    return out.empty() ? kLevelNoName : out;
-}
-
 void WriteVectors(CLevelTextFile& file, const CVec3& a, const CVec3& b, const CVec3& c) {
-    for (const CVec3* v : {&a, &b, &c})
-        file.Print(" (%s %s %s)", Real(v->x).c_str(), Real(v->y).c_str(), Real(v->z).c_str());
+    for (const CVec3* v : {&a, &b, &c}) file.Print(" (%s)", FormatLevelVector(*v).c_str());
 }
 
 void WriteMaterials(CLevelTextFile& file, const CLevelDocument& doc) {
@@ -50,8 +33,8 @@ void WriteMaterials(CLevelTextFile& file, const CLevelDocument& doc) {
     file.Write("\nmtrl {\n");
     for (const CMaterialEntry& entry : doc.materials) {
         const CTextureApply& a = entry.apply;
-        file.Print("\t%s", TextureNameOrNoName(entry.key).c_str());
-        file.Print(" (%s  %s %s %s %s %s  %s %s %u)\n", TextureNameOrNoName(a.name).c_str(),
+        file.Print("\t%s", LevelTextureNameOrNoName(entry.key).c_str());
+        file.Print(" (%s  %s %s %s %s %s  %s %s %u)\n", LevelTextureNameOrNoName(a.name).c_str(),
                    MaterialValue(a.xOffset).c_str(), MaterialValue(a.yOffset).c_str(),
                    MaterialValue(a.xScale).c_str(), MaterialValue(a.yScale).c_str(),
                    MaterialValue(a.angle).c_str(), MaterialValue(a.ambient).c_str(),
@@ -64,7 +47,8 @@ void WriteBookmarks(CLevelTextFile& file, const CLevelDocument& doc) {
     const int count = doc.GetBookmarkCount();
     if (count <= 0) return;
     file.Write("\nbookmarks {\n");
-    for (int i = 0; i < count; ++i) file.Print("\t%s\n", TextureNameOrNoName(doc.GetBookmarkName(i)).c_str());
+    for (int i = 0; i < count; ++i)
+        file.Print("\t%s\n", LevelTextureNameOrNoName(doc.GetBookmarkName(i)).c_str());
     file.Write("}\n");
 }
 
@@ -113,8 +97,9 @@ void WriteViews(CLevelTextFile& file) {
         const int number = kindSlot < 0 ? 0 : ++numbers[kindSlot];
         file.Print("\t\"%s\":%d", LevelQuotedText(v.caption.c_str()).c_str(), number);
         WriteVectors(file, v.eye, v.target, v.up);
-        file.Print(" %s (%d %d) (%d %d)", Real(v.zoom).c_str(), int(v.scrollX), int(v.scrollY), 0, 0);
-        file.Print(" [%s]", Real(v.viewDepth).c_str());
+        file.Print(" %s (%d %d) (%d %d)", FormatLevelReal(v.zoom).c_str(), int(v.scrollX), int(v.scrollY), 0,
+                   0);
+        file.Print(" [%s]", FormatLevelReal(v.viewDepth).c_str());
         if (v.frameStyle != 0)
             file.Print(" : %x (%d %d) (%d %d)", unsigned(v.frameStyle), int(v.left), int(v.top), int(v.right),
                        int(v.bottom));
@@ -132,9 +117,11 @@ void WriteViewSets(CLevelTextFile& file, const CLevelDocument& doc) {
         for (const ViewState& s : set.states) {
             file.Print("\t\t%d:%d", int(s.viewKind), 1);
             WriteVectors(file, s.eye, s.target, s.up);
-            file.Print(" %s (%d %d) (%d %d)", Real(s.zoom).c_str(), WholeNumber(s.scrollX),
-                       WholeNumber(s.scrollY), int(s.reserved1[0]), int(s.reserved1[1]));
-            file.Print(" [%s]\n", Real(s.viewDepth).c_str());
+            // The stored scroll values are whole numbers kept as reals.
+            file.Print(" %s (%d %d) (%d %d)", FormatLevelReal(s.zoom).c_str(),
+                       int(LevelWholeNumber(s.scrollX)), int(LevelWholeNumber(s.scrollY)),
+                       int(s.reserved1[0]), int(s.reserved1[1]));
+            file.Print(" [%s]\n", FormatLevelReal(s.viewDepth).c_str());
         }
         file.Write("\t}\n");
     }
@@ -149,7 +136,7 @@ struct ObjectEntriesState {
 int WriteObjectEntry(CLevelObj* object, void* user) {
     auto& st = *static_cast<ObjectEntriesState*>(user);
     // Only groups other than the root have items that open.
-    const bool group = (object->type & kObjFamilyMask) == OBJ_GROUP;
+    const bool group = IsObjFamily(object->type, OBJ_GROUP);
     const int expanded = group && IsTreeItemExpanded(object) ? 1 : 0;
     if (!expanded && object->flags == 0) return 1;
     if (st.file->Written() - st.lineStart >= kObjectsLineLength) {

@@ -1,7 +1,5 @@
 #include "level/sound_entity.h"
 
-#include <new>
-
 #include "level/entity_names.h"
 #include "level/entity_shapes.h"
 
@@ -27,9 +25,7 @@ int CSoundEntity::CanEdit(int kind) {
 }
 
 CLevelObj* CSoundEntity::Clone() {
-    auto* copy = new (std::nothrow) CSoundEntity;
-    if (copy) copy->CopyFrom(this);
-    return copy;
+    return CloneByCopyFrom(*this);
 }
 
 int CSoundEntity::CopyFrom(const CLevelObj* source) {

@@ -1,7 +1,5 @@
 #include "level/start_entity.h"
 
-#include <new>
-
 #include "level/entity_names.h"
 #include "level/entity_shapes.h"
 #include "level/level_state.h"
@@ -25,9 +23,7 @@ void CStartEntity::SetEntityName(const char* name) {
 }
 
 CLevelObj* CStartEntity::Clone() {
-    auto* copy = new (std::nothrow) CStartEntity;
-    if (copy) copy->CopyFrom(this);
-    return copy;
+    return CloneByCopyFrom(*this);
 }
 
 int CStartEntity::CopyFrom(const CLevelObj* source) {

@@ -231,3 +231,9 @@ int FindNearbyPoint(const std::vector<CVec3>& points, float x, float y, float z,
     }
     return -1;
 }
+
+void SortCorners(CVec3& lo, CVec3& hi) {
+    const CVec3 a = lo, b = hi;
+    lo.Set(std::min(a.x, b.x), std::min(a.y, b.y), std::min(a.z, b.z));
+    hi.Set(std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z));
+}

@@ -79,6 +79,9 @@ public:
     CVec3 XYZ() const { return CVec3(x, y, z); }
 };
 
+// Puts the smaller of each pair of coordinates into lo and the larger into hi.
+void SortCorners(CVec3& lo, CVec3& hi);
+
 // Index of the first point whose coordinates each lie within tolerance
 // (inclusive) of (x, y, z), or -1.
 int FindNearbyPoint(const std::vector<CVec3>& points, float x, float y, float z, float tolerance);

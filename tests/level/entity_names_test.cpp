@@ -20,20 +20,11 @@ class EntityNames : public LevelStateTest {
 protected:
     void SetUp() override {
         LevelStateTest::SetUp();
-        saved_[0] = gLevelState.startNameCounter;
-        saved_[1] = gLevelState.modelNameCounter;
-        saved_[2] = gLevelState.pathNameCounter;
         ResetEntityNameCounters();
-    }
-    void TearDown() override {
-        gLevelState.startNameCounter = saved_[0];
-        gLevelState.modelNameCounter = saved_[1];
-        gLevelState.pathNameCounter = saved_[2];
-        LevelStateTest::TearDown();
     }
 
 private:
-    int32_t saved_[3] = {};
+    SavedEntityNameCounters savedCounters_;
 };
 
 TEST_F(EntityNames, DefaultNamesTakeTheCounterAndMoveItOn) {

@@ -30,21 +30,15 @@ class EntityFamily : public LevelStateTest {
 protected:
     void SetUp() override {
         LevelStateTest::SetUp();
-        saved_[0] = gLevelState.startNameCounter;
-        saved_[1] = gLevelState.modelNameCounter;
-        saved_[2] = gLevelState.pathNameCounter;
         gLevelState.startNameCounter = gLevelState.modelNameCounter = gLevelState.pathNameCounter = 3;
     }
     void TearDown() override {
         gSettings.editor.showEntities = 1;
-        gLevelState.startNameCounter = saved_[0];
-        gLevelState.modelNameCounter = saved_[1];
-        gLevelState.pathNameCounter = saved_[2];
         LevelStateTest::TearDown();
     }
 
 private:
-    int32_t saved_[3] = {};
+    SavedEntityNameCounters savedCounters_;
 };
 
 struct EntityRow {

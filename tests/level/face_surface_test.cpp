@@ -125,6 +125,16 @@ TEST(FaceSurfaceTest, ClearTextureKeepsFlagsShadingAndSecondName) {
     EXPECT_STREQ(s.name2, "keep");
 }
 
+TEST(FaceSurfaceTest, TextureNamesBringTheirShading) {
+    EXPECT_EQ(DefaultFaceShading("*water1"), kFaceTurbulence);
+    EXPECT_EQ(DefaultFaceShading("sky_day"), kFaceSky);
+    EXPECT_EQ(DefaultFaceShading("SKY"), kFaceSky);
+    EXPECT_EQ(DefaultFaceShading("sk"), kFaceShaded);
+    EXPECT_EQ(DefaultFaceShading("stone"), kFaceShaded);
+    EXPECT_EQ(DefaultFaceShading(""), kFaceShaded);
+    EXPECT_EQ(DefaultFaceShading(nullptr), kFaceShaded);
+}
+
 TEST(FaceSurfaceTest, MixedTexturesMarkerIsAWholeRecord) {
     const CSurface& marker = MixedTexturesSurface();
     EXPECT_STREQ(marker.textureName, "Multitple Textutes");

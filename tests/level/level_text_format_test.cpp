@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <string>
+
+#include "level/vec.h"
 
 namespace {
 
@@ -108,6 +112,22 @@ TEST(LevelTextFormat, FixedFormKeepsSixDecimals) {
     EXPECT_EQ(FormatLevelFixed6(-2.0), "-2.000000");
 }
 
+TEST(LevelTextFormat, VectorsAreThreeRealsOrRoundedReals) {
+    EXPECT_EQ(FormatLevelVector(CVec3(2.5f, -3.0f, 0.0f)), "2.5 -3 0");
+    EXPECT_EQ(FormatLevelRoundedVector(CVec3(1234.56f, 0.1f, -0.0000006f)), "1234.560059 0.1 -0.000001");
+    EXPECT_EQ(FormatLevelRoundedVector(CVec3(89.99995f, 12.3456f, -1.0f), kRoundThousandths), "90 12.346 -1");
+}
+
+TEST(LevelTextFormat, WholeNumbersTruncateAndRefuseWhatDoesNotFit) {
+    EXPECT_EQ(LevelWholeNumber(12.9f), 12);
+    EXPECT_EQ(LevelWholeNumber(-12.9f), -12);
+    EXPECT_EQ(LevelWholeNumber(-2147483648.0f), 0);
+    EXPECT_EQ(LevelWholeNumber(2147483648.0f), 0);
+    EXPECT_EQ(LevelWholeNumber(2147483520.0f), 2147483520);
+    EXPECT_EQ(LevelWholeNumber(std::numeric_limits<float>::quiet_NaN()), 0);
+    EXPECT_EQ(LevelWholeNumber(-INFINITY), 0);
+}
+
 TEST(LevelTextFormat, OrdinaryNamesAreWrittenUnchanged) {
     for (const char* name : {"pos_000", "tree.mdl", "Hall", "_mdl_003",
                              "K\xc3\xbc"
@@ -137,6 +157,9 @@ TEST(LevelTextFormat, NamesThatWouldBreakARecordAreMended) {
 TEST(LevelTextFormat, TextureQuotedAndPathFormsKeepWhatTheirPlaceAllows) {
     EXPECT_EQ(LevelTextureNameText("{fence"), "{fence");
     EXPECT_EQ(LevelTextureNameText("two words"), "two_words");
+    EXPECT_EQ(LevelTextureNameOrNoName("{fence"), "{fence");
+    EXPECT_EQ(LevelTextureNameOrNoName(""), "ndef");
+    EXPECT_EQ(LevelTextureNameOrNoName(nullptr), "ndef");
     EXPECT_EQ(LevelQuotedText("Top (XY)"), "Top (XY)");
     EXPECT_EQ(LevelQuotedText("say \"hi\"\n{x}"), "say _hi___x_");
     EXPECT_EQ(LevelPathText("/other/extra wads/Extra.WAD"), "/other/extra wads/Extra.WAD");
@@ -147,6 +170,10 @@ TEST(LevelTextFormat, NamesCompareWithoutCase) {
     EXPECT_TRUE(LevelNamesEqual("Block", "bLOCK"));
     EXPECT_TRUE(LevelNamesEqual(nullptr, ""));
     EXPECT_FALSE(LevelNamesEqual("Group", "Groups"));
+    // Within a limit only the first characters count.
+    EXPECT_TRUE(LevelNamesEqual("SKYblue", "sky", 3));
+    EXPECT_FALSE(LevelNamesEqual("sk", "sky", 3));
+    EXPECT_TRUE(LevelNamesEqual("anything", "else", 0));
     EXPECT_EQ(LevelLowerCase("Start"), "start");
 }
 

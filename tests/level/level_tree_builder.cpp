@@ -5,10 +5,12 @@
 #include <set>
 
 #include "level/block_object.h"
+#include "level/entity_keywords.h"
 #include "level/entity_object.h"
 #include "level/group_object.h"
 #include "level/level_line_scanner.h"
 #include "level/level_reader.h"
+#include "level/level_text_format.h"
 #include "level/light_entity.h"
 #include "level/model_entity.h"
 #include "level/object_types.h"
@@ -19,15 +21,6 @@
 
 namespace reader_test {
 namespace {
-
-constexpr int kClassLevel = 0;
-constexpr int kClassStart = 1;
-constexpr int kClassLight = 2;
-constexpr int kClassModel = 3;
-constexpr int kClassSound = 4;
-constexpr int kClassSun = 5;
-constexpr int kClassPath = 6;
-constexpr int kClassModelExtended = 7;
 
 struct BuildState {
     CLevelReader& reader;
@@ -65,7 +58,7 @@ std::vector<std::string> BodyLines(const ReaderEntity& entity) {
 
 // A name of the body: "ndef" stands for none.
 std::string NameOf(const std::string& line) {
-    return line == "ndef" ? std::string() : line;
+    return line == kLevelNoName ? std::string() : line;
 }
 
 // A file name of the body, written "<name>".
@@ -187,35 +180,35 @@ CLevelObj* MakeEntity(const ReaderEntity& entity) {
     const char* name = entity.name[0] ? entity.name : entity.keyword;
     CLevelObj* object = nullptr;
     switch (entity.classIndex) {
-        case kClassLevel:
-        case kClassSun:
+        case kEntityClassLevel:
+        case kEntityClassSun:
             return nullptr;
-        case kClassStart:
+        case kEntityClassStart:
             if (auto* start = dynamic_cast<CStartEntity*>(CLevelObj::Create(OBJ_START))) {
                 if (!body.empty()) start->SetEntityName(NameOf(body[0]).c_str());
                 object = start;
             }
             break;
-        case kClassLight:
+        case kEntityClassLight:
             if (auto* light = dynamic_cast<CLightEntity*>(CLevelObj::Create(OBJ_LIGHT))) {
                 FillLight(*light, body);
                 object = light;
             }
             break;
-        case kClassModel:
-        case kClassModelExtended:
+        case kEntityClassModel:
+        case kEntityClassModelExtended:
             if (auto* model = dynamic_cast<CModelEntity*>(CLevelObj::Create(OBJ_MODEL))) {
                 FillModel(*model, body);
                 object = model;
             }
             break;
-        case kClassSound:
+        case kEntityClassSound:
             if (auto* sound = dynamic_cast<CSoundEntity*>(CLevelObj::Create(OBJ_SOUND))) {
                 FillSound(*sound, body);
                 object = sound;
             }
             break;
-        case kClassPath:
+        case kEntityClassPath:
             if (auto* path = dynamic_cast<CPathEntity*>(CLevelObj::Create(OBJ_PATH))) {
                 FillPath(*path, body);
                 object = path;
@@ -238,7 +231,7 @@ CLevelObj* MakeBlock(CLevelReader& reader, const ReaderItem& item) {
     if (item.blockProperties) {
         block->blockFlags = item.blockProperties->blockFlags;
         const char* name = item.blockProperties->propertyName;
-        block->SetPropertyName(std::strcmp(name, "ndef") == 0 || !name[0] ? nullptr : name);
+        block->SetPropertyName(std::strcmp(name, kLevelNoName) == 0 || !name[0] ? nullptr : name);
     }
     for (int i = 0; i < item.faceCount; ++i) {
         ReaderFace face;

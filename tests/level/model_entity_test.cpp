@@ -22,17 +22,15 @@ class ModelEntity : public LevelStateTest {
 protected:
     void SetUp() override {
         LevelStateTest::SetUp();
-        savedCounter_ = gLevelState.modelNameCounter;
         gLevelState.modelNameCounter = 3;
     }
     void TearDown() override {
         ModelCallbacks = ModelCallbackSet();
-        gLevelState.modelNameCounter = savedCounter_;
         LevelStateTest::TearDown();
     }
 
 private:
-    int32_t savedCounter_ = 0;
+    SavedEntityNameCounters savedCounters_;
 };
 
 TEST_F(ModelEntity, FileNamesSetTheKindAndRenameDefaultNames) {

@@ -89,6 +89,26 @@ inline std::vector<CVec3> WorldVertices(CLevelObj* root) {
     return out;
 }
 
+// The default-name counters of the entities, kept while it lives and put
+// back when it goes, so a test that sets them leaves no trace.
+class SavedEntityNameCounters {
+public:
+    SavedEntityNameCounters()
+        : start_(gLevelState.startNameCounter),
+          model_(gLevelState.modelNameCounter),
+          path_(gLevelState.pathNameCounter) {}
+    ~SavedEntityNameCounters() {
+        gLevelState.startNameCounter = start_;
+        gLevelState.modelNameCounter = model_;
+        gLevelState.pathNameCounter = path_;
+    }
+    SavedEntityNameCounters(const SavedEntityNameCounters&) = delete;
+    SavedEntityNameCounters& operator=(const SavedEntityNameCounters&) = delete;
+
+private:
+    int32_t start_, model_, path_;
+};
+
 // Runs each test from a state without a level, document or registered
 // stand-ins, and leaves it that way.
 class LevelStateTest : public ::testing::Test {
