@@ -20,7 +20,3 @@ void RunVisibilityStage() {
 void RunLightingStage() {
     StageNotBuilt("lighting");
 }
-
-void RunColorTableStage() {
-    StageNotBuilt("colour table");
-}
