@@ -13,10 +13,6 @@ namespace {
 
 }  // namespace
 
-void RunVisibilityStage() {
-    StageNotBuilt("visibility");
-}
-
 void RunLightingStage() {
     StageNotBuilt("lighting");
 }
