@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "compiler/core/color_table_stage.h"
 #include "compiler/core/critical_error.h"
 #include "compiler/core/stage_bodies.h"
 #include "compiler/shell/stage_table.h"
@@ -92,7 +93,11 @@ TEST_F(StageThreadTest, CompilerStagesThatAreNotBuiltFail) {
         SCOPED_TRACE(stage);
         StageRun run;
         run.bodies = real;
-        EXPECT_EQ(StageThreadProc(run, stage), 1);
+        // The colour stage reports its own errors and ends with its own exit
+        // code; it fails all the same.
+        const int exitCode = stage == kStageColors ? kColorStageExitCode : 1;
+        EXPECT_EQ(StageThreadProc(run, stage), exitCode);
+        EXPECT_EQ(run.failedExitCode.load(), exitCode);
         EXPECT_EQ(run.table.Value(stage), static_cast<uint32_t>(stage) | kStageFailed | kStageFinished);
     }
     EXPECT_NE(sink_->Errors().find("CRITICAL ERROR"), std::string::npos);
