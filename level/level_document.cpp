@@ -138,6 +138,8 @@ void CLevelDocument::SetTreeItemText(TreeItemRecord*, const char*) {}
 
 void CLevelDocument::SetStatusPaneText(int, const char*) {}
 
+void CLevelDocument::CreatePropertiesWindow(CLevelObj**) {}
+
 int CLevelDocument::IsPropertiesWindowVisible() const {
     return 0;
 }

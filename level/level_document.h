@@ -20,8 +20,10 @@
 #include "level/material_entry.h"
 #include "level/view_state.h"
 
+class CGroupObj;
 class CLevelObj;
 class CLevelTreeState;
+class CVec3;
 class CResourceEntry;
 class ITextureEntry;
 class fname_t;
@@ -58,6 +60,122 @@ public:
     // Copies the entry's texture-apply record over the entry with the same
     // key, or appends a copy; returns the stored entry.
     CMaterialEntry* SetMaterial(const CMaterialEntry& entry);
+
+    // --- Selection (selection.cpp). Status texts go to kSelectionStatusPane.
+    // Properties object null, the Object Properties window created, the
+    // multiple selection emptied, no object mode.
+    void InitSelection();
+    void ReleaseSelection();
+    // Rebuilds and shows the Object Properties window's pages; without force
+    // nothing (0) while the window is not shown.
+    int ShowPropertiesWindow(int force);
+    void RefreshPropertiesWindow();
+    // The object shown in the Object Properties window (null for none).
+    void SetPropertiesObject(CLevelObj* object);
+    // Deselects everything (the deselect check runs); 0 without tree state.
+    int ClearSelection();
+    // The object becomes the single selection (null deselects); returns the
+    // current object.
+    CLevelObj* SelectNoRedraw(CLevelObj* object);
+    CLevelObj* Select(CLevelObj* object);
+    // Selects the object (null: the current one) afresh, with its handles.
+    CLevelObj* Reselect(CLevelObj* object);
+    // Nothing, one object or a multiple selection of the array's selectable
+    // objects; SetSelection also redraws (null clears without a redraw).
+    void SelectObjects(const std::vector<CLevelObj*>& objects);
+    void SetSelection(const std::vector<CLevelObj*>* objects);
+    // The Ctrl+click: adds the object to the selection or takes it out;
+    // returns it, or null when it left.
+    CLevelObj* ToggleSelect(CLevelObj* object);
+    // Joins the object to the multiple selection, coloured with the editor
+    // colour record (-1 keeps its colour); a member leaves instead (0).
+    int AddToMultiSelection(CLevelObj* object, int colorRecord);
+    int RemoveFromMultiSelection(CLevelObj* object);
+    // Every member's colour back, the list emptied (the flag stays).
+    void ClearMultiSelection();
+    void ShowSelectionStatus(CLevelObj* object, int withPosition);
+    void ShowMultiSelectionStatus(int withPosition);
+
+    // --- Scope (scope.cpp).
+    // The group becomes the scope; the group left and the group entered are
+    // recomputed with the scope word.
+    int SetScope(CLevelObj* group, int centerViews, int redraw);
+    // The scope's parent becomes the scope and the group left is selected.
+    int ScopeUp();
+    // The selected group becomes the scope.
+    int ScopeDown();
+
+    // --- Transforms (transform_phases.cpp): each marks the document
+    // modified, redraws and refreshes the properties window.
+    int SetObjectPosition(CLevelObj* object, const CVec3& position);
+    int MoveObject(CLevelObj* object, const CVec3& worldPosition);
+    int RotateObject(CLevelObj* object, const CVec3& rotation);
+    int ScaleObject(CLevelObj* object, const CVec3& scale);
+    // Phase 1 ends a drag; any other phase begins one (undo recorded, drag
+    // mode begun, recompute byte 0).
+    int MovePhase(CLevelObj* object, int phase);
+    int RotatePhase(CLevelObj* object, int phase);
+    int ScalePhase(CLevelObj* object, int phase);
+    // Step 0 moves; step 1 ends; any other step begins.
+    int MoveVertexPhase(CLevelObj* object, int handleIndex, const CVec3& worldPoint, int step);
+    int MoveEdgePhase(CLevelObj* object, int index, int secondIndex, const CVec3& worldPoint, int step);
+    int MoveFacePhase(CLevelObj* object, int handleIndex, const CVec3& worldPoint, int step);
+    int InsertPathNode(CLevelObj* object, const CVec3& worldPoint);
+    int DeletePathNode(CLevelObj* object, const CVec3& worldPoint);
+    // Clones of the object (else the selection) moved so that the first
+    // lands on the world position, in one undo step; they become the
+    // selection.
+    int DuplicateAt(const CVec3& worldPosition, CLevelObj* object);
+
+    // --- Structural edits (structural_edits.cpp).
+    // Into the group (at child index, -1 appends) with its resource and
+    // tree items; no undo.
+    int InsertObject(CLevelObj* object, CLevelObj* group, int index = -1);
+    // InsertObject in its own undo step.
+    int AddObject(CLevelObj* object, CLevelObj* group);
+    // Takes the object out of its parent group (deselected, resource and
+    // tree items released); the object is not deleted.
+    CLevelObj* DetachObject(CLevelObj* object, CLevelObj* group);
+    CLevelObj* RemoveObject(CLevelObj* object);
+    // Removes and hands the object to a committed undo step (deleted at once
+    // when that cannot be recorded).
+    int DeleteObject(CLevelObj* object);
+    int DeleteObjects(const std::vector<CLevelObj*>* objects);
+    void CopyObject(CLevelObj* object);
+    void CopyObjects(const std::vector<CLevelObj*>* objects);
+    // The clipboard's clones at the mouse (snapped) in the scope, in one
+    // undo step; they become the selection.
+    int Paste();
+    // "New group" at the mouse in the scope.
+    int NewGroup();
+    int SavePrefab(const char* path, CLevelObj* object);
+    // The objects (two or more, one parent) into a new group placed at the
+    // first; clears the undo list. Returns the group or null.
+    CGroupObj* GroupSelection(const std::vector<CLevelObj*>& objects);
+    // The group's children into its parent, keeping their places; clears the
+    // undo list.
+    int Ungroup(CLevelObj* group);
+    int MoveIntoGroup(CLevelObj* object, CLevelObj* group, int redraw);
+
+    // --- Geometry edits (geometry_edits.cpp).
+    int NormalizeObject(CLevelObj* object);
+    // Replaces *holder by its hollowed walls; no undo.
+    int HollowObject(CLevelObj** holder);
+    // Cuts the object out of the blocks of its group (and of sub-groups
+    // holding blocks) in one undo step.
+    int SubtractObject(CLevelObj* object);
+    int RealignToGrid(const std::vector<CLevelObj*>& objects);
+    int RealignObjectToGrid(CLevelObj* object);
+
+    // --- Attribute edits (attribute_edits.cpp).
+    int SetEntityFile(CLevelObj* entity, const char* fileName);
+    int ApplyTextureToObject(CLevelObj* object, const CMaterialEntry* entry);
+    int SetMaterialMapping(CLevelObj* object, int xOffset, int yOffset, float xScale, float yScale,
+                           float angle);
+    int SetMaterialFlags(CLevelObj* object, float ambient, float albedo, int flags, int mask);
+    int RenameObject(CLevelObj* object, const char* text);
+    int ToggleObjectFlags(CLevelObj* object, uint32_t value);
+    int ClearObjectFlags(CLevelObj* object);
 
     // --- Hooks the editor's document overrides.
     // Files: the level's file name (null while untitled), the level palette's
@@ -113,7 +231,9 @@ public:
     // The status bar; nothing before the bar exists.
     virtual void SetStatusPaneText(int paneId, const char* text);
 
-    // The Object Properties window and the texture preview cell.
+    // The Object Properties window and the texture preview cell. The window
+    // is created once, told where the properties object is kept.
+    virtual void CreatePropertiesWindow(CLevelObj** propertiesObject);
     virtual int IsPropertiesWindowVisible() const;
     // Rebuilds the pages for the current selection and shows the window.
     virtual void ShowPropertyPages();
