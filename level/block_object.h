@@ -10,10 +10,13 @@
 // all of them valid vertex indices: the drawing buffer is sized for that,
 // and FinishGeometry and SetFromFaces refuse anything else.
 //
-// The geometry editing operations (vertex, edge and face moves, corner
-// splitting, baking, recentring, hollowing, subtraction and the convexity
-// check) are added beside this file; the face texture operations live in
-// block_face_textures.cpp.
+// The geometry editing operations live beside this file: the edit kinds,
+// corner splitting and face moves in block_edit.cpp, the convexity check in
+// block_check.cpp, baking and recentring in block_transform.cpp, hollowing
+// in block_hollow.cpp and subtraction in block_subtract.cpp; the face
+// texture operations in block_face_textures.cpp. Vertex and edge moves are
+// those of the base: a drag moves the corners, the check afterwards rebuilds
+// the faces.
 
 #include <cstdint>
 #include <memory>
@@ -125,6 +128,17 @@ public:
     // the texture lock is on), then recomputes its coordinates.
     void ApplyTextureLock(int face);
 
+    // --- Geometry edits (block_edit.cpp, block_transform.cpp).
+    // Cuts vertex v out of every face of more than three corners that has
+    // it, each such face giving up a corner triangle (its neighbours and v)
+    // that becomes a face of its own with the face's plane and surface, so
+    // that dragging v afterwards bends only triangles. No split goes beyond
+    // the 64 faces a block may have.
+    void SplitCornersAt(int vertex);
+    // Moves the origin to the rounded mean of the vertices, keeping the
+    // world geometry; false when the mean already rounds to the origin.
+    bool RecenterOnVertices();
+
     // --- Overrides.
     void ComputeEdges() override;
     int AssignIndex(int& flags) override;
@@ -161,6 +175,37 @@ public:
     const char* GetTextureName(int index) override;
     int GetTextureLock() override;
     int SetTextureLock(int flag) override;
+    // Edit kinds 1 to 6 (move, rotate, scale, vertex, edge and face moves)
+    // and 13 (face textures).
+    int CanEdit(int kind) override;
+    // Vertex and edge drags need this block's edit handles; a vertex drag
+    // splits the corners at the picked vertex first.
+    int BeginEdit(int kind) override;
+    // Moves the face's corners so that their mean lands on centre.
+    int MoveFace(int face, const CVec3& centre) override;
+    // After vertex, edge and face moves: the faces' planes must still bound
+    // a convex solid, which the block is rebuilt from. Otherwise 0 with the
+    // message kMsgConcaveBlock (level_messages.h), the block as it was.
+    int CheckGeometry(int* outMessageId) override;
+    // Rotation and scale, and any rotation and scale of the parents, go into
+    // the vertices; the position stays.
+    void BakeTransform(int flag) override;
+    // Own rotation and scale go into the vertices; the position stays.
+    void BakeLocalTransform(int flag) override;
+    // The whole world placement goes into the vertices, which are then
+    // recentred: the block is expressed in world coordinates.
+    void BakeWorldTransform(int flag) override;
+    // Rotation and scale baked in, origin on the rounded vertex mean.
+    void Recenter(int flag) override;
+    // The walls of the block around an inner block thinner by thickness on
+    // every face, as a group placed where the block is; null for a thickness
+    // below 0.5 or walls that leave no inside. The block is not changed.
+    CGroupObj* MakeHollow(float thickness) override;
+    // Cuts block (which must be a block in the same space) by this one: the
+    // parts of it outside this block come back as a new group of blocks, or
+    // no group when nothing is left. false when block is no block or the two
+    // do not overlap. Neither block is changed.
+    int Subtract(CLevelObj* block, CGroupObj** outGroup) override;
 
     // --- Shared by the operations above.
     // True when every face fits the limits and names only existing vertices.
@@ -187,6 +232,9 @@ private:
     // names no vertex.
     bool WorldCorner(const CFacePoly& polygon, int i, CVec3& out) const;
     void ClearFaces();
+    // Every face's plane after the vertices were moved by m: from its ring,
+    // or, for a face too small to tell, its old plane moved by m.
+    void MovePlanes(const CMat4& m);
 
     std::unique_ptr<char[]> propertyName_;
 };
