@@ -21,6 +21,7 @@
 #include "compiler/core/stage1_driver.h"
 #include "tests/compiler/core/log_capture.h"
 #include "tests/compiler/core/lvc_consistency.h"
+#include "tests/compiler/core/vis_test_support.h"
 #include "tests/support/temp_dir.h"
 #include "tests/tools/levelgen_test_support.h"
 #include "tools/levelgen/level_files.h"
@@ -180,11 +181,16 @@ TEST_F(CompiledLevelsTest, CompilerProgramRunsTheGeometryStageOnTheSample) {
     ProgramRun run = RunCompilerIn(dir_.path(), {"sample.$$M", "-pal", "sample.raw", "-close"});
     EXPECT_TRUE(Contains(run.out, " \nBuilding fat hull ...")) << run.out;
     EXPECT_TRUE(Contains(run.out, " \nTesselating surfaces ...")) << run.out;
-    // The later stages are not in the program yet: the run fails, honestly,
-    // in the visibility stage, after the geometry was written.
-    EXPECT_TRUE(Contains(run.out, "The visibility stage is not built into this program yet")) << run.out;
-    EXPECT_EQ(run.exitCode, 1);
-    lvc_check::ExpectCompiledLevelConsistent(dir_.file("sample.lvc"));
+    EXPECT_TRUE(Contains(run.out, " \nCalculating visibility ...")) << run.out;
+    // A later stage that is not in the program yet fails the run, honestly,
+    // after the stages before it wrote the level.
+    const bool incomplete = Contains(run.out, "is not built into this program yet");
+    EXPECT_EQ(run.exitCode, incomplete ? 1 : 0) << run.out;
+    // The geometry as the first stage wrote it, and a row for every region.
+    std::unique_ptr<LevelImage> level = lvc_check::ReadLevel(dir_.file("sample.lvc"));
+    EXPECT_EQ(vis_test::CheckedRows(*level).size(), static_cast<size_t>(level->geometry.level.numRegions));
+    for (size_t r = 1; r < level->bsp.regions.size(); ++r) level->bsp.regions[r].visOffset = -1;
+    lvc_check::ExpectLevelConsistent(*level);
 }
 
 }  // namespace
