@@ -63,7 +63,8 @@ protected:
 
     // A surface through the corners in order (each corner a new vertex, each
     // side a new edge) on the plane, facing along it (side 0) or against it
-    // (side 1); returns its index.
+    // (side 1); returns its index. The compiler's surfaces run clockwise as
+    // their front sees them.
     static int32_t AddSurface(const std::vector<Corner>& corners, int32_t plane, int16_t texinfo,
                               int16_t side = 0) {
         GeometryComponent& geometry = gLevel.geometry;
