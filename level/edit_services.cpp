@@ -29,12 +29,6 @@ void CopyResourceFile(const char* fullPath) {
 const char* LoadMessageText(int id) {
     if (EditServices.GetStringText)
         if (const char* text = EditServices.GetStringText(id)) return text;
-    switch (id) {
-        case 61368:  // the block check's reason
-            return "Bad manipulation. Map doesn't allow concave blocks.";
-        case kMsgCheckGeometryError:
-            return "Error by check geometry";
-        default:
-            return "";
-    }
+    const char* text = FindLevelMessageText(id);
+    return text ? text : "";
 }

@@ -6,10 +6,9 @@
 // installs its implementations at start-up; every pointer starts null, and
 // the free functions below then answer as a level without views would.
 
-class CVec3;
+#include "level/level_messages.h"
 
-// The string-table id of the message the deselect check shows.
-inline constexpr int kMsgCheckGeometryError = 61418;  // "Error by check geometry"
+class CVec3;
 
 // The command-table entry of "Restrict XYZ".
 inline constexpr int kRestrictXyzCommand = 28;
@@ -45,6 +44,6 @@ void SetAxisRestriction(int horizontal, int vertical);
 void CycleToolbarButton(int entry, int post);
 // Nothing for a null or empty path.
 void CopyResourceFile(const char* fullPath);
-// The string table's text; without one, the level model's own texts for its
-// ids and "" for any other.
+// The string table's text; without one, the level model's own texts
+// (level_messages.h) and "" for any other id.
 const char* LoadMessageText(int id);

@@ -16,6 +16,8 @@ public:
     CVec3(float x_, float y_, float z_) : x(x_), y(y_), z(z_) {}
 
     CVec3& Set(float x_, float y_, float z_);
+    // Copies another vector's x, y and z; returns this one.
+    CVec3& Assign(const CVec3& other) { return Set(other.x, other.y, other.z); }
     CVec3& Add(const CVec3& v);
     CVec3& Sub(const CVec3& v);
     CVec3& SetSum(const CVec3& a, const CVec3& b);
