@@ -182,14 +182,13 @@ TEST_F(CompiledLevelsTest, CompilerProgramRunsTheGeometryStageOnTheSample) {
     EXPECT_TRUE(Contains(run.out, " \nBuilding fat hull ...")) << run.out;
     EXPECT_TRUE(Contains(run.out, " \nTesselating surfaces ...")) << run.out;
     EXPECT_TRUE(Contains(run.out, " \nCalculating visibility ...")) << run.out;
-    // A later stage that is not in the program yet fails the run, honestly,
-    // after the stages before it wrote the level.
-    const bool incomplete = Contains(run.out, "is not built into this program yet");
-    EXPECT_EQ(run.exitCode, incomplete ? 1 : 0) << run.out;
-    // The geometry as the first stage wrote it, and a row for every region.
+    EXPECT_EQ(run.exitCode, 0) << run.out;
+    // The geometry as the first stage wrote it, and a row for every region;
+    // the fields that the lighting stage fills are its own tests' business.
     std::unique_ptr<LevelImage> level = lvc_check::ReadLevel(dir_.file("sample.lvc"));
     EXPECT_EQ(vis_test::CheckedRows(*level).size(), static_cast<size_t>(level->geometry.level.numRegions));
     for (size_t r = 1; r < level->bsp.regions.size(); ++r) level->bsp.regions[r].visOffset = -1;
+    for (SurfaceRecord& surface : level->geometry.surfaces) surface.lightmapOffset = -1;
     lvc_check::ExpectLevelConsistent(*level);
 }
 
