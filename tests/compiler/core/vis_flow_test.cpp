@@ -192,6 +192,27 @@ TEST_F(VisFlowTest, AChainThatComesBackToARegionEndsThere) {
     for (const std::set<int>& row : Seen()) EXPECT_TRUE(row.count(1));
 }
 
+TEST_F(VisFlowTest, RowsThatDoNotFitTheLumpStopTheStage) {
+    // 16 regions without portals: each row is 01 00 01 or the like, 3 bytes.
+    ASSERT_EQ(Read("PORT\n16\n0\n"), "");
+    const size_t space = gLevel.bsp.visibility.size();
+    gLevel.bsp.visibilityLength = static_cast<int32_t>(space - 3);
+    RegionVis(0);
+    EXPECT_EQ(gLevel.bsp.regions[1].visOffset, static_cast<int32_t>(space - 3));
+    EXPECT_EQ(gLevel.bsp.visibilityLength, static_cast<int32_t>(space));
+    EXPECT_EQ(gLevel.bsp.visibility[space - 3], 0x01);
+    EXPECT_EQ(gLevel.bsp.visibility[space - 1], 0x01);
+
+    gLevel.bsp.visibilityLength = static_cast<int32_t>(space - 2);
+    try {
+        RegionVis(1);
+        ADD_FAILURE() << "the row was stored past the lump's space";
+    } catch (const CriticalErrorException& error) {
+        EXPECT_EQ(error.Message(), " \nE111: Map size - Visibility list overrun");
+    }
+    EXPECT_EQ(gLevel.bsp.regions[2].visOffset, -1);
+}
+
 class ClipToSeparatorsTest : public VisTest {};
 
 std::unique_ptr<Winding> Square(double x, double lo, double hi) {
