@@ -35,25 +35,47 @@ std::string Trimmed(const char* line) {
     return s;
 }
 
-// The body lines of an entity record in the plain form ("keyword n {" then
-// one item per line up to "}"); empty when the record is not in that form.
-std::vector<std::string> BodyLines(const ReaderEntity& entity) {
+// The body lines of an entity record, one item per line up to its "}":
+// in the plain form of the level source ("keyword n {" and the body), or in
+// the braced form of the compiler export ("{", the class index, for most
+// kinds the position and orientation lines, then the body). Empty when the
+// record is in neither form (a key/value record, for one).
+struct EntityBody {
     std::vector<std::string> lines;
-    if (!entity.text || entity.textLength <= 0) return lines;
+    bool braced = false;
+};
+
+EntityBody BodyLines(const ReaderEntity& entity) {
+    EntityBody body;
+    if (!entity.text || entity.textLength <= 0) return body;
     const std::string text(entity.text, size_t(entity.textLength));
     CLex lex(text.data(), long(text.size()));
     const char* opening = NextLevelLine(lex);
-    if (!opening) return lines;
+    if (!opening) return body;
     LevelLineScanner s(opening);
     const char* word;
     size_t length;
-    if (!s.Word(word, length) || !s.Word(word, length) || !s.Word(word, length) || word[0] != '{')
-        return lines;
+    if (!s.Word(word, length)) return body;
+    if (length == 1 && word[0] == '{') {
+        // The braced form: the class index first, which must be the
+        // record's; the level, the sun and paths have no placement lines.
+        const char* first = NextLevelLine(lex);
+        int32_t kind;
+        if (!first || first[0] < '0' || first[0] > '9' || !LevelLineScanner(first).Int(kind) ||
+            kind != entity.classIndex)
+            return body;
+        if (kind != kEntityClassLevel && kind != kEntityClassSun && kind != kEntityClassPath)
+            for (int i = 0; i < 2; ++i)
+                if (!NextLevelLine(lex)) return body;
+        body.braced = true;
+    } else if (!s.Word(word, length) || !s.Word(word, length) || word[0] != '{') {
+        return body;
+    }
     while (const char* line = NextLevelLine(lex)) {
         if (line[0] == '}') break;
-        lines.push_back(Trimmed(line));
+        body.lines.push_back(Trimmed(line));
     }
-    return lines;
+    return body;
 }
 
 // A name of the body: "ndef" stands for none.
@@ -145,8 +167,11 @@ void FillSound(CSoundEntity& sound, const std::vector<std::string>& body) {
     }
 }
 
-// Nodes are written turned a quarter (y, -x, z); the first one is the origin.
-void FillPath(CPathEntity& path, const std::vector<std::string>& body) {
+// Nodes of a level source are written turned a quarter (y, -x, z), each
+// relative to the path; those of the export unturned in world space, so
+// there the first node places the path.
+void FillPath(CPathEntity& path, const EntityBody& entity, CVec3* position) {
+    const std::vector<std::string>& body = entity.lines;
     if (body.empty()) return;
     path.SetEntityName(NameOf(body[0]).c_str());
     path.ClearNodes();
@@ -162,7 +187,12 @@ void FillPath(CPathEntity& path, const std::vector<std::string>& body) {
         CVec3 p;
         if (!s.Real(p.x) || !s.Real(p.y) || !s.Real(p.z)) break;
         if (i == 0) first = p;
-        path.AddNode(CVec3(first.y - p.y, p.x - first.x, p.z - first.z));
+        if (entity.braced) {
+            if (i == 0) *position = p;
+            path.AddNode(CVec3(p.x - first.x, p.y - first.y, p.z - first.z));
+        } else {
+            path.AddNode(CVec3(first.y - p.y, p.x - first.x, p.z - first.z));
+        }
     }
 }
 
@@ -175,8 +205,11 @@ std::string FreeText(const std::vector<std::string>& body) {
     return text;
 }
 
-CLevelObj* MakeEntity(const ReaderEntity& entity) {
-    const std::vector<std::string> body = BodyLines(entity);
+// The entity of the record; a path of the export moves position to its
+// first node.
+CLevelObj* MakeEntity(const ReaderEntity& entity, CVec3* position) {
+    const EntityBody braced = BodyLines(entity);
+    const std::vector<std::string>& body = braced.lines;
     const char* name = entity.name[0] ? entity.name : entity.keyword;
     CLevelObj* object = nullptr;
     switch (entity.classIndex) {
@@ -210,7 +243,7 @@ CLevelObj* MakeEntity(const ReaderEntity& entity) {
             break;
         case kEntityClassPath:
             if (auto* path = dynamic_cast<CPathEntity*>(CLevelObj::Create(OBJ_PATH))) {
-                FillPath(*path, body);
+                FillPath(*path, braced, position);
                 object = path;
             }
             break;
@@ -278,7 +311,7 @@ CLevelObj* Build(BuildState& st, int index) {
     }
     CLevelObj* entity = nullptr;
     if ((item.flags & kItemHasEntity) && item.entity) {
-        entity = MakeEntity(*item.entity);
+        entity = MakeEntity(*item.entity, &item.position);
         if (entity) parts.push_back(entity);
     }
     CGroupObj* children = nullptr;

@@ -3,8 +3,9 @@
 // editor's level loader does, so that the reader tests can check a file by
 // writing the tree again. It reads items from 0 on through their child
 // lists, makes blocks from the faces and vertices, and entities from the
-// body lines of their records; the level record and the editor section are
-// left to the test's document.
+// body lines of their records (the plain form of the level source or the
+// braced form of the compiler export); the level record, the sun record
+// and the editor section are left to the test's document.
 //
 // Unlike the loader, an item with neither block, entity nor children
 // becomes an empty group (empty groups and meshes both write such records),
