@@ -330,6 +330,33 @@ TEST_F(LightingStageTest, ALightAskingForFineSamplingLightsItsFacesAtSpacingEigh
     EXPECT_GT(fine, 0);
 }
 
+TEST_F(LightingStageTest, SmoothShadedFacesAreLitWithTheirInterpolatedNormals) {
+    // Every face of the room asks for smooth shading (flags word 0x4000).
+    std::string source =
+        LevelSource({}, {LightRecord({128, 128, 100}), StartRecord({64, 64, 32})}, Path("level.$$w"));
+    std::string blocks;
+    for (const LevelBox& box : OneRoom()) {
+        const std::string face = box.texture + " 0 0 0 1 1 : 0100000000000000 0 50 ndef";
+        blocks += block_test::Block51(block_test::BoxVertices51(box.lo, box.hi),
+                                      block_test::BoxFaces51(std::vector<std::string>(6, face)));
+    }
+    source.insert(source.find("}\n{\n\t5"), blocks);
+    WriteSource(source);
+    WriteWad(stage1_test::TwoRoomsWad().Bytes());
+    ASSERT_EQ(CompileAndLight(), "");
+    std::unique_ptr<LevelImage> level = ReadBack();
+    int smooth = 0, lit = 0;
+    for (const lit_level::SurfaceLightmap& s : lit_level::Surfaces(*level)) {
+        const SurfaceRecord& r = level->geometry.surfaces[static_cast<size_t>(s.index)];
+        const Texinfo& texinfo = level->textures.texinfos[static_cast<size_t>(r.texinfo)];
+        if (!(texinfo.flags & kTexinfoSmooth) || !s.hasLightmap) continue;
+        ++smooth;
+        if (!s.dark && lit_level::PageMean(*level, s) > 60.0) ++lit;
+    }
+    EXPECT_GT(smooth, 6);
+    EXPECT_GE(lit * 10, smooth * 8) << "the light reaches most of the room";
+}
+
 TEST_F(LightingStageTest, ThePortalFileGoesUnlessKeptAndTheOtherInterimFileGoes) {
     WriteLevel(OneRoom(), {LightRecord({128, 128, 100}), StartRecord({64, 64, 32})});
     ASSERT_EQ(Compile(), "");
