@@ -433,9 +433,10 @@ TEST_F(StructuralEditsTest, TogglingDisplayFlags) {
 TEST_F(StructuralEditsTest, HidingTheGroupOfTheSelectedObjectDeselectsIt) {
     SetCurrentGroup(hall_);
     doc_->Select(d_);
-    ASSERT_EQ(doc_->ToggleObjectFlags(hall_, kObjHighlight), 1);
+    ASSERT_EQ(doc_->ToggleObjectFlags(hall_, kObjHidden), 1);
     EXPECT_EQ(gLevelState.currentObject, nullptr);
-    EXPECT_EQ(d_->flags & kObjHighlight, kObjHighlight);  // the group passes its flags on
+    EXPECT_EQ(d_->flags & kObjHidden, kObjHidden);  // the group passes its flags on
+    EXPECT_EQ(doc_->Select(d_), nullptr);           // and hidden objects cannot be selected
     doc_->ClearObjectFlags(hall_);
     doc_->Select(light_);
     doc_->ToggleObjectFlags(b_, kObjHidden);  // elsewhere: the selection stays
