@@ -1,0 +1,257 @@
+#include "platform/ui/key_router.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QWidget>
+#include <array>
+#include <unordered_map>
+
+namespace plat {
+
+namespace {
+
+struct Registration {
+    PreTranslateHandler handler;
+    std::vector<Accelerator> table;
+    std::function<void(unsigned)> send;
+    bool watched = false;  // removed with its widget
+};
+
+std::unordered_map<QWidget*, Registration>& Registry() {
+    static std::unordered_map<QWidget*, Registration> registry;
+    return registry;
+}
+
+Registration& Register(QWidget* widget) {
+    Registration& entry = Registry()[widget];
+    if (!entry.watched) {
+        entry.watched = true;
+        QObject::connect(widget, &QObject::destroyed, [widget] { Registry().erase(widget); });
+    }
+    return entry;
+}
+
+// Bit 0x80 down, bit 0x01 toggled.
+std::array<uint8_t, 256> keyStates{};
+
+void SetDown(int vk, bool down) {
+    if (vk <= 0 || vk > 0xFF) return;
+    keyStates[vk] = static_cast<uint8_t>(down ? (keyStates[vk] | 0x80) : (keyStates[vk] & ~0x80));
+}
+
+void SetModifiers(Qt::KeyboardModifiers mods) {
+    SetDown(VK_SHIFT, mods.testFlag(Qt::ShiftModifier));
+    SetDown(VK_CONTROL, mods.testFlag(Qt::ControlModifier));
+    SetDown(VK_MENU, mods.testFlag(Qt::AltModifier));
+}
+
+void UpdateKeyStates(const QKeyEvent& event, const KeyMessage& message) {
+    int vk = static_cast<int>(message.wParam);
+    bool down = message.message == WM_KEYDOWN || message.message == WM_SYSKEYDOWN;
+    if (vk != VK_SHIFT && vk != VK_CONTROL && vk != VK_MENU) SetModifiers(event.modifiers());
+    if (down && !(message.lParam & kKeyRepeatBit)) keyStates[vk] ^= 0x01;
+    SetDown(vk, down);
+}
+
+unsigned HeldModifiers() {
+    unsigned mods = 0;
+    if (IsKeyDown(VK_SHIFT)) mods |= kModShift;
+    if (IsKeyDown(VK_CONTROL)) mods |= kModCtrl;
+    if (IsKeyDown(VK_MENU)) mods |= kModAlt;
+    return mods;
+}
+
+bool MatchesAccelerator(const Accelerator& entry, const KeyMessage& message) {
+    if (entry.key != message.wParam) return false;
+    unsigned wanted = 0;
+    if (entry.flags & FSHIFT) wanted |= kModShift;
+    if (entry.flags & FCONTROL) wanted |= kModCtrl;
+    if (entry.flags & FALT) wanted |= kModAlt;
+    return wanted == HeldModifiers();
+}
+
+class KeyRouter : public QObject {
+public:
+    // The widget SendKey aims at: it counts as the key's first receiver.
+    QWidget* sendTarget = nullptr;
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override {
+        switch (event->type()) {
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonRelease:
+            case QEvent::MouseButtonDblClick:
+            case QEvent::MouseMove: {
+                auto* mouse = static_cast<QMouseEvent*>(event);
+                SetModifiers(mouse->modifiers());
+                SetDown(VK_LBUTTON, mouse->buttons().testFlag(Qt::LeftButton));
+                SetDown(VK_RBUTTON, mouse->buttons().testFlag(Qt::RightButton));
+                SetDown(VK_MBUTTON, mouse->buttons().testFlag(Qt::MiddleButton));
+                return false;
+            }
+            case QEvent::Wheel:
+                SetModifiers(static_cast<QInputEvent*>(event)->modifiers());
+                return false;
+            case QEvent::ApplicationDeactivate:
+                // Keys released while another program has the focus are never seen.
+                for (uint8_t& state : keyStates) state &= 0x01;
+                return false;
+            case QEvent::ShortcutOverride:
+            case QEvent::KeyPress:
+            case QEvent::KeyRelease:
+                break;
+            default:
+                return false;
+        }
+        if (!object->isWidgetType()) return false;
+        auto* widget = static_cast<QWidget*>(object);
+        // A key the focus widget leaves goes on to its parents; it was routed at its first receiver.
+        if (!IsFirstReceiver(widget)) return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+
+        // The shortcut check comes before the press: route there, so a consumed key beats any Qt
+        // shortcut (menu mnemonics), and let the press that follows share the decision.
+        if (event->type() == QEvent::KeyPress && pending_.valid && pending_.key == key->key() &&
+            pending_.modifiers == key->modifiers() && pending_.autoRepeat == key->isAutoRepeat()) {
+            pending_.valid = false;
+            return pending_.consumed;
+        }
+        if (event->type() != QEvent::ShortcutOverride) pending_.valid = false;
+
+        KeyMessage message = MakeKeyMessage(*key);
+        if (!message.valid()) return false;
+        UpdateKeyStates(*key, message);
+        bool consumed = Route(widget, message);
+        if (event->type() == QEvent::ShortcutOverride) {
+            pending_ = Pending{true, key->key(), key->modifiers(), key->isAutoRepeat(), consumed};
+        }
+        if (consumed) event->accept();
+        return consumed;
+    }
+
+private:
+    struct Pending {
+        bool valid = false;
+        int key = 0;
+        Qt::KeyboardModifiers modifiers;
+        bool autoRepeat = false;
+        bool consumed = false;
+    };
+
+    bool IsFirstReceiver(QWidget* widget) const {
+        if (sendTarget) return widget == sendTarget;
+        if (QWidget* grabber = QWidget::keyboardGrabber()) return widget == grabber;
+        if (QWidget* focus = QApplication::focusWidget()) return widget == focus;
+        return widget->isWindow();
+    }
+
+    // Walks from the widget up: each widget's handler, then its accelerator table. A modal window
+    // ends the walk, so the main window's keys do not act behind a modal dialog.
+    static bool Route(QWidget* start, const KeyMessage& message) {
+        bool down = message.message == WM_KEYDOWN || message.message == WM_SYSKEYDOWN;
+        QPointer<QWidget> widget(start);
+        while (widget) {
+            auto it = Registry().find(widget.data());
+            if (it != Registry().end()) {
+                PreTranslateHandler handler = it->second.handler;  // copies: the call may change the registry
+                if (handler && handler(message)) return true;
+                if (!widget) return true;  // gone while handling: nothing is left to deliver to
+                it = Registry().find(widget.data());
+                if (down && it != Registry().end()) {
+                    for (const Accelerator& entry : it->second.table) {
+                        if (!MatchesAccelerator(entry, message)) continue;
+                        std::function<void(unsigned)> send = it->second.send;
+                        if (send) send(entry.command);
+                        return true;
+                    }
+                }
+            }
+            if (widget->isWindow() && widget->windowModality() != Qt::NonModal) break;
+            widget = widget->parentWidget();
+        }
+        return false;
+    }
+
+    Pending pending_;
+};
+
+KeyRouter* router = nullptr;
+
+}  // namespace
+
+void InstallKeyRouter() {
+    if (router || !qApp) return;
+    router = new KeyRouter;
+    qApp->installEventFilter(router);
+}
+
+void RemoveKeyRouter() {
+    if (!router) return;
+    if (qApp) qApp->removeEventFilter(router);
+    delete router;
+    router = nullptr;
+}
+
+void SetPreTranslateHandler(QWidget* widget, PreTranslateHandler handler) {
+    if (!widget) return;
+    if (!handler && Registry().find(widget) == Registry().end()) return;
+    // An emptied entry stays until the widget goes, so its watch is set up only once.
+    Register(widget).handler = std::move(handler);
+}
+
+void SetAcceleratorTable(QWidget* window, std::vector<Accelerator> table,
+                         std::function<void(unsigned)> send) {
+    if (!window) return;
+    if (table.empty() && Registry().find(window) == Registry().end()) return;
+    Registration& entry = Register(window);
+    entry.table = std::move(table);
+    entry.send = std::move(send);
+}
+
+short GetKeyState(int virtualKey) {
+    if (virtualKey <= 0 || virtualKey > 0xFF) return 0;
+    uint8_t state = keyStates[virtualKey];
+    return static_cast<short>(((state & 0x80) ? 0x8000 : 0) | (state & 0x01));
+}
+
+bool IsKeyDown(int virtualKey) {
+    return GetKeyState(virtualKey) < 0;
+}
+
+void ClearKeyStates() {
+    keyStates.fill(0);
+}
+
+void SendKey(QWidget* widget, int virtualKey, bool down, bool autoRepeat, unsigned modifiers) {
+    if (!widget) return;
+    int qtKey = 0;
+    bool keypad = false;
+    if (!QtKeyFromVirtualKey(virtualKey, &qtKey, &keypad)) return;
+    // A modifier key is part of the modifiers while it goes down, not when it comes up.
+    if (virtualKey == VK_SHIFT) modifiers = down ? (modifiers | kModShift) : (modifiers & ~kModShift);
+    if (virtualKey == VK_CONTROL) modifiers = down ? (modifiers | kModCtrl) : (modifiers & ~kModCtrl);
+    if (virtualKey == VK_MENU) modifiers = down ? (modifiers | kModAlt) : (modifiers & ~kModAlt);
+    Qt::KeyboardModifiers mods;
+    if (modifiers & kModShift) mods |= Qt::ShiftModifier;
+    if (modifiers & kModCtrl) mods |= Qt::ControlModifier;
+    if (modifiers & kModAlt) mods |= Qt::AltModifier;
+    if (keypad) mods |= Qt::KeypadModifier;
+    QString text;
+    if (virtualKey >= 'A' && virtualKey <= 'Z' && !(modifiers & (kModCtrl | kModAlt))) {
+        text = QChar((modifiers & kModShift) ? virtualKey : virtualKey - 'A' + 'a');
+    } else if (((virtualKey >= '0' && virtualKey <= '9') || virtualKey == VK_SPACE) &&
+               !(modifiers & (kModCtrl | kModAlt | kModShift))) {
+        text = QChar(virtualKey);
+    } else if (virtualKey >= VK_NUMPAD0 && virtualKey <= VK_NUMPAD9 && !(modifiers & (kModCtrl | kModAlt))) {
+        text = QChar('0' + (virtualKey - VK_NUMPAD0));
+    }
+    QKeyEvent event(down ? QEvent::KeyPress : QEvent::KeyRelease, qtKey, mods, text, autoRepeat);
+    QWidget* previous = router ? router->sendTarget : nullptr;
+    if (router) router->sendTarget = widget;
+    QApplication::sendEvent(widget, &event);
+    if (router) router->sendTarget = previous;
+}
+
+}  // namespace plat
