@@ -5,6 +5,7 @@
 // reach an action only through the table slot of its index. Which records are
 // bound depends on whether a level is loaded (command_sets.h).
 
+#include <array>
 #include <cstdint>
 
 // Slots of the command table; index 131 ends a record array.
@@ -34,7 +35,7 @@ struct EditorCommand {
 };
 
 // Every slot points at a record; an unbound slot at NullCommand.
-extern EditorCommand* CommandTable[kCommandCount];
+extern std::array<EditorCommand*, kCommandCount> CommandTable;
 
 // The fixed records: the always-disabled null record (index 0) and records
 // 1 to 3 that give the New, Open and Save tool-bar buttons their state.

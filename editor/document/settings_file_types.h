@@ -4,6 +4,7 @@
 // (mode 1), with one of the user's programs (mode 2), or not at all (3, 4).
 // Settings section 13 (CFileTypePrefs) stores the rows and the programs.
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -29,7 +30,7 @@ struct ProgramCommand {
 inline constexpr int kFileTypeRowCount = 15;
 
 // The table (built-in rows and an empty end row) and the program list.
-extern FileTypeRow gFileTypes[kFileTypeRowCount + 1];
+extern std::array<FileTypeRow, kFileTypeRowCount + 1> gFileTypes;
 extern std::vector<ProgramCommand> gProgramCommands;
 
 // The table back to its built-in rows (program -2) and the list emptied.

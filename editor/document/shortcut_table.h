@@ -3,6 +3,7 @@
 // entry. Keys never go through the framework's accelerators for editor
 // commands; the key filter (key_dispatch.h) looks them up here.
 
+#include <array>
 #include <cstdint>
 
 #include "editor/document/editor_command.h"
@@ -33,7 +34,7 @@ struct ShortcutEntry {
 inline constexpr int kDefaultShortcutCount = 71;
 
 // The table and the number of entries in use.
-extern ShortcutEntry gShortcutTable[kDefaultShortcutCount];
+extern std::array<ShortcutEntry, kDefaultShortcutCount> gShortcutTable;
 extern int gShortcutCount;
 
 // Fills the table with the default entries (program start, before the
