@@ -1,0 +1,214 @@
+#include "platform/ui/dialog_base.h"
+
+#include <QAbstractButton>
+#include <QFont>
+#include <QGuiApplication>
+#include <cstdio>
+#include <utility>
+
+#include "platform/ui/ansi_text.h"
+#include "platform/ui/control_id.h"
+#include "platform/ui/data_exchange.h"
+#include "platform/ui/dialog_units.h"
+
+namespace plat {
+
+namespace {
+
+DialogAnswerer& CurrentAnswerer() {
+    static DialogAnswerer answerer;
+    return answerer;
+}
+
+bool Offscreen() {
+    return QGuiApplication::platformName() == QLatin1String("offscreen");
+}
+
+}  // namespace
+
+DialogBase::DialogBase(DialogTemplate dialogTemplate, QWidget* parent)
+    : QDialog(parent), template_(std::move(dialogTemplate)) {
+    messages_ = new MessageWindow([this](const Message& message) { OnMessage(message); }, this);
+}
+
+DialogBase::~DialogBase() {
+    // Nothing posted may reach the handlers of a dialog being destroyed.
+    messages_->close();
+}
+
+QSize DialogBase::TemplateClientSize() const {
+    return DialogUnitsToPixels(QSize(template_.cx, template_.cy));
+}
+
+bool DialogBase::Build(QWidget* parent, bool child) {
+    if (child)
+        setParent(parent, Qt::Widget);
+    else if (parent != parentWidget())
+        setParent(parent, windowFlags() | Qt::Dialog);
+    if (created_) return true;
+    setWindowTitle(FromAnsi(template_.caption));
+    if ((template_.style & DS_SETFONT) && !template_.fontName.empty() && template_.fontSize > 0)
+        setFont(QFont(QString::fromStdString(template_.fontName), template_.fontSize));
+    const QSize size = TemplateClientSize();
+    if (child || (template_.style & WS_THICKFRAME))
+        resize(size);
+    else
+        setFixedSize(size);
+    CreateDialogControls(this, template_.controls, this);
+    created_ = true;
+    return true;
+}
+
+int DialogBase::DoModal() {
+    if (!Build(parentWidget(), false)) return -1;
+    ended_ = false;
+    endCode_ = 0;
+    modalRunning_ = true;
+    OnInitDialog();
+
+    int result = IDCANCEL;
+    if (ended_) {
+        result = endCode_;  // the dialog ended itself while starting
+    } else if (CurrentAnswerer()) {
+        show();
+        const int answer = CurrentAnswerer()(*this);
+        if (!ended_) {
+            if (answer == IDOK)
+                OnOK();
+            else if (answer == IDCANCEL)
+                OnCancel();
+            else
+                EndDialog(answer);
+        }
+        if (ended_) {
+            result = endCode_;
+        } else {
+            std::fprintf(stderr, "dialog %d did not close when answered with %d\n", template_.id, answer);
+            result = IDCANCEL;
+        }
+    } else if (Offscreen()) {
+        // Nobody can press a button: closed as by its close box.
+        std::fprintf(stderr, "dialog %d \"%s\" cancelled: nobody can answer it on the offscreen platform\n",
+                     template_.id, template_.caption.c_str());
+        OnCancel();
+        result = IDCANCEL;
+    } else {
+        result = exec();
+        if (ended_) result = endCode_;
+    }
+    modalRunning_ = false;
+    hide();
+    return result;
+}
+
+bool DialogBase::CreateModeless(QWidget* parent) {
+    if (created_) return false;
+    Build(parent, false);
+    OnInitDialog();
+    if (template_.style & WS_VISIBLE) show();
+    return true;
+}
+
+bool DialogBase::CreateChild(QWidget* parent) {
+    if (created_) return false;
+    Build(parent, true);
+    move(DialogUnitsToPixelsX(template_.x), DialogUnitsToPixelsY(template_.y));
+    OnInitDialog();
+    setVisible((template_.style & WS_VISIBLE) != 0);
+    return true;
+}
+
+void DialogBase::EndDialog(int result) {
+    ended_ = true;
+    endCode_ = result;
+    QDialog::done(result);
+}
+
+QWidget* DialogBase::GetDlgItem(int id) const {
+    return plat::GetDlgItem(this, id);
+}
+
+bool DialogBase::UpdateData(bool saveAndValidate) {
+    DataExchange dx(this, saveAndValidate);
+    DoDataExchange(dx);
+    return !dx.failed();
+}
+
+const std::shared_ptr<MessagePort>& DialogBase::Port() const {
+    return messages_->port();
+}
+
+void DialogBase::ControlCommand(int id, int code) {
+    OnCommand(id, code);
+}
+
+void DialogBase::ControlNotify(int id, int code, const NotifyInfo& info) {
+    OnNotify(id, code, info);
+}
+
+void DialogBase::ControlScroll(int id, int code, int pos, bool vertical) {
+    if (vertical)
+        OnVScroll(id, code, pos);
+    else
+        OnHScroll(id, code, pos);
+}
+
+bool DialogBase::OnInitDialog() {
+    UpdateData(false);
+    return true;
+}
+
+void DialogBase::OnOK() {
+    if (!UpdateData(true)) return;
+    EndDialog(IDOK);
+}
+
+void DialogBase::OnCancel() {
+    EndDialog(IDCANCEL);
+}
+
+bool DialogBase::OnCommand(int id, int code) {
+    if (code != BN_CLICKED) return false;
+    if (id == IDOK) {
+        OnOK();
+        return true;
+    }
+    if (id == IDCANCEL) {
+        OnCancel();
+        return true;
+    }
+    return false;
+}
+
+bool DialogBase::OnNotify(int, int, const NotifyInfo&) {
+    return false;
+}
+
+void DialogBase::OnHScroll(int, int, int) {}
+void DialogBase::OnVScroll(int, int, int) {}
+void DialogBase::OnMessage(const Message&) {}
+void DialogBase::DoDataExchange(DataExchange&) {}
+
+void DialogBase::reject() {
+    OnCancel();
+}
+
+void DialogBase::accept() {
+    OnOK();
+}
+
+ScopedDialogAnswerer::ScopedDialogAnswerer(DialogAnswerer answerer)
+    : previous_(std::exchange(CurrentAnswerer(), std::move(answerer))) {}
+
+ScopedDialogAnswerer::~ScopedDialogAnswerer() {
+    CurrentAnswerer() = std::move(previous_);
+}
+
+bool ClickDialogButton(const QWidget* dialog, int id) {
+    auto* button = qobject_cast<QAbstractButton*>(GetDlgItem(dialog, id));
+    if (!button || !button->isEnabled()) return false;
+    button->click();
+    return true;
+}
+
+}  // namespace plat
