@@ -89,18 +89,8 @@ struct ViewerImage {
     int32_t scrollPosition = 0;  // first content row shown
 };
 
-// How the grid draws: thumbnails of 64 or 32 pixels or level 0 at its own
-// size (previewSize 0, "1:1"); names under the pictures; names only.
-struct BrowserGridOptions {
-    int32_t previewSize = 64;
-    int32_t showTextureName = 0;
-    int32_t textureNameOnly = 0;
-};
-// The browser installs where its working display values come from; without
-// a source the grid uses the defaults above.
-void SetBrowserGridOptionsSource(BrowserGridOptions (*source)());
-BrowserGridOptions GetBrowserGridOptions();
-
+// The grid draws as the browser's display values say (gBrowserOptions,
+// editor/document/browser_options.h).
 class CBrowserTextureSet : public CTextureSet {
 public:
     using RedrawCallback = void (*)(void* user, int code, int value);

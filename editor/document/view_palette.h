@@ -11,9 +11,9 @@
 
 #include <cstdint>
 
-inline constexpr int kViewPaletteReservedFirst = 200;
-inline constexpr int kViewPaletteReservedEnd = 250;  // one past the last reserved entry
-inline constexpr int kViewPalettePairs = 64;
+#include "level/view_renderer.h"
+
+// Of the 64 stored merge pairs at most 63 are consumed.
 inline constexpr int kViewPaletteMaxMerges = 63;
 
 struct PaletteColor {
@@ -22,7 +22,8 @@ struct PaletteColor {
     uint8_t blue = 0;
 };
 
-class CViewPalette {
+// The fields (the record the renderers receive) are RenderPalette's.
+class CViewPalette : public RenderPalette {
 public:
     // Installs the built-in default palette.
     CViewPalette();
@@ -58,18 +59,6 @@ public:
     }
     PaletteColor WorkingColor(int entry) const;
     PaletteColor LevelColor(int entry) const;
-
-    // The renderers' view of the object, in this order and these widths.
-    uint8_t levelPalette[768];
-    uint8_t workingPalette[768];
-    uint8_t colorCube[4096];
-    uint8_t cubeColors[768];
-    uint8_t indexMap[256];
-    int32_t nextReserved;
-    uint8_t excluded[256];
-    int32_t mergesUsed;
-    uint8_t entryFlags[256];
-    uint8_t pairs[kViewPalettePairs][2];  // kept entry, freed entry
 
 private:
     void SetCubeCell(PaletteColor color, int index);
