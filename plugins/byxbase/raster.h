@@ -1,0 +1,83 @@
+#pragma once
+// Writing pixels into a view's surface: clearing, points, lines and filled or
+// textured triangles, with a depth buffer. Everything arrives in screen
+// coordinates (pixel centres at whole numbers) and is cut to the surface, so
+// no coordinate a caller passes can write outside it.
+//
+// Fill rule: a pixel belongs to a triangle when its centre lies inside, or on
+// a top or left edge; two triangles sharing an edge never both draw a pixel
+// of it, and a square from x0 to x1 covers the pixels x0 .. x1 - 1.
+
+#include <cstdint>
+#include <vector>
+
+#include "level/view_renderer.h"
+#include "plugins/byxbase/projection.h"
+
+namespace byx {
+
+struct Texture;
+
+// How pixels meet the depth buffer.
+struct DepthRule {
+    bool test = false;       // compare with the buffer (a pixel at equal depth passes)
+    bool write = false;      // store the pixel's depth
+    float bias = 0.0f;       // subtracted from the pixel's depth before the compare
+    float nearLimit = 0.0f;  // pixels outside [nearLimit, farLimit] are not drawn
+    float farLimit = 1e30f;
+};
+
+// What a triangle's pixels take: one colour, or a texture's texels scaled
+// by light (0..1).
+struct FillStyle {
+    uint32_t rgb = 0;                    // 0x00RRGGBB
+    const Texture* texture = nullptr;    // null: the colour
+    const uint32_t* indexRgb = nullptr;  // 256 colours for the indices of an 8-bit texture
+    float light = 1.0f;
+};
+
+class Raster {
+public:
+    // Takes the surface for a frame; false (and nothing can be drawn) when it
+    // has no pixels, a size of 0, a depth other than 16 or 32 bits or a pitch
+    // too small for its rows. The depth buffer is kept between frames.
+    bool Begin(const RenderSurface* surface);
+    bool Ready() const { return pixels_ != nullptr; }
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+
+    // Every pixel to the colour and the depth buffer to "nothing drawn".
+    void Clear(uint32_t rgb);
+    void Plot(int x, int y, float depth, uint32_t rgb, const DepthRule& rule);
+    // A size x size square around (x, y); sizes below 1 draw one pixel.
+    void Square(int x, int y, int size, float depth, uint32_t rgb, const DepthRule& rule);
+    // Both end pixels included.
+    void Line(const ScreenVertex& a, const ScreenVertex& b, uint32_t rgb, const DepthRule& rule);
+    void Triangle(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c, const FillStyle& style,
+                  const DepthRule& rule);
+
+    // The pixel as 0x00RRGGBB (16-bit pixels expanded); tests and the grid.
+    uint32_t Pixel(int x, int y) const;
+
+private:
+    void Put(int x, int y, uint32_t rgb);
+    bool DepthPasses(int x, int y, float depth, const DepthRule& rule);
+
+    uint8_t* pixels_ = nullptr;
+    int width_ = 0;
+    int height_ = 0;
+    int pitch_ = 0;
+    int bits_ = 32;
+    std::vector<float> depth_;
+};
+
+// 0x00RRGGBB to RGB 5:5:5.
+inline uint16_t Pack555(uint32_t rgb) {
+    return uint16_t(((rgb >> 19) & 0x1F) << 10 | ((rgb >> 11) & 0x1F) << 5 | ((rgb >> 3) & 0x1F));
+}
+// A colour table word 0x00BBGGRR to 0x00RRGGBB.
+inline uint32_t FromColorRef(uint32_t bgr) {
+    return (bgr & 0xFF) << 16 | (bgr & 0xFF00) | ((bgr >> 16) & 0xFF);
+}
+
+}  // namespace byx

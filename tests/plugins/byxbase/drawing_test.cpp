@@ -1,0 +1,312 @@
+// Pixels the renderer writes: filled and outlined squares in the 2-D views
+// at two zooms on 32- and 16-bit surfaces, depth, the 3-D view, surfaces it
+// must refuse and lists it must not read past.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "level/matrix.h"
+#include "tests/plugins/byxbase/byx_test_support.h"
+
+using namespace byx_test;
+
+namespace {
+
+constexpr int kFill = 10;     // working palette entry of the fill shades
+constexpr int kOutline = 20;  // working palette entry of the line colour
+
+struct SquareCase {
+    int bits;
+    float zoom;
+    // Pixel rectangle the square (-10, -10)..(10, 10) covers on a 64 x 64 surface.
+    int left, top, right, bottom;
+};
+
+class ByxSquareTest : public ::testing::TestWithParam<SquareCase> {
+protected:
+    void SetUp() override {
+        def = NewDefault();
+        ASSERT_TRUE(def);
+        view = NewView(*def, surface, kRendererMode2D);
+        ASSERT_TRUE(view);
+        palette = MakePalette();
+        view->SetPalette(&palette);
+        view->SetZoom(GetParam().zoom);
+    }
+
+    TestSurface surface{64, 64, GetParam().bits};
+    RendererPtr def, view;
+    RenderPalette palette;
+    Square square{-10, -10, 10, 10, 0};
+};
+
+}  // namespace
+
+TEST_P(ByxSquareTest, AFilledSquareLightsExactlyItsPixels) {
+    const SquareCase& c = GetParam();
+    ASSERT_EQ(view->BeginScene(CVec3(-10, -10, 0), CVec3(10, 10, 0)), 1);
+    view->SetRenderMode(kRenderFlat);
+    const uint8_t shades[8] = {kFill,     kFill + 1, kFill + 2, kFill + 3,
+                               kFill + 4, kFill + 5, kFill + 6, kFill + 7};
+    view->SetFill(shades);
+    view->SetWorldMatrix(CMat4());
+    view->DrawPolygons(4, 1, square.vertices.data(), square.polygons.data(), &square.plane);
+    view->EndScene();
+
+    int l, t, r, b;
+    // Facing the viewer: the first shade, on every pixel of the square.
+    EXPECT_EQ(surface.Count(WorkingRgb(kFill), &l, &t, &r, &b),
+              (c.right - c.left + 1) * (c.bottom - c.top + 1));
+    EXPECT_EQ(l, c.left);
+    EXPECT_EQ(t, c.top);
+    EXPECT_EQ(r, c.right);
+    EXPECT_EQ(b, c.bottom);
+    EXPECT_EQ(surface.Count(0), 64 * 64 - (c.right - c.left + 1) * (c.bottom - c.top + 1));
+    // The padding after each row is never written.
+    EXPECT_EQ(surface.bytes[size_t(surface.surface.pitch) - 1], 0xAB);
+}
+
+TEST_P(ByxSquareTest, AnOutlinedSquareLightsItsBorderOnly) {
+    const SquareCase& c = GetParam();
+    ASSERT_EQ(view->BeginScene(CVec3(), CVec3()), 1);
+    view->SetRenderMode(kRenderWireframe);
+    view->SetColor(0x1200 | kOutline);  // only the low byte names the colour
+    view->SetWorldMatrix(CMat4());
+    view->DrawEdges(4, 8, square.vertices.data(), square.edges.data());
+    view->EndScene();
+
+    // The outline runs through the corners' pixels, both ends included.
+    const int width = c.right - c.left + 2, height = c.bottom - c.top + 2;
+    int l, t, r, b;
+    EXPECT_EQ(surface.Count(WorkingRgb(kOutline), &l, &t, &r, &b), 2 * width + 2 * height - 4);
+    EXPECT_EQ(l, c.left);
+    EXPECT_EQ(t, c.top);
+    EXPECT_EQ(r, c.right + 1);
+    EXPECT_EQ(b, c.bottom + 1);
+    EXPECT_EQ(surface.Pixel(32, 32), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Surfaces, ByxSquareTest,
+    ::testing::Values(SquareCase{32, 1.0f, 22, 22, 41, 41}, SquareCase{32, 2.0f, 12, 12, 51, 51},
+                      SquareCase{16, 1.0f, 22, 22, 41, 41}, SquareCase{16, 2.0f, 12, 12, 51, 51}),
+    [](const ::testing::TestParamInfo<SquareCase>& info) {
+        return "Bits" + std::to_string(info.param.bits) + "Zoom" + std::to_string(int(info.param.zoom));
+    });
+
+TEST(ByxDrawing, TheTopViewShowsXToTheRightAndYUp) {
+    TestSurface surface(64, 64, 32);
+    RendererPtr def = NewDefault();
+    RendererPtr view = NewView(*def, surface, kRendererMode2D);
+    const RenderPalette palette = MakePalette();
+    view->SetPalette(&palette);
+    ASSERT_EQ(view->BeginScene(CVec3(), CVec3()), 1);
+    view->SetRenderMode(kRenderFlat);
+    view->SetFill(nullptr);
+    view->SetColor(kFill);
+    Square square(0, 0, 10, 5, 3);
+    view->DrawPolygons(4, 1, square.vertices.data(), square.polygons.data(), nullptr);
+    view->EndScene();
+    int l, t, r, b;
+    EXPECT_EQ(surface.Count(WorkingRgb(kFill), &l, &t, &r, &b), 50);
+    EXPECT_EQ(l, 32);
+    EXPECT_EQ(r, 41);
+    EXPECT_EQ(t, 27);
+    EXPECT_EQ(b, 31);
+}
+
+TEST(ByxDrawing, TheWorldMatrixPlacesWhatFollows) {
+    TestSurface surface(64, 64, 32);
+    RendererPtr def = NewDefault();
+    RendererPtr view = NewView(*def, surface, kRendererMode2D);
+    const RenderPalette palette = MakePalette();
+    view->SetPalette(&palette);
+    ASSERT_EQ(view->BeginScene(CVec3(), CVec3()), 1);
+    view->SetRenderMode(kRenderFlat);
+    view->SetColor(kFill);
+    CMat4 moved;
+    moved.Translation(-20, 10, 0);
+    view->SetWorldMatrix(moved);
+    Square square(0, 0, 4, 4, 0);
+    view->DrawPolygons(4, 1, square.vertices.data(), square.polygons.data(), &square.plane);
+    view->EndScene();
+    int l, t, r, b;
+    EXPECT_EQ(surface.Count(WorkingRgb(kFill), &l, &t, &r, &b), 16);
+    EXPECT_EQ(l, 12);
+    EXPECT_EQ(t, 18);
+}
+
+TEST(ByxDrawing, TheNearerFaceWinsWhateverTheOrder) {
+    for (bool nearFirst : {true, false}) {
+        TestSurface surface(32, 32, 32);
+        RendererPtr def = NewDefault();
+        RendererPtr view = NewView(*def, surface, kRendererMode2D);
+        const RenderPalette palette = MakePalette();
+        view->SetPalette(&palette);
+        ASSERT_EQ(view->BeginScene(CVec3(), CVec3()), 1);
+        view->SetRenderMode(kRenderFlat);
+        Square high(-5, -5, 5, 5, 40), low(-8, -8, 8, 8, -40);
+        for (int pass = 0; pass < 2; ++pass) {
+            const bool drawHigh = (pass == 0) == nearFirst;
+            view->SetColor(drawHigh ? 30 : 40);
+            const Square& s = drawHigh ? high : low;
+            view->DrawPolygons(4, 1, s.vertices.data(), s.polygons.data(), &s.plane);
+        }
+        view->EndScene();
+        EXPECT_EQ(surface.Pixel(16, 16), WorkingRgb(30)) << nearFirst;
+        EXPECT_EQ(surface.Count(WorkingRgb(30)), 100) << nearFirst;
+        EXPECT_EQ(surface.Count(WorkingRgb(40)), 256 - 100) << nearFirst;
+    }
+}
+
+TEST(ByxDrawing, FacesAreShadedByHowTheyFaceTheViewer) {
+    TestSurface surface(64, 64, 32);
+    RendererPtr def = NewDefault();
+    RendererPtr view = NewView(*def, surface, kRendererMode2D);
+    const RenderPalette palette = MakePalette();
+    view->SetPalette(&palette);
+    ASSERT_EQ(view->BeginScene(CVec3(), CVec3()), 1);
+    view->SetRenderMode(kRenderFlat);
+    const uint8_t shades[8] = {50, 51, 52, 53, 54, 55, 56, 57};
+    view->SetFill(shades);
+    // A face whose normal makes cos 0.8 with the view direction: shade
+    // (1 - 0.8) x 8 = 1.6, the second; the first for the face seen head on.
+    Square square(-4, -4, 4, 4, 0), flat(10, 10, 14, 14, 0);
+    CPlane tilted = square.plane;
+    tilted.normal = CVec3(0.6f, 0, 0.8f);
+    view->DrawPolygons(4, 1, square.vertices.data(), square.polygons.data(), &tilted);
+    view->DrawPolygons(4, 1, flat.vertices.data(), flat.polygons.data(), &flat.plane);
+    view->EndScene();
+    EXPECT_EQ(surface.Pixel(32, 32), WorkingRgb(51));
+    EXPECT_EQ(surface.Pixel(44, 20), WorkingRgb(50));
+}
+
+TEST(ByxDrawing, TheThreeDViewDrawsInPerspectiveAndCutsAtTheEye) {
+    TestSurface surface(64, 64, 32);
+    RendererPtr def = NewDefault();
+    RendererPtr view = NewView(*def, surface, kRendererMode3D);
+    ASSERT_TRUE(view);
+    const RenderPalette palette = MakePalette();
+    view->SetPalette(&palette);
+    view->SetCamera(CVec3(0, 0, 100), CVec3(0, 0, 0), CVec3(0, 1, 0));
+    ASSERT_EQ(view->BeginScene(CVec3(), CVec3()), 1);
+    view->SetRenderMode(kRenderFlat | kRender3D);
+    view->SetColor(kFill);
+    // 20 units wide at distance 100 with a 90 degree view: from 32 - 3.2 to
+    // 32 + 3.2, pixel centres 29 to 35.
+    Square near(-10, -10, 10, 10, 0);
+    view->DrawPolygons(4, 1, near.vertices.data(), near.polygons.data(), &near.plane);
+    // Behind the eye nothing is drawn; in the eye's plane neither.
+    view->SetColor(60);
+    Square behind(-5, -5, 5, 5, 150), around(-300, -300, 300, 300, 100);
+    view->DrawPolygons(4, 1, behind.vertices.data(), behind.polygons.data(), &behind.plane);
+    view->SetRenderMode(kRenderWireframe | kRender3D);
+    view->DrawEdges(4, 8, around.vertices.data(), around.edges.data());
+    // A line from in front of the eye to behind it is cut where the view begins.
+    view->SetColor(kOutline);
+    view->DrawLine(CVec3(-10, 20, 0), CVec3(-10, 20, 200));
+    view->EndScene();
+    int l, t, r, b;
+    EXPECT_EQ(surface.Count(WorkingRgb(kFill), &l, &t, &r, &b), 49);
+    EXPECT_EQ(l, 29);
+    EXPECT_EQ(r, 35);
+    EXPECT_EQ(t, 29);
+    EXPECT_EQ(b, 35);
+    EXPECT_EQ(surface.Count(WorkingRgb(60)), 0);
+    EXPECT_EQ(surface.Pixel(29, 26), WorkingRgb(kOutline));
+    EXPECT_GT(surface.Count(WorkingRgb(kOutline)), 10);
+}
+
+TEST(ByxDrawing, BoxesOutsideTheViewAreSkipped) {
+    TestSurface surface(64, 64, 32);
+    RendererPtr def = NewDefault();
+    RendererPtr flat = NewView(*def, surface, kRendererMode2D);
+    ASSERT_EQ(flat->BeginScene(CVec3(), CVec3()), 1);
+    EXPECT_EQ(flat->IsBoxVisible(CVec3(-1, -1, -1), CVec3(1, 1, 1)), 1);
+    EXPECT_EQ(flat->IsBoxVisible(CVec3(100, -1, -1), CVec3(120, 1, 1)), 0);
+    EXPECT_EQ(flat->IsBoxVisible(CVec3(-100, -1, -1), CVec3(120, 1, 1)), 1);  // spans the view
+    flat->EndScene();
+
+    TestSurface surface3d(64, 64, 32);
+    RendererPtr deep = NewView(*def, surface3d, kRendererMode3D);
+    deep->SetCamera(CVec3(0, -100, 0), CVec3(0, 0, 0), CVec3(0, 0, 1));
+    ASSERT_EQ(deep->BeginScene(CVec3(), CVec3()), 1);
+    EXPECT_EQ(deep->IsBoxVisible(CVec3(-1, -1, -1), CVec3(1, 1, 1)), 1);
+    EXPECT_EQ(deep->IsBoxVisible(CVec3(-1, -300, -1), CVec3(1, -200, 1)), 0);  // behind the eye
+    EXPECT_EQ(deep->IsBoxVisible(CVec3(500, -1, -1), CVec3(600, 1, 1)), 0);    // far to the right
+    deep->EndScene();
+}
+
+TEST(ByxDrawing, BeginSceneRefusesSurfacesItCannotDrawInto) {
+    RendererPtr def = NewDefault();
+    TestSurface good(16, 16, 32);
+    RendererPtr view = NewView(*def, good, kRendererMode2D);
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->BeginScene(CVec3(), CVec3()), 1);
+    view->EndScene();
+
+    const struct {
+        const char* what;
+        void (*spoil)(RenderSurface&);
+    } cases[] = {
+        {"no pixels", [](RenderSurface& s) { s.pixels = nullptr; }},
+        {"no width", [](RenderSurface& s) { s.width = 0; }},
+        {"no height", [](RenderSurface& s) { s.height = 0; }},
+        {"negative size", [](RenderSurface& s) { s.width = -16; }},
+        {"24 bits", [](RenderSurface& s) { s.bitsPerPixel = 24; }},
+        {"pitch shorter than a row", [](RenderSurface& s) { s.pitch = 16 * 4 - 1; }},
+    };
+    for (const auto& c : cases) {
+        TestSurface surface(16, 16, 32);
+        c.spoil(surface.surface);
+        view->Attach(&surface.surface);
+        EXPECT_EQ(view->BeginScene(CVec3(), CVec3()), 0) << c.what;
+        // Drawing outside a scene writes nothing.
+        Square square(-4, -4, 4, 4, 0);
+        view->SetRenderMode(kRenderFlat);
+        view->DrawPolygons(4, 1, square.vertices.data(), square.polygons.data(), &square.plane);
+        view->EndScene();
+    }
+    view->Attach(nullptr);
+    EXPECT_EQ(view->BeginScene(CVec3(), CVec3()), 0) << "no surface";
+}
+
+TEST(ByxDrawing, DamagedListsAreNotReadPastTheirVertices) {
+    TestSurface surface(32, 32, 32);
+    RendererPtr def = NewDefault();
+    RendererPtr view = NewView(*def, surface, kRendererMode2D);
+    const RenderPalette palette = MakePalette();
+    view->SetPalette(&palette);
+    ASSERT_EQ(view->BeginScene(CVec3(), CVec3()), 1);
+    view->SetColor(kFill);
+    Square square(-4, -4, 4, 4, 0);
+    // Index 9 of four vertices: that polygon is skipped, the next drawn.
+    const int32_t polygons[] = {4, 0, 1, 9, 3, 4, 0, 1, 2, 3};
+    view->SetRenderMode(kRenderFlat);
+    view->DrawPolygons(4, 2, square.vertices.data(), polygons, nullptr);
+    EXPECT_EQ(surface.Count(WorkingRgb(kFill)), 64);
+    // A vertex count that cannot be right ends the list.
+    const int32_t damaged[] = {-3, 0, 1, 2};
+    view->DrawPolygons(4, 5, square.vertices.data(), damaged, nullptr);
+    const uint16_t edges[] = {0, 1, 1, 77};
+    view->SetRenderMode(kRenderWireframe);
+    view->DrawEdges(4, 4, square.vertices.data(), edges);
+    const uint16_t triangles[] = {0, 1, 500};
+    view->DrawTriangles(4, 3, square.vertices.data(), triangles);
+    view->DrawEdges(4, 2, nullptr, edges);
+    view->EndScene();
+    // The one good edge runs along the square's lower side, one row below its
+    // pixels (the fill leaves bottom edges to the face below).
+    EXPECT_EQ(surface.Count(WorkingRgb(kFill)), 64 + 9);
+}
+
+TEST(ByxDrawing, PresentHandsThePixelsToTheView) {
+    TestSurface surface(8, 8, 32);
+    RendererPtr def = NewDefault();
+    RendererPtr view = NewView(*def, surface, kRendererMode2D);
+    view->Present();
+    view->Present();
+    EXPECT_EQ(surface.presents, 2);
+}
