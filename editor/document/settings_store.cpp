@@ -64,7 +64,7 @@ struct In {
 };
 
 bool WriteBytes(std::FILE* file, const std::vector<uint8_t>& bytes) {
-    return std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    return bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
 }
 
 // The body of a variable record, read whole; the store has checked that
