@@ -146,47 +146,17 @@ std::string BuildCommandLine(const std::vector<std::string>& arguments) {
 
 int ReplaceFileArgument(std::string* commandTemplate, std::string_view fileName) {
     if (!commandTemplate) return 0;
-    const std::string& in = *commandTemplate;
-    std::string out;
+    // Substituting into the split arguments and writing the line anew keeps every quote and
+    // backslash of the name inside its own argument, wherever "%1" stood in the template.
+    std::vector<std::string> args = SplitCommandLine(*commandTemplate);
     int count = 0;
-    bool inQuote = false;
-    size_t slashes = 0;
-    for (size_t i = 0; i < in.size(); ++i) {
-        char c = in[i];
-        if (c == '%' && i + 1 < in.size() && in[i + 1] == '1') {
-            // The quote state decides how the name is written; a quote right after "%1" inside a
-            // quoted part closes it, so trailing backslashes of the name are doubled then.
-            if (inQuote) {
-                bool quoteFollows = i + 2 < in.size() && in[i + 2] == '"';
-                out += EscapeInsideQuotes(fileName, quoteFollows);
-            } else if (NeedsQuotes(fileName) ||
-                       (fileName.back() == '\\' && i + 2 < in.size() && in[i + 2] == '"')) {
-                // Quoted also when a trailing backslash would escape the template's next quote.
-                out += "\"" + EscapeInsideQuotes(fileName, true) + "\"";
-            } else {
-                out += fileName;
-            }
+    for (std::string& arg : args) {
+        for (size_t at = arg.find("%1"); at != std::string::npos; at = arg.find("%1", at + fileName.size())) {
+            arg.replace(at, 2, fileName);
             ++count;
-            ++i;
-            slashes = 0;
-            continue;
         }
-        out += c;
-        if (c == '\\') {
-            ++slashes;
-            continue;
-        }
-        if (c == '"' && slashes % 2 == 0) {
-            if (inQuote && i + 1 < in.size() && in[i + 1] == '"') {
-                out += '"';
-                ++i;
-            } else {
-                inQuote = !inQuote;
-            }
-        }
-        slashes = 0;
     }
-    *commandTemplate = std::move(out);
+    if (count > 0) *commandTemplate = BuildCommandLine(args);
     return count;
 }
 

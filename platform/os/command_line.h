@@ -30,9 +30,10 @@ std::string QuoteArgument(std::string_view argument);
 std::string BuildCommandLine(const std::vector<std::string>& arguments);
 
 // Replaces every "%1" of a command template by a file name so that the line splits into the
-// arguments the template meant with the name in place, whatever characters the name holds: inside
-// a quoted part the name's quotes and the backslashes before them are escaped; outside, the name
-// is inserted quoted when it needs to be. Returns the number of replacements.
+// arguments the template meant with the name in place, whatever characters the name holds: the
+// template is split, the name put into the arguments, and the line written anew (so its quoting
+// may differ from the template's). Returns the number of replacements; with none the template is
+// left as it was.
 int ReplaceFileArgument(std::string* commandTemplate, std::string_view fileName);
 
 // The program a command line names as a file that can be run: a name with a separator is taken as

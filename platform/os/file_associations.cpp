@@ -159,6 +159,7 @@ std::string TypeOfExtension(std::string_view extension) {
 
     std::string best;
     int bestWeight = -1;
+    bool bestExact = false;
     size_t bestLength = 0;
     for (const std::string& dir : DataFolders()) {
         std::string text;
@@ -183,10 +184,15 @@ std::string TypeOfExtension(std::string_view extension) {
             bool match = caseSensitive ? fnmatch(glob.c_str(), name.c_str(), 0) == 0
                                        : fnmatch(AsciiLower(glob).c_str(), lowerName.c_str(), 0) == 0;
             if (!match) continue;
-            // The heaviest match wins, then the longest pattern; earlier folders win ties.
-            if (weight > bestWeight || (weight == bestWeight && glob.size() > bestLength)) {
+            // The heaviest match wins, then a case-sensitive one, then the longest pattern; earlier
+            // folders win ties.
+            bool better = weight > bestWeight ||
+                          (weight == bestWeight && (caseSensitive > bestExact ||
+                                                    (caseSensitive == bestExact && glob.size() > bestLength)));
+            if (better) {
                 best = type;
                 bestWeight = static_cast<int>(weight);
+                bestExact = caseSensitive;
                 bestLength = glob.size();
             }
         }

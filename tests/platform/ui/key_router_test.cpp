@@ -1,0 +1,266 @@
+#include "platform/ui/key_router.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QShortcut>
+#include <QElapsedTimer>
+#include <QMouseEvent>
+#include <QVBoxLayout>
+#include <QWidget>
+#include <memory>
+
+namespace {
+
+void SendMouse(QWidget* widget, QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons buttons,
+               Qt::KeyboardModifiers modifiers) {
+    QPointF at(2, 2);
+    QMouseEvent event(type, at, widget->mapToGlobal(at), button, buttons, modifiers);
+    QApplication::sendEvent(widget, &event);
+}
+
+// What the application does with a typed key: the shortcut check goes to the focus widget first,
+// and only when nobody takes it over and no shortcut matches does the press follow.
+bool TypeKey(QWidget* focus, int key, Qt::KeyboardModifiers modifiers, bool* pressSent) {
+    QKeyEvent check(QEvent::ShortcutOverride, key, modifiers);
+    check.ignore();
+    QApplication::sendEvent(focus, &check);
+    *pressSent = false;
+    QKeyEvent press(QEvent::KeyPress, key, modifiers);
+    QApplication::sendEvent(focus, &press);
+    *pressSent = true;
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers);
+    QApplication::sendEvent(focus, &release);
+    return check.isAccepted();
+}
+
+// A widget that notes the keys delivered to it; it may leave them to its parent.
+class KeyTarget : public QWidget {
+public:
+    explicit KeyTarget(QWidget* parent = nullptr, bool accept = true) : QWidget(parent), accept_(accept) {
+        setFocusPolicy(Qt::StrongFocus);
+    }
+    std::vector<int> pressed;
+    std::vector<int> released;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        pressed.push_back(event->key());
+        if (!accept_) event->ignore();
+    }
+    void keyReleaseEvent(QKeyEvent* event) override {
+        released.push_back(event->key());
+        if (!accept_) event->ignore();
+    }
+
+private:
+    bool accept_;
+};
+
+class KeyRouterTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        plat::InstallKeyRouter();
+        plat::ClearKeyStates();
+        window = std::make_unique<KeyTarget>();
+        view = new KeyTarget(window.get());
+        auto* layout = new QVBoxLayout(window.get());
+        layout->addWidget(view);
+    }
+    void TearDown() override {
+        window.reset();
+        plat::RemoveKeyRouter();
+    }
+
+    // Installs a recording handler on a widget that consumes the keys it is told to.
+    void Record(QWidget* widget, std::vector<plat::KeyMessage>* seen, std::vector<int> consume) {
+        plat::SetPreTranslateHandler(widget, [seen, consume](const plat::KeyMessage& m) {
+            seen->push_back(m);
+            return std::find(consume.begin(), consume.end(), static_cast<int>(m.wParam)) != consume.end();
+        });
+    }
+
+    std::unique_ptr<KeyTarget> window;
+    KeyTarget* view = nullptr;
+};
+
+TEST_F(KeyRouterTest, HandlerConsumesOrPassesKeys) {
+    std::vector<plat::KeyMessage> seen;
+    Record(view, &seen, {'A'});
+    plat::SendKey(view, 'A', true);
+    plat::SendKey(view, 'B', true);
+    plat::SendKey(view, 'B', false);
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[0].message, plat::WM_KEYDOWN);
+    EXPECT_EQ(seen[0].wParam, static_cast<uintptr_t>('A'));
+    EXPECT_EQ(seen[0].lParam, 1);
+    EXPECT_EQ(seen[2].message, plat::WM_KEYUP);
+    EXPECT_LT(seen[2].lParam, 0);
+    // The consumed key never reached the widget; the other one did, down and up.
+    EXPECT_EQ(view->pressed, std::vector<int>{Qt::Key_B});
+    EXPECT_EQ(view->released, std::vector<int>{Qt::Key_B});
+}
+
+TEST_F(KeyRouterTest, KeysWalkUpOnceThroughTheParents) {
+    auto* leaf = new KeyTarget(view, /*accept=*/false);
+    std::vector<plat::KeyMessage> leafSeen, windowSeen;
+    Record(leaf, &leafSeen, {});
+    Record(window.get(), &windowSeen, {'W'});
+    plat::SendKey(leaf, 'W', true);
+    plat::SendKey(leaf, 'Q', true);
+    // Each handler saw each key once, although the unconsumed key went on from the leaf to its
+    // parents when the leaf left it.
+    EXPECT_EQ(leafSeen.size(), 2u);
+    EXPECT_EQ(windowSeen.size(), 2u);
+    EXPECT_EQ(leaf->pressed, std::vector<int>{Qt::Key_Q});
+    EXPECT_EQ(view->pressed, std::vector<int>{Qt::Key_Q});
+}
+
+TEST_F(KeyRouterTest, AcceleratorsSendTheirCommand) {
+    std::vector<unsigned> sent;
+    plat::SetAcceleratorTable(window.get(),
+                              {{plat::FVIRTKEY | plat::FCONTROL, 'N', 57600},
+                               {plat::FVIRTKEY | plat::FSHIFT, plat::VK_DELETE, 57635},
+                               {plat::FVIRTKEY, plat::VK_F6, 57650}},
+                              [&sent](unsigned id) { sent.push_back(id); });
+    plat::SendKey(view, 'N', true, false, plat::kModCtrl);
+    plat::SendKey(view, 'N', false, false, plat::kModCtrl);  // releases send nothing
+    plat::SendKey(view, 'N', true, false, plat::kModCtrl | plat::kModShift);  // modifiers must match exactly
+    plat::SendKey(view, plat::VK_DELETE, true, false, plat::kModShift);
+    plat::SendKey(view, plat::VK_DELETE, true, true, plat::kModShift);  // and on auto-repeat
+    EXPECT_EQ(sent, (std::vector<unsigned>{57600, 57635, 57635}));
+    EXPECT_EQ(view->pressed, std::vector<int>{Qt::Key_N});  // only the unmatched Ctrl+Shift+N
+    EXPECT_EQ(view->released, std::vector<int>{Qt::Key_N});
+
+    // A handler that takes the key hides the accelerator (a bound F6 hides the pane key).
+    std::vector<plat::KeyMessage> seen;
+    Record(view, &seen, {plat::VK_F6});
+    plat::SendKey(view, plat::VK_F6, true);
+    EXPECT_EQ(sent.size(), 3u);
+    plat::SetPreTranslateHandler(view, {});
+    plat::SendKey(view, plat::VK_F6, true);
+    EXPECT_EQ(sent.back(), 57650u);
+}
+
+TEST_F(KeyRouterTest, ModalDialogsKeepTheMainWindowsKeys) {
+    std::vector<unsigned> sent;
+    plat::SetAcceleratorTable(window.get(), {{plat::FVIRTKEY | plat::FCONTROL, 'N', 57600}},
+                              [&sent](unsigned id) { sent.push_back(id); });
+    auto* dialog = new QDialog(window.get());
+    dialog->setModal(true);
+    auto* edit = new KeyTarget(dialog);
+    plat::SendKey(edit, 'N', true, false, plat::kModCtrl);
+    EXPECT_TRUE(sent.empty());
+    EXPECT_EQ(edit->pressed, std::vector<int>{Qt::Key_N});
+
+    dialog->setModal(false);  // a modeless tool window still reaches them
+    plat::SendKey(edit, 'N', true, false, plat::kModCtrl);
+    EXPECT_EQ(sent, std::vector<unsigned>{57600});
+}
+
+TEST_F(KeyRouterTest, KeyStatesFollowTheKeys) {
+    short inHandler = 0;
+    plat::SetPreTranslateHandler(view, [&inHandler](const plat::KeyMessage& m) {
+        inHandler = plat::GetKeyState(static_cast<int>(m.wParam));
+        return false;
+    });
+    plat::SendKey(view, plat::VK_SHIFT, true);
+    EXPECT_TRUE(plat::IsKeyDown(plat::VK_SHIFT));
+    EXPECT_LT(inHandler, 0);  // down while its own message is handled
+    plat::SendKey(view, 'A', true, false, plat::kModShift | plat::kModCtrl);
+    EXPECT_TRUE(plat::IsKeyDown(plat::VK_CONTROL));  // taken from the key's modifiers
+    EXPECT_TRUE(plat::IsKeyDown('A'));
+    plat::SendKey(view, 'A', false, false, plat::kModShift);
+    EXPECT_FALSE(plat::IsKeyDown('A'));
+    EXPECT_FALSE(plat::IsKeyDown(plat::VK_CONTROL));
+    plat::SendKey(view, plat::VK_SHIFT, false);
+    EXPECT_FALSE(plat::IsKeyDown(plat::VK_SHIFT));
+    plat::SendKey(view, plat::VK_MENU, true);
+    EXPECT_TRUE(plat::IsKeyDown(plat::VK_MENU));
+    plat::SendKey(view, plat::VK_MENU, false);
+    EXPECT_FALSE(plat::IsKeyDown(plat::VK_MENU));
+
+    // Every press toggles bit 0; auto-repeats do not.
+    plat::SendKey(view, plat::VK_CAPITAL, true);
+    plat::SendKey(view, plat::VK_CAPITAL, true, true);
+    plat::SendKey(view, plat::VK_CAPITAL, false);
+    EXPECT_EQ(plat::GetKeyState(plat::VK_CAPITAL), 1);
+    plat::SendKey(view, plat::VK_CAPITAL, true);
+    plat::SendKey(view, plat::VK_CAPITAL, false);
+    EXPECT_EQ(plat::GetKeyState(plat::VK_CAPITAL), 0);
+
+    // Mouse events carry the modifiers and buttons too.
+    SendMouse(view, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, Qt::ControlModifier);
+    EXPECT_TRUE(plat::IsKeyDown(plat::VK_CONTROL));
+    EXPECT_TRUE(plat::IsKeyDown(plat::VK_LBUTTON));
+    SendMouse(view, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    EXPECT_FALSE(plat::IsKeyDown(plat::VK_CONTROL));
+    EXPECT_FALSE(plat::IsKeyDown(plat::VK_LBUTTON));
+}
+
+TEST_F(KeyRouterTest, AutoRepeatAndAltShowInTheMessage) {
+    std::vector<plat::KeyMessage> seen;
+    Record(view, &seen, {});
+    plat::SendKey(view, plat::VK_SUBTRACT, true);
+    plat::SendKey(view, plat::VK_SUBTRACT, true, true);
+    plat::SendKey(view, plat::VK_SUBTRACT, false);
+    plat::SendKey(view, 'G', true, false, plat::kModAlt);
+    ASSERT_EQ(seen.size(), 4u);
+    EXPECT_EQ(seen[0].wParam, static_cast<uintptr_t>(plat::VK_SUBTRACT));  // the numeric pad's minus
+    EXPECT_FALSE(seen[0].lParam & plat::kKeyRepeatBit);
+    EXPECT_TRUE(seen[1].lParam & plat::kKeyRepeatBit);
+    EXPECT_EQ(seen[2].message, plat::WM_KEYUP);
+    EXPECT_EQ(seen[3].message, plat::WM_SYSKEYDOWN);
+    EXPECT_TRUE(seen[3].lParam & plat::kKeyAltBit);
+}
+
+TEST_F(KeyRouterTest, WidgetsThatGoTakeTheirHandlersWithThem) {
+    auto* doomed = new KeyTarget(view);
+    int calls = 0;
+    plat::SetPreTranslateHandler(doomed, [&calls, doomed](const plat::KeyMessage&) {
+        ++calls;
+        delete doomed;  // a key that closes its own window
+        return false;
+    });
+    std::vector<plat::KeyMessage> parentSeen;
+    Record(view, &parentSeen, {});
+    plat::SendKey(doomed, 'X', true);
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(parentSeen.empty());  // nothing left to deliver once the widget was gone
+    EXPECT_TRUE(view->pressed.empty());
+    plat::SendKey(view, 'X', true);
+    EXPECT_EQ(parentSeen.size(), 1u);
+}
+
+// Typed keys come to the focus widget after the shortcut check; the router decides there, so a
+// key a handler takes wins over any shortcut, and the press that follows is not routed again.
+TEST_F(KeyRouterTest, TypedKeysAreRoutedOnceAtTheShortcutCheck) {
+    window->show();
+    window->activateWindow();
+    QElapsedTimer clock;
+    clock.start();
+    while (!window->isActiveWindow() && clock.elapsed() < 5000) QApplication::processEvents();
+    ASSERT_TRUE(window->isActiveWindow());
+    view->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), view);
+
+    std::vector<plat::KeyMessage> seen;
+    Record(view, &seen, {'G'});
+    bool pressSent = false;
+    EXPECT_TRUE(TypeKey(view, Qt::Key_G, Qt::AltModifier, &pressSent));  // taken over: no shortcut runs
+    ASSERT_EQ(seen.size(), 2u);                                          // down and up, once each
+    EXPECT_EQ(seen[0].message, plat::WM_SYSKEYDOWN);
+    EXPECT_EQ(seen[1].message, plat::WM_SYSKEYUP);
+    EXPECT_TRUE(view->pressed.empty());
+    EXPECT_EQ(view->released, std::vector<int>{Qt::Key_G});  // the release was left to the widget
+
+    seen.clear();
+    EXPECT_FALSE(TypeKey(view, Qt::Key_K, Qt::NoModifier, &pressSent));  // left to shortcuts
+    EXPECT_EQ(seen.size(), 2u);
+    EXPECT_EQ(view->pressed, std::vector<int>{Qt::Key_K});
+    EXPECT_FALSE(plat::IsKeyDown('K'));
+}
+
+}  // namespace
