@@ -10,15 +10,15 @@
 #include <string>
 #include <vector>
 
-#include "level/block_object.h"
-#include "level/group_object.h"
-#include "level/level_document.h"
-#include "level/level_state.h"
-#include "level/light_entity.h"
-#include "level/lvx_reader.h"
-#include "level/lvx_writer.h"
-#include "level/object_factory.h"
-#include "level/settings_records.h"
+#include "level/blocks/block_object.h"
+#include "level/objects/group_object.h"
+#include "level/services/level_document.h"
+#include "level/services/level_state.h"
+#include "level/entities/light_entity.h"
+#include "level/files/lvx_reader.h"
+#include "level/files/lvx_writer.h"
+#include "level/objects/object_factory.h"
+#include "level/services/settings_records.h"
 #include "library/file_name.h"
 
 namespace {

@@ -12,10 +12,10 @@
 #include <map>
 #include <string>
 
-#include "compiler/core/critical_error.h"
-#include "compiler/core/level_image.h"
-#include "compiler/core/options.h"
-#include "compiler/core/stage1_driver.h"
+#include "compiler/core/common/critical_error.h"
+#include "compiler/core/lvc/level_image.h"
+#include "compiler/core/run/options.h"
+#include "compiler/core/geometry/stage1_driver.h"
 #include "tools/levelgen/level_files.h"
 
 namespace {

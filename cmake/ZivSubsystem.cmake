@@ -1,13 +1,13 @@
 # ziv_subsystem(<target> [DEPS <targets>...])
 #
-# Builds the .cpp files of the calling folder (not main.cpp, which belongs to
-# the folder's program) into a static library. A folder that has no sources yet
+# Builds the .cpp files of the calling folder and its sub-folders (not
+# main.cpp, which belongs to the folder's program) into a static library. A folder that has no sources yet
 # becomes an interface target, so that dependants can already name it.
 # Headers are included by their path from the repository root
 # ("library/file.h").
 function(ziv_subsystem target)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
   if(sources)
     add_library(${target} STATIC ${sources})
@@ -20,14 +20,19 @@ function(ziv_subsystem target)
   endif()
 endfunction()
 
-# ziv_test_suite(<name> DIR <folder under tests/> LIBS <targets>... [QT])
+# ziv_test_suite(<name> DIR <folder under tests/> LIBS <targets>... [QT] [RECURSE])
 #
 # One GoogleTest program per test folder, built from every .cpp in that
-# folder; each test case becomes its own CTest test. QT marks suites
+# folder (and, with RECURSE, in its sub-folders); each test case becomes its
+# own CTest test. QT marks suites
 # that open windows: they run on Qt's offscreen platform.
 function(ziv_test_suite name)
-  cmake_parse_arguments(ARG "QT" "DIR" "LIBS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${ARG_DIR}/*.cpp)
+  cmake_parse_arguments(ARG "QT;RECURSE" "DIR" "LIBS" ${ARGN})
+  if(ARG_RECURSE)
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${ARG_DIR}/*.cpp)
+  else()
+    file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${ARG_DIR}/*.cpp)
+  endif()
   if(NOT sources)
     return()
   endif()

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "fuzz/fuzz_input.h"
-#include "level/lvx_reader.h"
+#include "level/files/lvx_reader.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include <iostream>
 #include <memory>
 
-#include "compiler/core/command_line.h"
-#include "compiler/core/console_log_sink.h"
-#include "compiler/core/file_services.h"
-#include "compiler/core/log.h"
-#include "compiler/core/options.h"
+#include "compiler/core/run/command_line.h"
+#include "compiler/core/run/console_log_sink.h"
+#include "compiler/core/common/file_services.h"
+#include "compiler/core/common/log.h"
+#include "compiler/core/run/options.h"
 #include "compiler/shell/stage_thread.h"
 #include "platform/ui/application.h"
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "compiler/core/log.h"
+#include "compiler/core/common/log.h"
 #include "compiler/shell/log_list.h"
 
 class DialogLogSink : public LogSink {

@@ -10,11 +10,11 @@
 #include <algorithm>
 #include <thread>
 
-#include "compiler/core/file_services.h"
-#include "compiler/core/log.h"
-#include "compiler/core/options.h"
-#include "compiler/core/progress.h"
-#include "compiler/core/startup.h"
+#include "compiler/core/common/file_services.h"
+#include "compiler/core/common/log.h"
+#include "compiler/core/run/options.h"
+#include "compiler/core/run/progress.h"
+#include "compiler/core/run/startup.h"
 #include "compiler/shell/compiler_icon.h"
 #include "compiler/shell/out_of_memory.h"
 #include "platform/ui/control_id.h"

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <new>
 
-#include "compiler/core/critical_error.h"
+#include "compiler/core/common/critical_error.h"
 
 namespace {
 std::atomic<bool> handler_installed{false};

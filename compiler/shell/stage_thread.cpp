@@ -3,8 +3,8 @@
 #include <exception>
 #include <thread>
 
-#include "compiler/core/critical_error.h"
-#include "compiler/core/stage_bodies.h"
+#include "compiler/core/common/critical_error.h"
+#include "compiler/core/run/stage_bodies.h"
 
 namespace {
 

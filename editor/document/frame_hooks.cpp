@@ -1,6 +1,6 @@
 #include "editor/document/frame_hooks.h"
 
-#include "level/edit_services.h"
+#include "level/services/edit_services.h"
 
 FrameHookSet FrameHooks;
 

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "editor/document/string_ids.h"
-#include "level/edit_services.h"
+#include "level/services/edit_services.h"
 
 namespace {
 

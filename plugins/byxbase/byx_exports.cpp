@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <new>
 
-#include "level/view_renderer.h"
+#include "level/objects/view_renderer.h"
 #include "plugins/byxbase/byx_config.h"
 #include "plugins/byxbase/byx_renderer.h"
 

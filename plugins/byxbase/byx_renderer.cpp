@@ -6,7 +6,7 @@
 #include <new>
 #include <vector>
 
-#include "level/settings_records.h"
+#include "level/services/settings_records.h"
 #include "plugins/byxbase/byx_config.h"
 
 namespace byx {

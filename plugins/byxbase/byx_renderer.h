@@ -15,7 +15,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "level/view_renderer.h"
+#include "level/objects/view_renderer.h"
 #include "plugins/byxbase/byx_textures.h"
 #include "plugins/byxbase/grid.h"
 #include "plugins/byxbase/projection.h"

@@ -11,8 +11,8 @@
 
 #include <cmath>
 
-#include "level/matrix.h"
-#include "level/vec.h"
+#include "level/math/matrix.h"
+#include "level/math/vec.h"
 
 namespace byx {
 

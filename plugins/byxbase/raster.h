@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "level/view_renderer.h"
+#include "level/objects/view_renderer.h"
 #include "plugins/byxbase/projection.h"
 
 namespace byx {

@@ -13,9 +13,9 @@
 #include <tuple>
 #include <vector>
 
-#include "level/block_object.h"
-#include "level/level_document.h"
-#include "level/model_callbacks.h"
+#include "level/blocks/block_object.h"
+#include "level/services/level_document.h"
+#include "level/services/model_callbacks.h"
 #include "tests/level/block_test_shapes.h"
 #include "tests/level/math_expect.h"
 #include "tests/level/test_level_objects.h"

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "level/block_object.h"
+#include "level/blocks/block_object.h"
 
 inline CPlane MakePlane(const CVec3& normal, const CVec3& point) {
     CPlane p;

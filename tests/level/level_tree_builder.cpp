@@ -1,22 +1,22 @@
-#include "level_tree_builder.h"
+#include "tests/level/level_tree_builder.h"
 
 #include <cmath>
 #include <cstring>
 #include <set>
 
-#include "level/block_object.h"
-#include "level/entity_keywords.h"
-#include "level/entity_object.h"
-#include "level/group_object.h"
-#include "level/level_line_scanner.h"
-#include "level/level_reader.h"
-#include "level/level_text_format.h"
-#include "level/light_entity.h"
-#include "level/model_entity.h"
-#include "level/object_types.h"
-#include "level/path_entity.h"
-#include "level/sound_entity.h"
-#include "level/start_entity.h"
+#include "level/blocks/block_object.h"
+#include "level/files/entity_keywords.h"
+#include "level/entities/entity_object.h"
+#include "level/objects/group_object.h"
+#include "level/files/level_line_scanner.h"
+#include "level/files/level_reader.h"
+#include "level/files/level_text_format.h"
+#include "level/entities/light_entity.h"
+#include "level/entities/model_entity.h"
+#include "level/objects/object_types.h"
+#include "level/entities/path_entity.h"
+#include "level/entities/sound_entity.h"
+#include "level/entities/start_entity.h"
 #include "library/lex.h"
 
 namespace reader_test {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "level/lvx_reader.h"
-#include "test_level_objects.h"
+#include "level/files/lvx_reader.h"
+#include "tests/level/test_level_objects.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/temp_dir.h"
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "level/lvx_reader.h"
-#include "map_test_texts.h"
+#include "level/files/lvx_reader.h"
+#include "tests/level/map_test_texts.h"
 
 namespace map_test {
 

@@ -6,8 +6,8 @@
 #include <cmath>
 #include <string>
 
-#include "level/matrix.h"
-#include "level/vec.h"
+#include "level/math/matrix.h"
+#include "level/math/vec.h"
 
 inline std::string VecText(const CVec3& v) {
     return "(" + std::to_string(v.x) + ", " + std::to_string(v.y) + ", " + std::to_string(v.z) + ")";

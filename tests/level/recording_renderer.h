@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "level/view_renderer.h"
+#include "level/objects/view_renderer.h"
 
 struct RendererCall {
     std::string name;

@@ -10,12 +10,12 @@
 #include <new>
 #include <vector>
 
-#include "level/group_object.h"
-#include "level/level_document.h"
-#include "level/level_object.h"
-#include "level/level_state.h"
-#include "level/object_factory.h"
-#include "level/view_renderer.h"
+#include "level/objects/group_object.h"
+#include "level/services/level_document.h"
+#include "level/objects/level_object.h"
+#include "level/services/level_state.h"
+#include "level/objects/object_factory.h"
+#include "level/objects/view_renderer.h"
 
 class TestLeaf : public CLevelObj {
 public:

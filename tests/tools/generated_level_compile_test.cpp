@@ -5,14 +5,14 @@
 #include <cstring>
 #include <memory>
 
-#include "compiler/core/bsp_build.h"
-#include "compiler/core/csg.h"
-#include "compiler/core/entity.h"
-#include "compiler/core/open_level_source.h"
-#include "compiler/core/outside_fill.h"
-#include "compiler/core/portals.h"
-#include "compiler/core/warning.h"
-#include "level/block_object.h"
+#include "compiler/core/geometry/bsp/bsp_build.h"
+#include "compiler/core/geometry/brushes/csg.h"
+#include "compiler/core/source/entity.h"
+#include "compiler/core/source/open_level_source.h"
+#include "compiler/core/geometry/bsp/outside_fill.h"
+#include "compiler/core/geometry/bsp/portals.h"
+#include "compiler/core/common/warning.h"
+#include "level/blocks/block_object.h"
 #include "tests/compiler/core/geometry_fixture.h"
 #include "tests/compiler/core/source_test_support.h"
 #include "tests/support/temp_dir.h"

@@ -7,13 +7,13 @@
 
 #include <cstring>
 
-#include "level/block_object.h"
-#include "level/entity_object.h"
-#include "level/level_document.h"
-#include "level/level_state.h"
-#include "level/light_entity.h"
-#include "level/model_callbacks.h"
-#include "level/start_entity.h"
+#include "level/blocks/block_object.h"
+#include "level/entities/entity_object.h"
+#include "level/services/level_document.h"
+#include "level/services/level_state.h"
+#include "level/entities/light_entity.h"
+#include "level/services/model_callbacks.h"
+#include "level/entities/start_entity.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/temp_dir.h"
 #include "tests/tools/levelgen_test_support.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "compiler/core/little_endian.h"
+#include "compiler/core/lvc/little_endian.h"
 
 namespace levelgen_test {
 

@@ -4,14 +4,14 @@
 
 #include <memory>
 
-#include "level/block_object.h"
-#include "level/compiler_export.h"
-#include "level/level_document.h"
-#include "level/level_file_services.h"
-#include "level/level_state.h"
-#include "level/lvx_writer.h"
-#include "level/model_callbacks.h"
-#include "level/settings_records.h"
+#include "level/blocks/block_object.h"
+#include "level/files/compiler_export.h"
+#include "level/services/level_document.h"
+#include "level/services/level_file_services.h"
+#include "level/services/level_state.h"
+#include "level/files/lvx_writer.h"
+#include "level/services/model_callbacks.h"
+#include "level/services/settings_records.h"
 #include "library/file_name.h"
 #include "tools/levelgen/palette.h"
 #include "tools/levelgen/procedural_textures.h"

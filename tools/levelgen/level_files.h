@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "level/group_object.h"
+#include "level/objects/group_object.h"
 #include "tools/levelgen/level_generator.h"
 #include "tools/levelgen/texture_image.h"
 

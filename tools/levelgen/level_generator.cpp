@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <array>
 
-#include "level/block_object.h"
-#include "level/light_entity.h"
-#include "level/object_types.h"
-#include "level/start_entity.h"
+#include "level/blocks/block_object.h"
+#include "level/entities/light_entity.h"
+#include "level/objects/object_types.h"
+#include "level/entities/start_entity.h"
 #include "tools/levelgen/procedural_textures.h"
 
 namespace levelgen {

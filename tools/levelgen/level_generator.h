@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "level/group_object.h"
+#include "level/objects/group_object.h"
 
 namespace levelgen {
 

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "compiler/core/little_endian.h"
+#include "compiler/core/lvc/little_endian.h"
 #include "library/file.h"
 #include "library/memfile.h"
 #include "library/picture_file.h"

@@ -8,11 +8,11 @@
 #include <utility>
 #include <vector>
 
-#include "compiler/core/brush_builder.h"
-#include "compiler/core/bsp_node.h"
-#include "compiler/core/face.h"
-#include "compiler/core/plane_face_list.h"
-#include "compiler/core/plane_table.h"
+#include "compiler/core/geometry/brushes/brush_builder.h"
+#include "compiler/core/geometry/bsp/bsp_node.h"
+#include "compiler/core/geometry/polygons/face.h"
+#include "compiler/core/geometry/bsp/plane_face_list.h"
+#include "compiler/core/geometry/polygons/plane_table.h"
 #include "tests/compiler/core/geometry_fixture.h"
 
 using Corner = std::array<float, 3>;

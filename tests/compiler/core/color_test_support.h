@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "compiler/core/color_types.h"
-#include "compiler/core/little_endian.h"
+#include "compiler/core/colour/color_types.h"
+#include "compiler/core/lvc/little_endian.h"
 
 namespace color_test {
 

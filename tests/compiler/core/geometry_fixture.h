@@ -11,14 +11,14 @@
 #include <utility>
 #include <vector>
 
-#include "compiler/core/brush.h"
-#include "compiler/core/brush_builder.h"
-#include "compiler/core/critical_error.h"
-#include "compiler/core/hull_expansion.h"
-#include "compiler/core/level_image.h"
-#include "compiler/core/plane.h"
-#include "compiler/core/plane_table.h"
-#include "compiler/core/source_block.h"
+#include "compiler/core/geometry/brushes/brush.h"
+#include "compiler/core/geometry/brushes/brush_builder.h"
+#include "compiler/core/common/critical_error.h"
+#include "compiler/core/geometry/brushes/hull_expansion.h"
+#include "compiler/core/lvc/level_image.h"
+#include "compiler/core/common/plane.h"
+#include "compiler/core/geometry/polygons/plane_table.h"
+#include "compiler/core/source/source_block.h"
 #include "tests/compiler/core/log_capture.h"
 
 // The message of the critical error that body raises, or "<none>".

@@ -9,10 +9,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "compiler/core/level_image.h"
-#include "compiler/core/lighting_stage.h"
-#include "compiler/core/lvc_records.h"
-#include "compiler/core/plane.h"
+#include "compiler/core/lvc/level_image.h"
+#include "compiler/core/lighting/lighting_stage.h"
+#include "compiler/core/lvc/lvc_records.h"
+#include "compiler/core/common/plane.h"
 #include "tests/compiler/core/geometry_fixture.h"
 
 namespace lighting_test {

@@ -11,9 +11,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "compiler/core/level_image.h"
-#include "compiler/core/lvc_format.h"
-#include "compiler/core/lvc_records.h"
+#include "compiler/core/lvc/level_image.h"
+#include "compiler/core/lvc/lvc_format.h"
+#include "compiler/core/lvc/lvc_records.h"
 
 namespace lit_level {
 

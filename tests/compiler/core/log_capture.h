@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "compiler/core/log.h"
-#include "compiler/core/options.h"
-#include "compiler/core/warning.h"
+#include "compiler/core/common/log.h"
+#include "compiler/core/run/options.h"
+#include "compiler/core/common/warning.h"
 
 class CaptureSink : public LogSink {
 public:

@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "compiler/core/level_image.h"
-#include "compiler/core/little_endian.h"
-#include "compiler/core/lvc_file.h"
-#include "compiler/core/lvc_format.h"
+#include "compiler/core/lvc/level_image.h"
+#include "compiler/core/lvc/little_endian.h"
+#include "compiler/core/lvc/lvc_file.h"
+#include "compiler/core/lvc/lvc_format.h"
 
 namespace lvc_check {
 

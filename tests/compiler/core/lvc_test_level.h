@@ -6,9 +6,9 @@
 #include <memory>
 #include <vector>
 
-#include "compiler/core/level_image.h"
-#include "compiler/core/little_endian.h"
-#include "compiler/core/lvc_format.h"
+#include "compiler/core/lvc/level_image.h"
+#include "compiler/core/lvc/little_endian.h"
+#include "compiler/core/lvc/lvc_format.h"
 
 namespace lvc_test {
 

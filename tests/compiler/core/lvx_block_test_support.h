@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "compiler/core/critical_error.h"
-#include "compiler/core/entity.h"
-#include "compiler/core/lvx_reader.h"
-#include "compiler/core/open_level_source.h"
-#include "compiler/core/source_block.h"
+#include "compiler/core/common/critical_error.h"
+#include "compiler/core/source/entity.h"
+#include "compiler/core/source/lvx_reader.h"
+#include "compiler/core/source/open_level_source.h"
+#include "compiler/core/source/source_block.h"
 #include "tests/compiler/core/log_capture.h"
 #include "tests/compiler/core/source_test_support.h"
 #include "tests/support/file_bytes.h"

@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "compiler/core/bsp_build.h"
-#include "compiler/core/csg.h"
-#include "compiler/core/entity.h"
-#include "compiler/core/face_merge.h"
-#include "compiler/core/outside_fill.h"
-#include "compiler/core/portals.h"
+#include "compiler/core/geometry/bsp/bsp_build.h"
+#include "compiler/core/geometry/brushes/csg.h"
+#include "compiler/core/source/entity.h"
+#include "compiler/core/geometry/polygons/face_merge.h"
+#include "compiler/core/geometry/bsp/outside_fill.h"
+#include "compiler/core/geometry/bsp/portals.h"
 #include "tests/compiler/core/bsp_test_support.h"
 
 struct Box {

@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "compiler/core/critical_error.h"
-#include "compiler/core/detail_blocks.h"
-#include "compiler/core/entity.h"
-#include "compiler/core/level_image.h"
+#include "compiler/core/common/critical_error.h"
+#include "compiler/core/source/detail_blocks.h"
+#include "compiler/core/source/entity.h"
+#include "compiler/core/lvc/level_image.h"
 #include "tests/compiler/core/log_capture.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/temp_dir.h"

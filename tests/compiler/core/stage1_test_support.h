@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "compiler/core/critical_error.h"
-#include "compiler/core/little_endian.h"
-#include "compiler/core/lvc_format.h"
-#include "compiler/core/options.h"
-#include "compiler/core/stage1_driver.h"
+#include "compiler/core/common/critical_error.h"
+#include "compiler/core/lvc/little_endian.h"
+#include "compiler/core/lvc/lvc_format.h"
+#include "compiler/core/run/options.h"
+#include "compiler/core/geometry/stage1_driver.h"
 #include "tests/compiler/core/log_capture.h"
 #include "tests/compiler/core/lvx_block_test_support.h"
 #include "tests/support/file_bytes.h"

@@ -13,12 +13,12 @@
 #include <utility>
 #include <vector>
 
-#include "compiler/core/critical_error.h"
-#include "compiler/core/level_image.h"
-#include "compiler/core/vis_data.h"
-#include "compiler/core/vis_portal_file.h"
-#include "compiler/core/vis_regions.h"
-#include "compiler/core/vis_rows.h"
+#include "compiler/core/common/critical_error.h"
+#include "compiler/core/lvc/level_image.h"
+#include "compiler/core/visibility/vis_data.h"
+#include "compiler/core/visibility/vis_portal_file.h"
+#include "compiler/core/visibility/vis_regions.h"
+#include "compiler/core/visibility/vis_rows.h"
 #include "tests/compiler/core/log_capture.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/temp_dir.h"

@@ -11,14 +11,14 @@
 #include <string>
 #include <vector>
 
-#include "compiler/core/critical_error.h"
-#include "compiler/core/entity.h"
-#include "compiler/core/level_image.h"
-#include "compiler/core/lighting_stage.h"
-#include "compiler/core/lvc_file.h"
-#include "compiler/core/object_placing.h"
-#include "compiler/core/options.h"
-#include "compiler/core/stage1_driver.h"
+#include "compiler/core/common/critical_error.h"
+#include "compiler/core/source/entity.h"
+#include "compiler/core/lvc/level_image.h"
+#include "compiler/core/lighting/lighting_stage.h"
+#include "compiler/core/lvc/lvc_file.h"
+#include "compiler/core/source/object_placing.h"
+#include "compiler/core/run/options.h"
+#include "compiler/core/geometry/stage1_driver.h"
 #include "tests/compiler/core/lit_level_support.h"
 #include "tests/compiler/core/log_capture.h"
 #include "tests/compiler/core/lvc_consistency.h"

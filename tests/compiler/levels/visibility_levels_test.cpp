@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "compiler/core/critical_error.h"
-#include "compiler/core/level_image.h"
-#include "compiler/core/options.h"
-#include "compiler/core/stage1_driver.h"
-#include "compiler/core/vis_stage.h"
+#include "compiler/core/common/critical_error.h"
+#include "compiler/core/lvc/level_image.h"
+#include "compiler/core/run/options.h"
+#include "compiler/core/geometry/stage1_driver.h"
+#include "compiler/core/visibility/vis_stage.h"
 #include "tests/compiler/core/log_capture.h"
 #include "tests/compiler/core/lvc_consistency.h"
 #include "tests/compiler/core/vis_test_support.h"

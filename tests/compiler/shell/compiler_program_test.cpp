@@ -19,9 +19,9 @@
 #include <thread>
 #include <vector>
 
-#include "compiler/core/command_line.h"
-#include "compiler/core/file_services.h"
-#include "compiler/core/startup.h"
+#include "compiler/core/run/command_line.h"
+#include "compiler/core/common/file_services.h"
+#include "compiler/core/run/startup.h"
 #include "tests/compiler/shell/shell_test_support.h"
 
 extern char** environ;

@@ -16,10 +16,10 @@
 #include <thread>
 #include <vector>
 
-#include "compiler/core/command_line.h"
-#include "compiler/core/critical_error.h"
-#include "compiler/core/file_services.h"
-#include "compiler/core/startup.h"
+#include "compiler/core/run/command_line.h"
+#include "compiler/core/common/critical_error.h"
+#include "compiler/core/common/file_services.h"
+#include "compiler/core/run/startup.h"
 #include "platform/ui/control_id.h"
 #include "platform/ui/message_beep.h"
 #include "platform/ui/window_timer.h"

@@ -8,7 +8,7 @@
 #include <new>
 #include <string>
 
-#include "compiler/core/critical_error.h"
+#include "compiler/core/common/critical_error.h"
 #include "tests/compiler/shell/shell_test_support.h"
 
 namespace {

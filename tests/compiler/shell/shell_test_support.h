@@ -9,9 +9,9 @@
 #include <string>
 #include <string_view>
 
-#include "compiler/core/log.h"
-#include "compiler/core/options.h"
-#include "compiler/core/progress.h"
+#include "compiler/core/common/log.h"
+#include "compiler/core/run/options.h"
+#include "compiler/core/run/progress.h"
 #include "compiler/shell/stage_thread.h"
 
 namespace shell_test {

@@ -9,9 +9,9 @@
 #include <thread>
 #include <vector>
 
-#include "compiler/core/color_table_stage.h"
-#include "compiler/core/critical_error.h"
-#include "compiler/core/stage_bodies.h"
+#include "compiler/core/colour/color_table_stage.h"
+#include "compiler/core/common/critical_error.h"
+#include "compiler/core/run/stage_bodies.h"
 #include "compiler/shell/stage_table.h"
 #include "tests/compiler/shell/shell_test_support.h"
 

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "level/settings_records.h"
-#include "level/view_renderer.h"
+#include "level/services/settings_records.h"
+#include "level/objects/view_renderer.h"
 
 namespace byx_test {
 

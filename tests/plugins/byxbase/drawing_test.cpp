@@ -7,7 +7,7 @@
 #include <cmath>
 #include <string>
 
-#include "level/matrix.h"
+#include "level/math/matrix.h"
 #include "tests/plugins/byxbase/byx_test_support.h"
 
 using namespace byx_test;

@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "level/line.h"
+#include "level/math/line.h"
 #include "tests/plugins/byxbase/byx_test_support.h"
 
 using namespace byx_test;

@@ -1,4 +1,4 @@
-#include "editor/document/tex_image.h"
+#include "editor/document/textures/tex_image.h"
 
 #include <gtest/gtest.h>
 

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "editor/document/browser_options.h"
-#include "editor/document/tex_image.h"
-#include "editor/document/texture_set.h"
-#include "editor/document/view_palette.h"
-#include "level/settings_records.h"
+#include "editor/document/textures/browser_options.h"
+#include "editor/document/textures/tex_image.h"
+#include "editor/document/textures/texture_set.h"
+#include "editor/document/textures/view_palette.h"
+#include "level/services/settings_records.h"
 
 namespace texture_tests {
 

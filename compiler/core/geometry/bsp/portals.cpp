@@ -1,0 +1,224 @@
+#include "compiler/core/geometry/bsp/portals.h"
+
+#include <utility>
+
+#include "compiler/core/geometry/polygons/contents.h"
+#include "compiler/core/common/critical_error.h"
+#include "compiler/core/common/live_count.h"
+#include "compiler/core/run/options.h"
+#include "compiler/core/common/plane.h"
+#include "compiler/core/geometry/polygons/plane_table.h"
+#include "compiler/core/run/progress.h"
+#include "compiler/core/common/warning.h"
+
+namespace {
+
+LiveCount gPortals;
+
+BspNode& Outside() {
+    static BspNode node = [] {
+        BspNode n;
+        n.planeNum = -1;
+        n.contents = kContentsSolid;
+        return n;
+    }();
+    return node;
+}
+
+// The side of a portal that names the node; -1 when neither does.
+int SideOf(const Portal& p, const BspNode* node) {
+    if (p.nodes[0] == node) return 0;
+    if (p.nodes[1] == node) return 1;
+    return -1;
+}
+
+// Frees a portal if it is still held when a critical error unwinds.
+struct PortalDeleter {
+    void operator()(Portal* p) const { FreePortal(p); }
+};
+using PortalPtr = std::unique_ptr<Portal, PortalDeleter>;
+
+void FreeNodePortals(BspNode* node) {
+    while (Portal* p = node->portals) {
+        // Unlink from both sides; the other side may be a node of this tree
+        // or the outside node.
+        for (BspNode* side : {p->nodes[0], p->nodes[1]})
+            if (side) RemovePortalFromNode(p, side);
+        FreePortal(p);
+    }
+}
+
+}  // namespace
+
+Portal* AllocPortal() {
+    Portal* p = new Portal();
+    gPortals.Added();
+    return p;
+}
+
+void FreePortal(Portal* portal) {
+    if (!portal) return;
+    delete portal;
+    gPortals.Removed();
+}
+
+int32_t LivePortalCount() {
+    return gPortals.Live();
+}
+int32_t PeakPortalCount() {
+    return gPortals.Peak();
+}
+
+BspNode* OutsideNode() {
+    return &Outside();
+}
+
+void AddPortalToNodes(Portal* p, BspNode* front, BspNode* back) {
+    if (p->nodes[0] || p->nodes[1]) CriticalError("E071");
+    p->nodes[0] = front;
+    p->next[0] = front->portals;
+    front->portals = p;
+    p->nodes[1] = back;
+    p->next[1] = back->portals;
+    back->portals = p;
+}
+
+void RemovePortalFromNode(Portal* p, BspNode* node) {
+    Portal** link = &node->portals;
+    for (;;) {
+        Portal* t = *link;
+        if (!t) CriticalError("E072");
+        const int side = SideOf(*t, node);
+        if (side < 0) CriticalError("E073");
+        if (t == p) {
+            *link = p->next[side];
+            p->next[side] = nullptr;
+            p->nodes[side] = nullptr;
+            return;
+        }
+        link = &t->next[side];
+    }
+}
+
+void PortalizeTree(BspNode* root, int32_t hull, const BlockList* blockList) {
+    BspNode& outside = Outside();
+
+    float mins[3], maxs[3];
+    for (int a = 0; a < 3; ++a) {
+        mins[a] = blockList->mins[a] - 24.0f;
+        maxs[a] = blockList->maxs[a] + 24.0f;
+    }
+
+    // The six planes of the box, facing inwards.
+    Plane planes[6];
+    Portal* heads[6];
+    for (int i = 0; i < 3; ++i) {
+        for (int j = 0; j < 2; ++j) {
+            const int n = j * 3 + i;
+            Plane& plane = planes[n];
+            if (j == 0) {
+                plane.normal[i] = 1.0f;
+                plane.dist = mins[i];
+                plane.type = i;
+            } else {
+                plane.normal[i] = -1.0f;
+                plane.dist = -maxs[i];
+                plane.type = i - 3;
+            }
+            PortalPtr p(AllocPortal());
+            int32_t side = 0;
+            p->planeNum = FindOrAddPlane(plane, &side, hull);
+            p->winding = BaseWindingForPlane(plane.normal, plane.dist);
+            if (side == 1)
+                AddPortalToNodes(p.get(), &outside, root);
+            else
+                AddPortalToNodes(p.get(), root, &outside);
+            heads[n] = p.release();
+        }
+    }
+    for (int n = 0; n < 6; ++n) {
+        for (int k = 0; k < 6; ++k) {
+            if (k == n) continue;
+            heads[n]->winding = Winding::Chop(std::move(heads[n]->winding), planes[k], true, -gOptions.eps);
+            if (!heads[n]->winding) break;
+        }
+        // A box side that vanished stops here with "\nInvalid extent!".
+        if (!heads[n]->winding) CriticalError("\nInvalid extent!");
+        heads[n]->winding->Check();
+    }
+
+    ProgressCount = 0;
+    ProgressTotal = 2 * WorkingPlaneCount();
+    CutNodePortals(root, hull);
+}
+
+void CutNodePortals(BspNode* node, int32_t hull) {
+    if (node->IsLeaf()) return;
+
+    const Plane& plane = WorkingPlane(node->planeNum);
+    std::unique_ptr<Winding> w = BaseWindingForPlane(plane.normal, plane.dist);
+    for (Portal* q = node->portals; q; q = q->NextIn(node)) {
+        const int side = SideOf(*q, node);
+        if (side < 0) CriticalError("E076");
+        const Plane& qPlane = WorkingPlane(q->planeNum);
+        const Plane clip = side == 0 ? qPlane : ReversedPlane(qPlane);
+        w = Winding::Chop(std::move(w), clip, true, -gOptions.eps);
+        if (!w) {
+            Warning(WarningKind{.code = "177", .instance = hull}, " \nWARNING 177: Can't create portal!");
+            break;
+        }
+    }
+    if (w) {
+        PortalPtr p(AllocPortal());
+        p->planeNum = node->planeNum;
+        p->winding = std::move(w);
+        AddPortalToNodes(p.get(), node->children[0], node->children[1]);
+        p.release();
+    }
+
+    // The node's own portals go to the children they now border.
+    while (Portal* q = node->portals) {
+        const int side = SideOf(*q, node);
+        if (side < 0) CriticalError("E077");
+        BspNode* other = q->nodes[side ^ 1];
+        RemovePortalFromNode(q, q->nodes[0]);
+        RemovePortalFromNode(q, q->nodes[1]);
+
+        std::unique_ptr<Winding> front, back;
+        Winding::Split(std::move(q->winding), plane, &front, &back);
+        auto join = [&](Portal* p, BspNode* child) {
+            if (side == 0)
+                AddPortalToNodes(p, child, other);
+            else
+                AddPortalToNodes(p, other, child);
+        };
+        if (!front) {
+            q->winding = std::move(back);
+            join(q, node->children[1]);
+        } else if (!back) {
+            q->winding = std::move(front);
+            join(q, node->children[0]);
+        } else {
+            PortalPtr copy(AllocPortal());
+            copy->planeNum = q->planeNum;
+            copy->winding = std::move(back);
+            join(copy.get(), node->children[1]);
+            copy.release();
+            q->winding = std::move(front);
+            join(q, node->children[0]);
+        }
+    }
+
+    ++ProgressCount;
+    CutNodePortals(node->children[0], hull);
+    CutNodePortals(node->children[1], hull);
+}
+
+void BspNode::FreePortals(BspNode* root) {
+    if (!root) return;
+    if (!root->IsLeaf()) {
+        FreePortals(root->children[0]);
+        FreePortals(root->children[1]);
+    }
+    FreeNodePortals(root);
+}

@@ -1,0 +1,77 @@
+#include "compiler/core/geometry/bsp/subdivide.h"
+
+#include <atomic>
+#include <cmath>
+
+#include "compiler/core/textures/brush_texinfo.h"
+#include "compiler/core/common/critical_error.h"
+#include "compiler/core/geometry/polygons/face_split.h"
+#include "compiler/core/lvc/lvc_records.h"
+#include "compiler/core/run/options.h"
+#include "compiler/core/common/plane.h"
+#include "compiler/core/common/vec_helpers.h"
+
+namespace {
+std::atomic<int32_t> gSubdivisions{0};
+}  // namespace
+
+void SubdivideFace(Face* face, Face** link, int32_t hull) {
+    if (hull != 0) return;
+    const Texinfo& texinfo = TexinfoAt(face->texinfo);
+    if (texinfo.flags & kTexinfoNoLightmap) return;
+
+    const float zoom = gOptions.zoomLevel;
+    const float size = static_cast<float>(gOptions.subdivide) * zoom;
+    const float step = static_cast<float>(gOptions.subdivide - 16) * zoom;
+    for (int axis = 0; axis < 2; ++axis) {
+        const float* vec = texinfo.vecs[axis];
+        for (;;) {
+            float mins = 9999999.0f, maxs = -9999999.0f;
+            for (int i = 0; i < face->numPoints; ++i) {
+                float v = DotProduct(face->points[i], vec);
+                if (v < mins) mins = v;
+                if (v > maxs) maxs = v;
+            }
+            if (maxs - mins <= size) break;
+
+            ++gSubdivisions;
+            // The first grid line above mins, unless that leaves a strip of
+            // 8 units or less.
+            float g = std::floor((mins + step) / step) * step;
+            if (mins + 8.0f * zoom > g) g += step;
+            Plane plane;
+            for (int a = 0; a < 3; ++a) plane.normal[a] = vec[a];
+            const float length = VecNormalize(plane.normal);
+            plane.dist = g / length;
+            plane.ClassifyType();
+
+            // Unlinked while it is cut, so that the list stays whole if the
+            // cut fails.
+            Face* next = face->next;
+            *link = next;
+            Face *front = nullptr, *back = nullptr;
+            SplitFace(face, plane, &front, &back);
+            if (!front || !back) {
+                FreeFace(front);
+                FreeFace(back);
+                CriticalError("E097");
+            }
+            *link = back;
+            back->next = front;
+            front->next = next;
+            face = back;
+        }
+    }
+}
+
+void SubdivideFaceList(Face** head, int32_t hull) {
+    for (Face** link = head; *link; link = &(*link)->next) SubdivideFace(*link, link, hull);
+}
+
+int32_t SubdivisionCount() {
+    return gSubdivisions.load();
+}
+
+void ResetSubdivisionCount() {
+    gSubdivisions = 0;
+}

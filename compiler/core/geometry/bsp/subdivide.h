@@ -1,0 +1,24 @@
+#pragma once
+// Cutting visible faces along their texture axes so that no face spans more
+// than the -subdivide size (times the zoom) of texture space; the cuts fall
+// on a grid of (subdivide - 16) x zoom.
+#include <cstdint>
+
+#include "compiler/core/geometry/polygons/face.h"
+
+// Cuts the face, which *link points at in its list, along texture axis 0 and
+// then 1 of its texture info. Each cut puts the part below the grid line in
+// the face's place, followed by the part above it, and goes on cutting the
+// part below; the parts above are left for the caller's walk along the list
+// (the list is walked from *link on, each part in turn). Nothing happens for
+// hulls other than 0 or for a texture info with flag 1. A cut that leaves one
+// side empty is the critical error "E097".
+void SubdivideFace(Face* face, Face** link, int32_t hull);
+
+// Passes every face of the list at *head, including the parts cut off, to
+// SubdivideFace.
+void SubdivideFaceList(Face** head, int32_t hull);
+
+// Cuts made since the last reset (the W066 count of a tree build).
+int32_t SubdivisionCount();
+void ResetSubdivisionCount();

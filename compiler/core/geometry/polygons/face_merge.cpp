@@ -1,0 +1,130 @@
+#include "compiler/core/geometry/polygons/face_merge.h"
+
+#include "compiler/core/common/plane.h"
+#include "compiler/core/geometry/bsp/plane_face_list.h"
+#include "compiler/core/geometry/polygons/plane_table.h"
+#include "compiler/core/common/vec_helpers.h"
+
+namespace {
+
+constexpr double kEqualEpsilon = 0.001;
+constexpr float kContinuousEpsilon = 0.001f;
+
+bool SameCorner(const float a[3], const float b[3]) {
+    return VecEqualEps(a, b, kEqualEpsilon);
+}
+
+// How far `point` lies outside the line through `from` along `edge`, on the
+// face's plane (positive: outside a clockwise polygon).
+float OutsideEdge(const float normal[3], const float edge[3], const float from[3], const float point[3]) {
+    float out[3];
+    CrossProduct(normal, edge, out);
+    VecNormalize(out);
+    float delta[3] = {point[0] - from[0], point[1] - from[1], point[2] - from[2]};
+    return DotProduct(delta, out);
+}
+
+}  // namespace
+
+Face* TryMerge(const Face* f1, const Face* f2) {
+    const int n1 = f1->numPoints;
+    const int n2 = f2->numPoints;
+    if (n1 + n2 >= 41) return nullptr;
+    if (n1 <= 0 || n2 <= 0) return nullptr;  // merged away (or emptied)
+    if (f1->planeSide != f2->planeSide || f1->texinfo != f2->texinfo) return nullptr;
+    if (f1->contents[0] != f2->contents[0] || f1->contents[1] != f2->contents[1]) return nullptr;
+
+    int i = -1, j = -1;
+    for (int a = 0; a < n1 && i < 0; ++a) {
+        for (int b = 0; b < n2; ++b) {
+            if (SameCorner(f1->points[a], f2->points[(b + 1) % n2]) &&
+                SameCorner(f1->points[(a + 1) % n1], f2->points[b])) {
+                i = a;
+                j = b;
+                break;
+            }
+        }
+    }
+    if (i < 0) return nullptr;
+
+    const Plane& plane = WorkingPlane(f1->planeNum);
+    float normal[3] = {plane.normal[0], plane.normal[1], plane.normal[2]};
+    if (f1->planeSide) VecNegate(normal);
+
+    const float* p1 = f1->points[i];
+    const float* p2 = f1->points[(i + 1) % n1];
+
+    // Convexity where f2 leaves f1's corner i ...
+    const float* before = f1->points[(i + n1 - 1) % n1];
+    float edge[3] = {p1[0] - before[0], p1[1] - before[1], p1[2] - before[2]};
+    float d1 = OutsideEdge(normal, edge, p1, f2->points[(j + 2) % n2]);
+    if (d1 > kContinuousEpsilon) return nullptr;
+    const bool keep1 = d1 < -kContinuousEpsilon;
+
+    // ... and where it joins again at corner i + 1.
+    const float* after = f1->points[(i + 2) % n1];
+    float edge2[3] = {after[0] - p2[0], after[1] - p2[1], after[2] - p2[2]};
+    float d2 = OutsideEdge(normal, edge2, p2, f2->points[(j + n2 - 1) % n2]);
+    if (d2 > kContinuousEpsilon) return nullptr;
+    const bool keep2 = d2 < -kContinuousEpsilon;
+
+    Face* merged = CopyFace(*f1);
+    auto add = [merged](const float point[3]) {
+        for (int a = 0; a < 3; ++a) merged->points[merged->numPoints][a] = point[a];
+        ++merged->numPoints;
+    };
+    for (int k = (i + 1) % n1; k != i; k = (k + 1) % n1) {
+        if (k == (i + 1) % n1 && !keep2) continue;
+        add(f1->points[k]);
+    }
+    for (int l = (j + 1) % n2; l != j; l = (l + 1) % n2) {
+        if (l == (j + 1) % n2 && !keep1) continue;
+        add(f2->points[l]);
+    }
+    return merged;
+}
+
+Face* TryMergeFace(Face* face, Face* list) {
+    for (Face* g = list; g;) {
+        Face* merged = TryMerge(face, g);
+        if (!merged) {
+            g = g->next;
+            continue;
+        }
+        FreeFace(face);
+        g->numPoints = -1;
+        face = merged;
+        g = list;  // the bigger face may now merge with faces already passed
+    }
+    face->next = list;
+    return face;
+}
+
+Face* PurgeMergedFaces(Face* list) {
+    Face* head = nullptr;
+    while (list) {
+        Face* next = list->next;
+        if (list->numPoints == -1) {
+            FreeFace(list);
+        } else {
+            list->next = head;
+            head = list;
+        }
+        list = next;
+    }
+    return head;
+}
+
+void MergePlaneFaces(PlaneFaceList* lists) {
+    for (PlaneFaceList* list = lists; list; list = list->next) {
+        Face* merged = nullptr;
+        Face* face = list->faces;
+        list->faces = nullptr;
+        while (face) {
+            Face* next = face->next;
+            merged = TryMergeFace(face, merged);
+            face = next;
+        }
+        list->faces = PurgeMergedFaces(merged);
+    }
+}

@@ -1,4 +1,0 @@
-#include "compiler/core/progress.h"
-
-std::atomic<int32_t> ProgressTotal{0};
-std::atomic<int32_t> ProgressCount{0};

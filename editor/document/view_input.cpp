@@ -1,9 +1,0 @@
-#include "editor/document/view_input.h"
-
-ViewInput gViewInput;
-
-void ResetViewInput(bool keepOptions) {
-    const int32_t pickSameType = gViewInput.pickSameType;
-    gViewInput = ViewInput();
-    if (keepOptions) gViewInput.pickSameType = pickSameType;
-}

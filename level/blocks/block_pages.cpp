@@ -1,0 +1,7 @@
+#include "level/blocks/block_pages.h"
+
+#include <algorithm>
+
+void MultiBlockPageRef::RemoveBlock(const CBlockObj* block) {
+    blocks.erase(std::remove(blocks.begin(), blocks.end(), block), blocks.end());
+}

@@ -1,0 +1,155 @@
+#include "level/editing/undo_stack.h"
+
+#include <algorithm>
+#include <new>
+
+#include "level/services/editor_services.h"
+#include "level/services/level_document.h"
+#include "level/objects/object_types.h"
+#include "level/services/settings_records.h"
+#include "level/editing/undo_actions.h"
+
+namespace {
+
+CUndoStep* head = nullptr;       // newest step
+CUndoStep* recording = nullptr;  // the step being recorded, not in the list
+std::vector<CLevelObj*> restored;
+
+void FreeList(CUndoStep* step) {
+    while (step) {
+        CUndoStep* older = step->next;
+        delete step;
+        step = older;
+    }
+}
+
+int Depth() {
+    // The options file keeps the depth within 1 to 16; anything else that
+    // reaches here still keeps at least the newest step.
+    return std::max(1, int(gSettings.session.undoDepth));
+}
+
+}  // namespace
+
+CUndoStep::~CUndoStep() {
+    for (CUndoAction* action : actions) delete action;
+}
+
+int RecordUndo(CLevelObj* object, CLevelObj* parent, int newStep, int type) {
+    if (object && type >= 0 && type <= kEditFaceTextures && type != kEditUniformScale) {
+        if (newStep) {
+            delete recording;
+            recording = new (std::nothrow) CUndoStep;
+        }
+        if (recording) {
+            if (CUndoAction* action = CreateUndoAction(object, parent, type)) {
+                recording->actions.insert(recording->actions.begin(), action);
+                return 1;
+            }
+        }
+    }
+    ClearUndo();
+    return 0;
+}
+
+int CommitUndoStep() {
+    if (!recording || recording->actions.empty()) return 0;
+    const int keep = Depth() - 1;
+    if (GetUndoStepCount() >= Depth()) {
+        if (keep == 0) {
+            FreeList(head);
+            head = nullptr;
+        } else {
+            CUndoStep* last = head;
+            for (int i = 1; i < keep; ++i) last = last->next;
+            FreeList(last->next);
+            last->next = nullptr;
+        }
+    }
+    recording->next = head;
+    head = recording;
+    recording = nullptr;
+    UpdateAllCommands();
+    return 1;
+}
+
+void DiscardUndoStep() {
+    delete recording;
+    recording = nullptr;
+}
+
+void DropNewestUndoAction() {
+    if (!recording || recording->actions.empty()) return;
+    delete recording->actions.front();
+    recording->actions.erase(recording->actions.begin());
+}
+
+int CanUndo() {
+    return head ? 1 : 0;
+}
+
+int Undo() {
+    restored.clear();
+    if (!head) return 0;
+    CUndoStep* step = head;
+    head = step->next;
+    step->next = nullptr;
+    for (CUndoAction* action : step->actions) action->Apply();
+    delete step;
+    SetDocumentModified();
+    return 1;
+}
+
+std::vector<CLevelObj*>* GetRestoredObjects() {
+    return restored.empty() ? nullptr : &restored;
+}
+
+void ClearUndo() {
+    delete recording;
+    recording = nullptr;
+    const bool hadSteps = head != nullptr;
+    FreeList(head);
+    head = nullptr;
+    if (hadSteps) UpdateAllCommands();
+}
+
+void ClearRestoredObjects() {
+    restored.clear();
+}
+
+void ResetUndoHead() {
+    // Called while the list is empty; should it not be, its steps are freed
+    // rather than lost.
+    FreeList(head);
+    head = nullptr;
+}
+
+void FreeUndo() {
+    restored.clear();
+    delete recording;
+    recording = nullptr;
+    FreeList(head);
+    head = nullptr;
+}
+
+const CUndoStep* GetUndoHead() {
+    return head;
+}
+
+const CUndoStep* GetRecordingStep() {
+    return recording;
+}
+
+int GetUndoStepCount() {
+    int n = 0;
+    for (const CUndoStep* s = head; s; s = s->next) ++n;
+    return n;
+}
+
+int GetRecordingActionCount() {
+    return recording ? int(recording->actions.size()) : -1;
+}
+
+void AddRestoredObject(CLevelObj* object) {
+    if (object) restored.push_back(object);
+}

@@ -1,0 +1,477 @@
+#include "level/files/lvx_reader.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "level/files/entity_keywords.h"
+#include "level/services/level_file_services.h"
+#include "level/files/level_line_scanner.h"
+#include "level/files/level_text_format.h"
+#include "level/files/lvx_editor_section.h"
+#include "library/file.h"
+#include "library/lex.h"
+
+namespace {
+
+// The longest path the reader keeps.
+constexpr size_t kMaxPathLength = 256;
+// Braces an object record may nest.
+constexpr int kMaxObjectDepth = 3;
+
+// Where the resource search looks for a level that is not on disk.
+constexpr int kLevelResourceKinds[] = {kResourceProgramFolder, kResourceDataArchive, kResourceProjectArchives,
+                                       kResourcePrefabsFolder, 0};
+
+bool IsWordEnd(char c) {
+    return c == '\0' || c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+bool WordIs(const char* start, size_t length, const char* word) {
+    return length == std::strlen(word) && std::memcmp(start, word, length) == 0;
+}
+
+// A word that is an optionally signed whole number.
+bool IsNumberWord(const char* start, size_t length) {
+    size_t i = (length > 0 && (start[0] == '-' || start[0] == '+')) ? 1 : 0;
+    if (i == length) return false;
+    for (; i < length; ++i)
+        if (start[i] < '0' || start[i] > '9') return false;
+    return true;
+}
+
+// The count behind the first occurrence of word in line, read as atoi
+// reads it; false when the word is not there.
+bool FindCount(const char* line, const char* word, int& count) {
+    const char* at = std::strstr(line, word);
+    if (!at) return false;
+    int32_t value = 0;
+    LevelLineScanner s(at + std::strlen(word));
+    if (!s.Int(value)) value = 0;
+    count = value;
+    return true;
+}
+
+// "(x y z) (x y z) (x y z)": position, rotation, scale.
+bool ReadTransform(const char* line, CVec3& position, CVec3& rotation, CVec3& scale) {
+    LevelLineScanner s(line);
+    CVec3 read[3];
+    for (CVec3& v : read)
+        if (!s.Vector(v)) return false;
+    position = read[0];
+    rotation = read[1];
+    scale = read[2];
+    return true;
+}
+
+CVec3 RoundedVector(const CVec3& v, int decimals) {
+    return CVec3(RoundLevelValue(v.x, decimals), RoundLevelValue(v.y, decimals),
+                 RoundLevelValue(v.z, decimals));
+}
+
+}  // namespace
+
+CLvxReader::CLvxReader() = default;
+
+CLvxReader::~CLvxReader() = default;
+
+void CLvxReader::Reset() {
+    lex_.reset();
+    textBuffer_.reset();
+    text_ = nullptr;
+    textLength_ = 0;
+    objectCount_ = entityCount_ = blockCount_ = -1;
+    objectTable_.clear();
+    objectTable_.shrink_to_fit();
+    spareChildren_.clear();
+    editorSection_.Clear();
+    objectSearchLine_ = entitySearchLine_ = blockSearchLine_ = 0;
+    ClearItemRecords();
+    errors_.clear();
+    errorTexts_.clear();
+}
+
+void CLvxReader::ClearItemRecords() {
+    block_.Clear();
+    entity_.Clear();
+    blocksParsed_ = 0;
+    entitiesParsed_ = 0;
+}
+
+bool CLvxReader::LoadText(const char* path) {
+    path_.assign(path ? path : "", path ? std::min(std::strlen(path), kMaxPathLength) : 0);
+    unsigned char* data = nullptr;
+    long length = 0;
+    bool found = false;
+    {
+        file_t disk;
+        if (path && *path && disk.OpenRead(path)) {
+            found = true;
+            disk.GetText(&data, length);
+            disk.Close();
+        }
+    }
+    if (!found) {
+        if (file_t* file = OpenResourceFile(path, 0, kLevelResourceKinds)) {
+            found = true;
+            file->GetText(&data, length);
+            file->Close();
+            delete file;
+        }
+    }
+    if (!found) {
+        std::string message = kFileNotFoundText;
+        message.replace(message.find("%1"), 2, path_);
+        AddError(message);
+        return false;
+    }
+    textBuffer_.reset(data);
+    if (!data || length <= 0) {
+        textBuffer_.reset();
+        return false;
+    }
+    text_ = reinterpret_cast<const char*>(data);
+    textLength_ = length;
+    return true;
+}
+
+bool CLvxReader::ReadHeaderCounts() {
+    bool blocks = false, entities = false, objects = false;
+    while (!(blocks && entities && objects)) {
+        const char* line = NextLine();
+        if (!line) return false;
+        blocks = FindCount(line, "blocks", blockCount_) || blocks;
+        entities = FindCount(line, "entities", entityCount_) || entities;
+        objects = FindCount(line, "objects", objectCount_) || objects;
+    }
+    return true;
+}
+
+bool CLvxReader::Open(const char* path) {
+    Reset();
+    if (!LoadText(path)) return false;
+    lex_ = std::make_unique<CLex>(text_, textLength_);
+    if (!ReadHeaderCounts()) {
+        Reset();
+        return false;
+    }
+    // Every object has an opening line of its own: a count beyond the lines
+    // of the file names objects that cannot be there, and would size the
+    // object table from nothing but the number written.
+    objectCount_ = std::clamp(objectCount_, 0, lex_->getLinesNumber());
+    objectTable_.resize(size_t(objectCount_));
+    ReadLvxEditorSection(*lex_, editorSection_);
+    objectSearchLine_ = entitySearchLine_ = blockSearchLine_ = lex_->getLineNum();
+    return true;
+}
+
+bool CLvxReader::GetInfo(ReaderInfo& out) {
+    const int32_t size = out.size;
+    out = ReaderInfo();
+    out.size = size;
+    out.flags = kReaderInfoEditorSection;
+    out.editorSection = &editorSection_;
+    out.kind = kReaderKindLevel;
+    std::memcpy(out.formatName, "LVX", 4);
+    out.objectCount = objectCount_;
+    return true;
+}
+
+bool CLvxReader::ReadItem(ReaderItem& out, int n, int mode) {
+    if (mode != 0 || !lex_) return false;
+    ClearItemRecords();
+    if (!ParseObject(n, out)) return false;
+    // The writer rounds placements to millionths; reading them at the same
+    // precision gives back exactly what was written.
+    for (CVec3* v : {&out.position, &out.rotation, &out.scale}) *v = RoundedVector(*v, kRoundMillionths);
+    return true;
+}
+
+bool CLvxReader::GetBlockFace(int i, ReaderFace& out) {
+    if (i < 0 || size_t(i) >= block_.faces.size()) return false;
+    const BlockFace& face = block_.faces[size_t(i)];
+    faceInfo_ = ReaderFaceInfo();
+    faceInfo_.flags = kFaceInfoPlane | (face.textured ? kFaceInfoSurface : 0);
+    faceInfo_.plane = face.plane;
+    if (face.textured) faceInfo_.surface = face.surface;
+    faceIndices_ = face.polygon.Vertices();
+    out.flags = kFaceRecordValid | kFaceRecordHasInfo;
+    out.info = &faceInfo_;
+    out.indexCount = int32_t(faceIndices_.size());
+    out.indices = faceIndices_.data();
+    return true;
+}
+
+bool CLvxReader::GetBlockVertex(int i, ReaderVertex& out) {
+    if (i < 0 || size_t(i) >= block_.vertices.size()) return false;
+    const CVec3& v = block_.vertices[size_t(i)];
+    const CVec3 rounded = RoundedVector(v, kRoundThousandths);
+    out.flags = kVertexRecordFlags;
+    out.position = rounded;
+    out.position2 = rounded;
+    out.reserved = 0;
+    return true;
+}
+
+int CLvxReader::GetErrors(const char* const*& messages, int& second) {
+    if (errors_.empty()) return 0;
+    errorTexts_.clear();
+    for (const std::string& e : errors_) errorTexts_.push_back(e.c_str());
+    messages = errorTexts_.data();
+    second = 0;
+    return int(errors_.size());
+}
+
+void CLvxReader::AddError(const std::string& message) {
+    if (message.empty()) return;
+    if (errors_.size() >= size_t(kMaxErrors)) errors_.resize(size_t(kMaxErrors - 1));
+    errors_.insert(errors_.begin(), message);
+}
+
+int CLvxReader::ReportError(int kind, const CLex* lexer) {
+    const int line = lexer ? lexer->getLineNum() : 0;
+    char message[48];
+    if (kind == 1)
+        std::snprintf(message, sizeof message, "Syntax error: line %d", line);
+    else if (kind == 2)
+        std::snprintf(message, sizeof message, "line %d", line);
+    else
+        return 0;
+    AddError(message);
+    return 0;
+}
+
+int CLvxReader::CurrentLineNumber() const {
+    return lex_ ? lex_->getLineNum() : 0;
+}
+
+void CLvxReader::SeekLine(int line) {
+    if (!lex_) return;
+    const int count = lex_->getLinesNumber();
+    if (line >= count) {
+        // setPosAtLine refuses the end itself: stand on the last line and read it.
+        lex_->setPosAtLine(count - 1);
+        lex_->getNextUnformLine();
+        return;
+    }
+    lex_->setPosAtLine(line < 0 ? 0 : line);
+}
+
+char* CLvxReader::NextLine() {
+    return lex_ ? NextLevelLine(*lex_) : nullptr;
+}
+
+const char* CLvxReader::SearchRecord(const char* opening, int& position) {
+    if (!lex_) return nullptr;
+    SeekLine(position);
+    const char* line = lex_->searchToLine(opening);
+    // The search passes over the line just before its start, which is the
+    // opening line of the record found last: the same record asked for
+    // again (an item read twice, a block two objects name) is found from
+    // the top.
+    if (!line && position > 0) {
+        SeekLine(0);
+        line = lex_->searchToLine(opening);
+    }
+    if (line) position = lex_->getLineNum();
+    return line;
+}
+
+const char* CLvxReader::FindObject(int n) {
+    char opening[32];
+    std::snprintf(opening, sizeof opening, "object %d {", n);
+    return SearchRecord(opening, objectSearchLine_);
+}
+
+const char* CLvxReader::FindBlock(int n) {
+    char opening[32];
+    std::snprintf(opening, sizeof opening, "block %d {", n);
+    return SearchRecord(opening, blockSearchLine_);
+}
+
+const char* CLvxReader::FindEntity(const char* keyword, int n) {
+    char opening[sizeof entity_.keyword + 24];
+    std::snprintf(opening, sizeof opening, "%s %d {", keyword ? keyword : "", n);
+    return SearchRecord(opening, entitySearchLine_);
+}
+
+void CLvxReader::ReadRecordName(const char* line, char* out, size_t size) const {
+    if (!out || size == 0) return;
+    out[0] = '\0';
+    if (!line || !text_ || line < text_ || line >= text_ + textLength_) return;
+    const char* end = line;
+    const char* textEnd = text_ + textLength_;
+    while (end < textEnd && *end != '\n' && *end != '\r' && *end != '\0') ++end;
+    const char* comment = nullptr;
+    for (const char* p = line; p + 1 < end; ++p)
+        if (p[0] == '/' && p[1] == '/') {
+            comment = p + 2;
+            break;
+        }
+    if (!comment) return;
+    // The words of the comment, within the line.
+    auto nextWord = [end](const char*& p, size_t& length) {
+        while (p < end && (*p == ' ' || *p == '\t')) ++p;
+        const char* start = p;
+        while (p < end && !IsWordEnd(*p)) ++p;
+        length = size_t(p - start);
+        return length > 0 ? start : nullptr;
+    };
+    const char* p = comment;
+    size_t length = 0;
+    const char* word = nextWord(p, length);
+    if (word && IsNumberWord(word, length)) word = nextWord(p, length);
+    if (word) CopyLevelField(out, size, word, long(length));
+}
+
+bool CLvxReader::ParseObject(int n, ReaderItem& out) {
+    auto fail = [this] { return ReportError(2, lex_.get()) != 0; };
+    if (!lex_ || n < 0 || n >= objectCount_ || !FindObject(n)) return fail();
+    const char* opening = lex_->getCurrLinePos();
+
+    CVec3 position, rotation, scale(1.0f, 1.0f, 1.0f);
+    std::vector<int32_t> children;
+    bool transformRead = false;
+    int depth = 0;
+    while (true) {
+        const char* line = NextLine();
+        if (!line) return fail();
+        if (line[0] == '{') {
+            if (++depth > kMaxObjectDepth) return fail();
+            continue;
+        }
+        if (line[0] == '}') {
+            if (--depth < 0) break;
+            continue;
+        }
+        if (depth > 0) continue;
+        if (!transformRead) {
+            if (!ReadTransform(line, position, rotation, scale)) return fail();
+            transformRead = true;
+            continue;
+        }
+
+        LevelLineScanner s(line);
+        const char* word = "";
+        size_t length = 0;
+        s.Word(word, length);
+        if (WordIs(word, length, "object")) {
+            do {
+                int32_t child;
+                if (!s.Int(child) || child < 0 || child >= objectCount_) return fail();
+                children.push_back(child);
+            } while (s.Literal(','));
+            continue;
+        }
+        int32_t number;
+        if (!s.Int(number)) return fail();
+        const int resume = lex_->getLineNum();
+        if (WordIs(word, length, "block")) {
+            if (number < 0 || number >= blockCount_) return fail();
+            block_.Clear();
+            block_.number = number;
+            const bool parsed = ParseBlockFaces(block_);
+            SeekLine(resume);
+            if (!parsed) return fail();
+            ++blocksParsed_;
+        } else {
+            if (number < 0 || number >= entityCount_) return fail();
+            entity_.Clear();
+            CopyLevelField(entity_.keyword, sizeof entity_.keyword, word, long(length));
+            entity_.number = number;
+            const bool parsed = ParseEntity(entity_);
+            SeekLine(resume);
+            if (!parsed) return fail();
+            ++entitiesParsed_;
+        }
+    }
+    ReadRecordName(opening, out.name, sizeof out.name);
+    BuildObjectItem(n, position, rotation, scale, std::move(children), out);
+    return true;
+}
+
+void CLvxReader::BuildObjectItem(int number, const CVec3& position, const CVec3& rotation, const CVec3& scale,
+                                 std::vector<int32_t> children, ReaderItem& out) {
+    const int32_t size = out.size;
+    char name[ReaderItem::kNameSize];
+    std::memcpy(name, out.name, sizeof name);
+    name[sizeof name - 1] = '\0';
+    out = ReaderItem();
+    out.size = size;
+    std::memcpy(out.name, name, sizeof name);
+
+    out.flags = kItemHasPlacement;
+    out.number = number;
+    out.position = position;
+    out.rotation = rotation;
+    out.scale = scale;
+    if (blocksParsed_ > 0) {
+        out.flags |= kItemHasBlock;
+        if (!out.name[0]) CopyLevelField(out.name, sizeof out.name, block_.name);
+        out.number = block_.number;
+        out.vertexCount = int32_t(block_.vertices.size());
+        out.faceCount = int32_t(block_.faces.size());
+        if (block_.hasProperties) {
+            blockProperties_ = ReaderBlockProperties();
+            blockProperties_.blockFlags = block_.blockFlags;
+            CopyLevelField(blockProperties_.propertyName, sizeof blockProperties_.propertyName,
+                           block_.propertyName);
+            out.blockProperties = &blockProperties_;
+        }
+    }
+    if (entitiesParsed_ > 0) {
+        out.flags |= kItemHasEntity;
+        if (!out.name[0]) CopyLevelField(out.name, sizeof out.name, entity_.output.name);
+        out.entityClass = entity_.output.classIndex;
+        out.entity = &entity_.output;
+    }
+    // The list stays with the reader, in the slot of its object; an empty
+    // one leaves the slot empty.
+    std::vector<int32_t>& slot =
+        number >= 0 && size_t(number) < objectTable_.size() ? objectTable_[size_t(number)] : spareChildren_;
+    slot = std::move(children);
+    if (slot.empty()) slot.shrink_to_fit();
+    if (!slot.empty()) {
+        out.flags |= kItemHasChildren;
+        if (!out.name[0]) CopyLevelField(out.name, sizeof out.name, "group");
+        out.childCount = int32_t(slot.size());
+        out.children = slot.data();
+    }
+    if (out.name[0]) out.flags |= kItemHasName;
+}
+
+bool CLvxReader::ParseEntity(EntityRecord& entity) {
+    if (!FindEntity(entity.keyword, entity.number)) return false;
+    const char* opening = lex_->getCurrLinePos();
+    if (!opening || opening < text_ || opening >= text_ + textLength_) return false;
+    const long rest = textLength_ - long(opening - text_);
+    const long length = CLex::GetDefinitionBlockSize(opening, rest);
+    if (length <= 0) return ReportError(2, lex_.get()) != 0;
+    entity.output = ReaderEntity();
+    entity.output.classIndex = EntityClassIndex(entity.keyword);
+    CopyLevelField(entity.output.keyword, sizeof entity.output.keyword, entity.keyword);
+    ReadRecordName(opening, entity.output.name, sizeof entity.output.name);
+    entity.output.text = opening;
+    entity.output.textLength = int32_t(length);
+    return true;
+}
+
+void CLvxReader::CenterBlock(BlockRecord& block, CVec3& position) {
+    if (block.vertices.empty()) return;
+    double sum[3] = {0.0, 0.0, 0.0};
+    for (const CVec3& v : block.vertices) {
+        sum[0] += v.x;
+        sum[1] += v.y;
+        sum[2] += v.z;
+    }
+    const double count = double(block.vertices.size());
+    const CVec3 mean(float(sum[0] / count), float(sum[1] / count), float(sum[2] / count));
+    if (mean.x == 0.0f && mean.y == 0.0f && mean.z == 0.0f) return;
+    for (CVec3& v : block.vertices) v.Sub(mean);
+    position.Add(mean);
+    for (BlockFace& face : block.faces) {
+        CVec3 point = face.plane.point;
+        point.Sub(mean);
+        face.plane.Set(face.plane.normal, point);
+    }
+}

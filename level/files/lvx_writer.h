@@ -1,0 +1,38 @@
+#pragma once
+// The level source writer: a whole level (WriteLevelSource) or an object
+// sub-tree on its own (WritePrefabSource) in the editor's text format, with
+// the header, the editor section, the block, level, entity and object
+// records.
+//
+// Every writer works on a temporary file beside the target and puts it in
+// place only when all of it was written; it returns false, and leaves the
+// target as it was, when anything fails (no document or level, a file that
+// cannot be created, a write, the flush or the close).
+
+#include <string>
+
+#include "level/files/level_write_context.h"
+
+class CLevelObj;
+
+// True when there is a document with a level file name and a palette file
+// name, and a level root: what every level file writer needs.
+bool LevelReadyToWrite();
+// The level in the editor's text format. Needs a document with a level file
+// name and a palette file name, and a level root. With a backup path, an
+// existing file at path is kept under that name once the new one is
+// complete. Also writes the side file beside path.
+bool WriteLevelSource(const char* path, const char* backupPath = nullptr);
+// The sub-tree below object (mode 1, the only mode): no level record, no
+// side file, entity numbers not shifted, the sub-tree's root in the neutral
+// transform. Same preconditions as WriteLevelSource.
+bool WritePrefabSource(const char* path, CLevelObj* object, int mode);
+// The editor section (palette and WAD list) into the context's file; then,
+// with writeSideFile and a path, the side file for that path (its success
+// does not count here). false when the section's text could not be written.
+bool WriteEditorSection(const char* path, LevelWriteContext& ctx, int writeSideFile);
+// Appends the three digits of the version line to text: the editor
+// version's first digit, 1 with the vertex-list switch on (else 0), 1 for
+// the export with both the vertex-list and the texture-axes switch on
+// (else 0).
+void BuildVersionText(std::string& text, bool exportForm);

@@ -1,0 +1,55 @@
+#include "level/files/save_level.h"
+
+#include <unistd.h>
+
+#include <string>
+
+#include "level/files/compiler_export.h"
+#include "level/services/level_document.h"
+#include "level/services/level_file_services.h"
+#include "level/files/level_text_format.h"
+#include "level/files/lvx_writer.h"
+#include "library/file_name.h"
+
+namespace {
+
+enum class SaveForm { kRefused, kLevelSource, kExport };
+
+SaveForm FormOfPath(const fname_t& path) {
+    const char* ext = path.GetExt();
+    if (!ext || !*ext || LevelNamesEqual(ext, "lvx")) return SaveForm::kLevelSource;
+    if (LevelNamesEqual(ext, "$$M")) return SaveForm::kExport;
+    return SaveForm::kRefused;
+}
+
+// The folder the path names its file in; the current folder for a bare name.
+std::string FolderOfPath(const fname_t& path) {
+    const char* full = path.GetFullPath();
+    if (path.GetDirLen() > 0) return std::string(full, size_t(path.GetDirLen()));
+    if (full[0] == '/' || full[0] == '\\') return "/";
+    char current[4096];
+    return ::getcwd(current, sizeof current) ? current : ".";
+}
+
+}  // namespace
+
+bool SaveLevel(const char* path, int backup) {
+    if (!theDocument || !path || !*path) return false;
+    const fname_t target(path);
+    switch (FormOfPath(target)) {
+        case SaveForm::kRefused:
+            return false;
+        case SaveForm::kExport:
+            return WriteBuildExport(path);
+        case SaveForm::kLevelSource:
+            break;
+    }
+    fname_t backupName(path);
+    backupName.SetExt("bak");
+    if (!WriteLevelSource(path, backup ? backupName.GetFullPath() : nullptr)) return false;
+
+    theDocument->SetLevelPath(path);
+    SetWorkFolder(FolderOfPath(target).c_str());
+    ChangeDirectory(GetWorkFolder());
+    return true;
+}

@@ -1,0 +1,180 @@
+#include "level/files/side_file_writer.h"
+
+#include <cmath>
+#include <string>
+
+#include "level/objects/group_object.h"
+#include "level/services/level_document.h"
+#include "level/services/level_file_services.h"
+#include "level/objects/level_object.h"
+#include "level/services/level_state.h"
+#include "level/files/level_text_file.h"
+#include "level/files/level_text_format.h"
+#include "level/services/settings_records.h"
+#include "level/services/view_state.h"
+#include "library/file_name.h"
+
+namespace {
+
+// Where the "objects" entries start a new line.
+constexpr long kObjectsLineLength = 82;
+
+// A material value: rounded to thousandths, then "%f".
+std::string MaterialValue(float v) {
+    return FormatLevelFixed6(RoundLevelValue(v, kRoundThousandths));
+}
+
+void WriteVectors(CLevelTextFile& file, const CVec3& a, const CVec3& b, const CVec3& c) {
+    for (const CVec3* v : {&a, &b, &c}) file.Print(" (%s)", FormatLevelVector(*v).c_str());
+}
+
+void WriteMaterials(CLevelTextFile& file, const CLevelDocument& doc) {
+    if (doc.materials.empty()) return;
+    file.Write("\nmtrl {\n");
+    for (const CMaterialEntry& entry : doc.materials) {
+        const CTextureApply& a = entry.apply;
+        file.Print("\t%s", LevelTextureNameOrNoName(entry.key).c_str());
+        file.Print(" (%s  %s %s %s %s %s  %s %s %u)\n", LevelTextureNameOrNoName(a.name).c_str(),
+                   MaterialValue(a.xOffset).c_str(), MaterialValue(a.yOffset).c_str(),
+                   MaterialValue(a.xScale).c_str(), MaterialValue(a.yScale).c_str(),
+                   MaterialValue(a.angle).c_str(), MaterialValue(a.ambient).c_str(),
+                   MaterialValue(a.albedo).c_str(), unsigned(a.flags));
+    }
+    file.Write("}\n");
+}
+
+void WriteBookmarks(CLevelTextFile& file, const CLevelDocument& doc) {
+    const int count = doc.GetBookmarkCount();
+    if (count <= 0) return;
+    file.Write("\nbookmarks {\n");
+    for (int i = 0; i < count; ++i)
+        file.Print("\t%s\n", LevelTextureNameOrNoName(doc.GetBookmarkName(i)).c_str());
+    file.Write("}\n");
+}
+
+void WriteBrowserPanels(CLevelTextFile& file, const CLevelDocument& doc) {
+    const int count = doc.GetBrowserPanelCount();
+    file.Write("\ntexview {\n");
+    file.Print("\t0 0 0 0 0 %d\n", count);
+    for (int i = 0; i < count; ++i) {
+        int expanded = 0, height1 = 0, height2 = 0;
+        if (doc.GetBrowserPanelState(i, expanded, height1, height2))
+            file.Print("\t%d %d %d\n", expanded, height1, height2);
+    }
+    file.Write("}\n");
+}
+
+int ViewKindSlot(int32_t kind) {
+    switch (kind) {
+        case kViewTop:
+            return 0;
+        case kViewSide:
+            return 1;
+        case kViewFront:
+            return 2;
+        case kView3D:
+            return 3;
+        default:
+            return -1;
+    }
+}
+
+void WriteViews(CLevelTextFile& file) {
+    if (!gSettings.general.saveWinPositions) return;
+    OpenViewInfo views[kViewTableSlots];
+    bool open[kViewTableSlots] = {};
+    bool any = false;
+    for (int slot = 0; slot < kViewTableSlots; ++slot)
+        any |= open[slot] = GetOpenView(slot, views[slot]) != 0;
+    if (!any) return;
+    file.Write("\nview {\n");
+    int numbers[4] = {};
+    for (int slot = 0; slot < kViewTableSlots; ++slot) {
+        if (!open[slot]) continue;
+        const OpenViewInfo& v = views[slot];
+        const int kindSlot = ViewKindSlot(v.kind);
+        if (kindSlot < 0 && v.kind != 0) continue;
+        const int number = kindSlot < 0 ? 0 : ++numbers[kindSlot];
+        file.Print("\t\"%s\":%d", LevelQuotedText(v.caption.c_str()).c_str(), number);
+        WriteVectors(file, v.eye, v.target, v.up);
+        file.Print(" %s (%d %d) (%d %d)", FormatLevelReal(v.zoom).c_str(), int(v.scrollX), int(v.scrollY), 0,
+                   0);
+        file.Print(" [%s]", FormatLevelReal(v.viewDepth).c_str());
+        if (v.frameStyle != 0)
+            file.Print(" : %x (%d %d) (%d %d)", unsigned(v.frameStyle), int(v.left), int(v.top), int(v.right),
+                       int(v.bottom));
+        file.Write("\n");
+    }
+    file.Write("}\n");
+}
+
+void WriteViewSets(CLevelTextFile& file, const CLevelDocument& doc) {
+    if (doc.savedViews.empty()) return;
+    file.Write("\nvlist {\n");
+    for (const SavedViewSetting& set : doc.savedViews) {
+        if (set.valid != 1) continue;
+        file.Print("\t\"%s\" {\n", LevelQuotedText(set.name).c_str());
+        for (const ViewState& s : set.states) {
+            file.Print("\t\t%d:%d", int(s.viewKind), 1);
+            WriteVectors(file, s.eye, s.target, s.up);
+            // The stored scroll values are whole numbers kept as reals.
+            file.Print(" %s (%d %d) (%d %d)", FormatLevelReal(s.zoom).c_str(),
+                       int(LevelWholeNumber(s.scrollX)), int(LevelWholeNumber(s.scrollY)),
+                       int(s.reserved1[0]), int(s.reserved1[1]));
+            file.Print(" [%s]\n", FormatLevelReal(s.viewDepth).c_str());
+        }
+        file.Write("\t}\n");
+    }
+    file.Write("}\n");
+}
+
+struct ObjectEntriesState {
+    CLevelTextFile* file;
+    long lineStart;
+};
+
+int WriteObjectEntry(CLevelObj* object, void* user) {
+    auto& st = *static_cast<ObjectEntriesState*>(user);
+    // Only groups other than the root have items that open.
+    const bool group = IsObjFamily(object->type, OBJ_GROUP);
+    const int expanded = group && IsTreeItemExpanded(object) ? 1 : 0;
+    if (!expanded && object->flags == 0) return 1;
+    if (st.file->Written() - st.lineStart >= kObjectsLineLength) {
+        st.file->Write("\n\t");
+        st.lineStart = st.file->Written();
+    }
+    st.file->Print("%d %d %d ; ", int(object->index), expanded, int(object->flags));
+    return 1;
+}
+
+void WriteObjectStates(CLevelTextFile& file, const CLevelDocument& doc) {
+    CLevelObj* root = gLevelState.root;
+    if (!doc.IsObjectsTreeShown() || !root) return;
+    root->Renumber();
+    const int count = root->CountKind(0, 0);
+    if (count <= 0) return;
+    file.Write("\nobjects {\n");
+    file.Print("\t%d\n\t", count);
+    ObjectEntriesState st{&file, file.Written()};
+    root->ForEach(WriteObjectEntry, &st);
+    file.Write("\n}\n");
+}
+
+}  // namespace
+
+bool WriteEditorFile(const char* levelPath) {
+    if (!theDocument || !levelPath || !*levelPath) return false;
+    fname_t path(levelPath);
+    path.SetExt("ziv");
+    CLevelTextFile file;
+    if (!file.Open(path.GetFullPath())) return false;
+    const CLevelDocument& doc = *theDocument;
+    WriteMaterials(file, doc);
+    WriteBookmarks(file, doc);
+    WriteBrowserPanels(file, doc);
+    WriteViews(file);
+    WriteViewSets(file, doc);
+    WriteObjectStates(file, doc);
+    file.Write("\n");
+    return file.Commit();
+}

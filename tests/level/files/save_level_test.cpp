@@ -1,0 +1,144 @@
+#include "level/files/save_level.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "level/files/level_text_file.h"
+#include "tests/level/level_writer_fixture.h"
+
+namespace writer_test {
+namespace {
+
+using testing_support::ReadText;
+using testing_support::WriteText;
+
+class SaveLevelTest : public LevelWriterTest {
+protected:
+    std::string Listing() const {
+        std::vector<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(temp_.path()))
+            names.push_back(e.path().filename());
+        std::sort(names.begin(), names.end());
+        std::string out;
+        for (const std::string& n : names) out += n + ";";
+        return out;
+    }
+    static bool IsLevelSource(const std::string& text) { return text.rfind("// LVX2\r\n", 0) == 0; }
+};
+
+class FullDisk {
+public:
+    FullDisk() {
+        CLevelTextFile::SetStreamOpener([](const char*) { return std::fopen("/dev/full", "wb"); });
+    }
+    ~FullDisk() { CLevelTextFile::SetStreamOpener(nullptr); }
+};
+
+TEST_F(SaveLevelTest, SavingOverALevelKeepsThePreviousVersionAsBackup) {
+    const std::string path = temp_.file("castle.lvx");
+    WriteText(path, "previous level");
+    WriteText(temp_.file("castle.bak"), "older level");
+    ASSERT_TRUE(SaveLevel(path.c_str()));
+    const std::string first = ReadText(path);
+    EXPECT_TRUE(IsLevelSource(first));
+    EXPECT_EQ(ReadText(temp_.file("castle.bak")), "previous level");
+    EXPECT_EQ(Listing(), "castle.bak;castle.lvx;castle.ziv;");
+
+    ASSERT_TRUE(SaveLevel(path.c_str()));
+    EXPECT_EQ(ReadText(temp_.file("castle.bak")), first);
+}
+
+TEST_F(SaveLevelTest, ASavedLevelBecomesTheDocumentsLevelAndFolder) {
+    const std::string path = temp_.file("Castle.LVX");
+    ASSERT_TRUE(SaveLevel(path.c_str()));
+    EXPECT_STREQ(doc_->levelPath.GetFullPath(), path.c_str());
+    EXPECT_EQ(services_.workFolder, temp_.path().string());
+    ASSERT_EQ(services_.changedTo.size(), 1u);
+    EXPECT_EQ(services_.changedTo[0], temp_.path().string());
+    // Without an earlier file there is nothing to back up.
+    EXPECT_EQ(Listing(), "Castle.LVX;Castle.ziv;");
+}
+
+TEST_F(SaveLevelTest, APathWithoutExtensionIsWrittenAsLevelSourceUnderThatName) {
+    const std::string path = temp_.file("level");
+    WriteText(path, "previous");
+    ASSERT_TRUE(SaveLevel(path.c_str()));
+    EXPECT_TRUE(IsLevelSource(ReadText(path)));
+    EXPECT_EQ(ReadText(temp_.file("level.bak")), "previous");
+}
+
+TEST_F(SaveLevelTest, WithoutBackupTheOldFileIsSimplyReplaced) {
+    const std::string path = temp_.file("castle.lvx");
+    WriteText(path, "previous");
+    ASSERT_TRUE(SaveLevel(path.c_str(), 0));
+    EXPECT_TRUE(IsLevelSource(ReadText(path)));
+    EXPECT_FALSE(std::filesystem::exists(temp_.file("castle.bak")));
+}
+
+TEST_F(SaveLevelTest, ARefusedExtensionTouchesNothing) {
+    WriteText(temp_.file("castle.txt"), "text");
+    WriteText(temp_.file("castle.bak"), "backup");
+    const std::string before = Listing();
+    for (const char* name : {"castle.txt", "castle.lvc", "castle.$$w"})
+        EXPECT_FALSE(SaveLevel(temp_.file(name).c_str())) << name;
+    EXPECT_EQ(Listing(), before);
+    EXPECT_EQ(ReadText(temp_.file("castle.txt")), "text");
+    EXPECT_EQ(ReadText(temp_.file("castle.bak")), "backup");
+    EXPECT_STREQ(doc_->levelPath.GetFullPath(), "/levels/castle.lvx");
+    EXPECT_TRUE(services_.changedTo.empty());
+}
+
+TEST_F(SaveLevelTest, AFullDiskFailsAndLeavesTheOldLevelAndItsBackup) {
+    const std::string path = temp_.file("castle.lvx");
+    WriteText(path, "previous level");
+    WriteText(temp_.file("castle.bak"), "older level");
+    {
+        FullDisk full;
+        EXPECT_FALSE(SaveLevel(path.c_str()));
+    }
+    EXPECT_EQ(ReadText(path), "previous level");
+    EXPECT_EQ(ReadText(temp_.file("castle.bak")), "older level");
+    EXPECT_STREQ(doc_->levelPath.GetFullPath(), "/levels/castle.lvx");
+    EXPECT_TRUE(services_.changedTo.empty());
+    // A second attempt that succeeds still finds the good level to back up.
+    ASSERT_TRUE(SaveLevel(path.c_str()));
+    EXPECT_EQ(ReadText(temp_.file("castle.bak")), "previous level");
+}
+
+TEST_F(SaveLevelTest, AFolderThatCannotBeWrittenFailsWithoutTouchingAnything) {
+    EXPECT_FALSE(SaveLevel(temp_.file("missing/castle.lvx").c_str()));
+    EXPECT_EQ(Listing(), "");
+}
+
+TEST_F(SaveLevelTest, TheBuildExportLeavesTheLevelsBackupAlone) {
+    WriteText(temp_.file("castle.lvx"), "level");
+    WriteText(temp_.file("castle.bak"), "level backup");
+    WriteText(temp_.file("castle.$$M"), "previous export");
+    ASSERT_TRUE(SaveLevel(temp_.file("castle.$$M").c_str()));
+    EXPECT_EQ(ReadText(temp_.file("castle.$$M")).rfind("// Ziv (5.33.01)\r\n", 0), 0u);
+    EXPECT_EQ(ReadText(temp_.file("castle.bak")), "level backup");
+    EXPECT_EQ(ReadText(temp_.file("castle.lvx")), "level");
+    EXPECT_EQ(Listing(), "castle.$$M;castle.bak;castle.lvx;");
+    // An export is no save of the level: the document keeps its level and folder.
+    EXPECT_STREQ(doc_->levelPath.GetFullPath(), "/levels/castle.lvx");
+    EXPECT_TRUE(services_.changedTo.empty());
+    // The extension is recognised in any case.
+    EXPECT_TRUE(SaveLevel(temp_.file("other.$$m").c_str()));
+}
+
+TEST_F(SaveLevelTest, NothingIsSavedWithoutADocument) {
+    CLevelDocument* document = theDocument;
+    theDocument = nullptr;
+    EXPECT_FALSE(SaveLevel(temp_.file("castle.lvx").c_str()));
+    theDocument = document;
+    EXPECT_FALSE(SaveLevel(nullptr));
+    EXPECT_FALSE(SaveLevel(""));
+    EXPECT_EQ(Listing(), "");
+}
+
+}  // namespace
+}  // namespace writer_test
