@@ -30,7 +30,8 @@ TEST(PixelRules, DisplayPixelsAreFiveFiveFive) {
     EXPECT_EQ(PackDisplayPixel(255, 255, 255), 0x7FFF);
     EXPECT_EQ(PackDisplayPixel(0x18, 0x18, 0x18), kDisplayBackground);
     EXPECT_EQ(PackDisplayPixel(0xF8, 0, 0), 0x7C00);
-    EXPECT_EQ(PackDisplayPixel(0, 0x0F, 0x07), 0x0000);  // low bits dropped
+    EXPECT_EQ(PackDisplayPixel(0x07, 0x07, 0x07), 0x0000);  // the three low bits go
+    EXPECT_EQ(PackDisplayPixel(0, 0x0F, 0), 0x0020);        // bit 3 of green stays
     // 5:6:5 to 5:5:5 drops the lowest green bit.
     EXPECT_EQ(Pixel565To555(0xFFFF), 0x7FFF);
     EXPECT_EQ(Pixel565To555(0x07E0), 0x03E0);
@@ -52,9 +53,12 @@ TEST(NearestColour, FirstExactMatchWinsAndLaterEntryWinsTies) {
     SetEntry(palette, 30, 0, 10, 0);
     SetEntry(palette, 40, 0, 0, 10);
     EXPECT_EQ(NearestPaletteIndex(palette.data(), 0, 0, 0), 40);
-    // Excluded entries take no part.
+    // Excluded entries take no part: without (0,0,10) the red (10,0,0) at
+    // 30 is nearer than the green (0,10,0) at 59.
     uint8_t excluded[256] = {};
     excluded[40] = 1;
+    EXPECT_EQ(NearestPaletteIndex(palette.data(), 0, 0, 0, excluded), 5);
+    excluded[5] = 1;
     EXPECT_EQ(NearestPaletteIndex(palette.data(), 0, 0, 0, excluded), 30);
 }
 
