@@ -213,7 +213,10 @@ int CWadFile::Load(file_t* file) {
         }
         int letter = entry.letter;
         if (wad3) {
-            image.ConvertTo16(entryPalette);
+            // Without the memory for the 16-bit picture the entry is skipped
+            // like any other that cannot be allocated: an 8-bit picture must
+            // not go on under the 16-bit letter.
+            if (!image.ConvertTo16(entryPalette)) continue;
             letter = 'T';
         }
         AddTexture(&image, letter, -1);

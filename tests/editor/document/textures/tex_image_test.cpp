@@ -117,7 +117,8 @@ TEST(TexImage, CopyAndMoveKeepNameDepthAndLevels) {
 TEST(TexImage, EightBitMipsAverageThroughThePaletteAndTakeTheNearestColour) {
     const std::vector<uint8_t> palette = GreyPalette();
     CTexImage8 image;
-    MakeImage(image, "ramp", 4, 4, 8, true, [](int x, int y, uint8_t* p) { p[0] = uint8_t(10 * x + 40 * y); });
+    MakeImage(image, "ramp", 4, 4, 8, true,
+              [](int x, int y, uint8_t* p) { p[0] = uint8_t(10 * x + 40 * y); });
     ASSERT_EQ(image.BuildMips(1, palette.data()), 1);
     ASSERT_EQ(image.BuildMips(2, palette.data()), 1);
     // Blocks (0,10,40,50), (20,30,60,70), (80,90,120,130), (100,110,140,150).
@@ -205,7 +206,8 @@ TEST(PixelHelpers, BlitReversesRowsOrMirrorsThemAndFillsWhenSizesDiffer) {
     const uint8_t source[4] = {1, 2, 3, 4};
     uint8_t target[9] = {};
     BlitToDisplay(true, target, 3, 3, 3, source, 2, 2, 2, 1);
-    EXPECT_EQ(std::vector<uint8_t>(target, target + 9), (std::vector<uint8_t>{0xFF, 0xFF, 0xFF, 3, 4, 0xFF, 1, 2, 0xFF}));
+    EXPECT_EQ(std::vector<uint8_t>(target, target + 9),
+              (std::vector<uint8_t>{0xFF, 0xFF, 0xFF, 3, 4, 0xFF, 1, 2, 0xFF}));
 
     uint8_t same[4] = {};
     BlitToDisplay(false, same, 2, 2, 2, source, 2, 2, 2, 1);

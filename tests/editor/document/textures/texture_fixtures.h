@@ -61,7 +61,8 @@ void MakeImage(CTexImage& image, const char* name, int width, int height, int bi
 }
 
 // An 8-bit image whose every pixel is the index.
-inline void MakeFlat8(CTexImage& image, const char* name, int width, int height, uint8_t index, bool mips = true) {
+inline void MakeFlat8(CTexImage& image, const char* name, int width, int height, uint8_t index,
+                      bool mips = true) {
     MakeImage(image, name, width, height, 8, mips, [&](int, int, uint8_t* p) { p[0] = index; });
 }
 
