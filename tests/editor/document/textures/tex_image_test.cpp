@@ -138,6 +138,32 @@ TEST(TexImage, EightBitMipsAverageThroughThePaletteAndTakeTheNearestColour) {
     EXPECT_EQ(small.levels[1].pixels[0], 0);
 }
 
+TEST(TexImage, MipGoldenTables) {
+    const std::vector<uint8_t> palette = GoldenPalette();
+    CTexImage8 eight;
+    MakeImage(eight, "g8", 8, 8, 8, true, [](int x, int y, uint8_t* p) { p[0] = GoldenIndex(x, y); });
+    for (int k = 1; k <= 3; ++k) {
+        ASSERT_EQ(eight.BuildMips(k, palette.data()), 1) << k;
+        EXPECT_EQ(std::vector<uint8_t>(eight.levels[k].pixels, eight.levels[k].pixels + eight.LevelBytes(k)),
+                  kGoldenMips8[size_t(k - 1)])
+            << k;
+    }
+    CTexImage sixteen;
+    MakeImage(sixteen, "g16", 4, 4, 16, true, [](int x, int y, uint8_t* p) {
+        p[0] = uint8_t(GoldenWord(x, y));
+        p[1] = uint8_t(GoldenWord(x, y) >> 8);
+    });
+    for (int k = 1; k <= 2; ++k) {
+        ASSERT_EQ(sixteen.BuildMips(k, nullptr), 1) << k;
+        std::vector<uint16_t> words;
+        for (size_t i = 0; i < sixteen.LevelBytes(k) / 2; ++i)
+            words.push_back(Word(sixteen.levels[k].pixels + 2 * i));
+        EXPECT_EQ(words, kGoldenMips16[size_t(k - 1)]) << k;
+    }
+    // Level 0 is left as it was.
+    EXPECT_EQ(Word(sixteen.levels[0].pixels + 2 * 5), GoldenWord(1, 1));
+}
+
 TEST(TexImage, SixteenBitMipsAverageChannelsAndPackAsFiveSixFive) {
     CTexImage image;
     // Two red and two black pixels, then a block of pure green.
