@@ -45,9 +45,12 @@ bool CThinScrollBar::Create(QWidget* parent, const QRect& rect, uint32_t style) 
 
 void CThinScrollBar::SetRange(int32_t total, int32_t page, int32_t position) {
     if (page < 0) page = 0;
-    if (position >= page) position = page - 1;
-    if (position < 0) position = 0;
     total = std::max(total, page);
+    // A position given by the program may lie anywhere a drag can take it
+    // (up to total - page - 1), so that content scrolled past the first
+    // page keeps its thumb where it is.
+    if (int64_t(position) >= int64_t(total) - page) position = total - page - 1;
+    if (position < 0) position = 0;
     total_ = total;
     page_ = page;
     position_ = position;

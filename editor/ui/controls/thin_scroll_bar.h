@@ -19,9 +19,9 @@ public:
     // A child of parent at rect, with the control id -1.
     bool Create(QWidget* parent, const QRect& rect, uint32_t style);
 
-    // A negative page becomes 0; a position at or above the page becomes
-    // page - 1, a negative one 0; the total is at least the page. The thumb
-    // follows unless total or page is 0.
+    // A negative page becomes 0; the total is at least the page; the
+    // position lies from 0 to total - page - 1, as far as a drag goes. The
+    // thumb follows unless total or page is 0.
     void SetRange(int32_t total, int32_t page, int32_t position);
 
     int32_t Total() const { return total_; }

@@ -154,10 +154,14 @@ TEST(ThinScrollBar, RangeRules) {
     bar->SetRange(50, 100, 7);  // the total is at least the page
     EXPECT_EQ(bar->Total(), 100);
     EXPECT_EQ(bar->ShownThumbSize(), 100);
-    bar->SetRange(1000, 100, 150);  // a position past the page stops at page - 1
-    EXPECT_EQ(bar->Position(), 99);
-    EXPECT_EQ(bar->ThumbTop(), 10);
-    bar->SetRange(1000, -5, 3);
+    // A position past the first page is kept, up to where a drag ends.
+    bar->SetRange(1000, 100, 150);
+    EXPECT_EQ(bar->Position(), 150);
+    EXPECT_EQ(bar->ThumbTop(), 15);
+    bar->SetRange(1000, 100, 950);
+    EXPECT_EQ(bar->Position(), 899);
+    EXPECT_EQ(bar->ThumbTop(), 90);
+    bar->SetRange(1000, -5, -3);
     EXPECT_EQ(bar->Page(), 0);
     EXPECT_EQ(bar->Position(), 0);
 }
