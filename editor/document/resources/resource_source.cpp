@@ -48,8 +48,9 @@ std::vector<std::string> SubFolders(const std::string& folder) {
 
 bool FindIn(const std::string& folder, const char* name, bool recurse, VisitedFolders& visited, std::string* fullName,
             int* inArchive, FILETIME* time) {
+    if (recurse && !FirstVisit(folder, visited)) return false;
     if (FileExists(InFolder(folder, name).c_str(), fullName, inArchive, time)) return true;
-    if (!recurse || !FirstVisit(folder, visited)) return false;
+    if (!recurse) return false;
     for (const std::string& sub : SubFolders(folder)) {
         if (FindIn(sub, name, true, visited, fullName, inArchive, time)) return true;
     }
@@ -64,6 +65,7 @@ bool LessIgnoringCase(const std::unique_ptr<CResourceEntry>& a, const std::uniqu
 
 int EnumerateIn(const std::string& folder, const char* pattern, ResourceEntryArray& entries, bool recurse,
                 VisitedFolders& visited) {
+    if (recurse && !FirstVisit(folder, visited)) return 0;
     ResourceEntryArray own;
     for (const plat::DirEntry& file : plat::FindEntries(InFolder(folder, pattern))) {
         if (file.is_directory) continue;
@@ -76,7 +78,7 @@ int EnumerateIn(const std::string& folder, const char* pattern, ResourceEntryArr
     std::stable_sort(own.begin(), own.end(), LessIgnoringCase);
     int added = static_cast<int>(own.size());
     for (auto& entry : own) entries.push_back(std::move(entry));
-    if (recurse && FirstVisit(folder, visited)) {
+    if (recurse) {
         for (const std::string& sub : SubFolders(folder)) added += EnumerateIn(sub, pattern, entries, true, visited);
     }
     return added;
