@@ -70,7 +70,8 @@ std::string QtNameFilter(const FileFilter& filter) {
     std::string description = filter.description;
     if (!description.empty() && description.back() == ')') {
         const size_t open = description.rfind('(');
-        if (open != std::string::npos) description = std::string(Trim(std::string_view(description).substr(0, open)));
+        if (open != std::string::npos)
+            description = std::string(Trim(std::string_view(description).substr(0, open)));
     }
     if (description.empty()) description = joined;
     return description + " (" + joined + ")";
@@ -96,12 +97,14 @@ void ConfigureQtFileDialog(QFileDialog& dialog, const FileDialogRequest& request
         dialog.setFileMode(QFileDialog::ExistingFile);
     else
         dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setOption(QFileDialog::DontConfirmOverwrite, request.save && !(request.flags & OFN_OVERWRITEPROMPT));
+    dialog.setOption(QFileDialog::DontConfirmOverwrite,
+                     request.save && !(request.flags & OFN_OVERWRITEPROMPT));
     QStringList filters;
     for (const std::string& name : QtNameFilters(request.filter)) filters << FromAnsi(name);
     if (!filters.isEmpty()) {
         dialog.setNameFilters(filters);
-        const int index = request.filterIndex >= 1 && request.filterIndex <= filters.size() ? request.filterIndex : 1;
+        const int index =
+            request.filterIndex >= 1 && request.filterIndex <= filters.size() ? request.filterIndex : 1;
         dialog.selectNameFilter(filters[index - 1]);
     }
     dialog.setDefaultSuffix(FromAnsi(request.defaultExtension));
@@ -110,7 +113,8 @@ void ConfigureQtFileDialog(QFileDialog& dialog, const FileDialogRequest& request
 
 std::vector<std::string> ChosenFiles(const QFileDialog& dialog, const FileDialogRequest& request) {
     std::vector<std::string> chosen;
-    for (const QString& path : dialog.selectedFiles()) chosen.push_back(QFile::encodeName(path).toStdString());
+    for (const QString& path : dialog.selectedFiles())
+        chosen.push_back(QFile::encodeName(path).toStdString());
     if (!request.multiSelect() && chosen.size() > 1) chosen.resize(1);
     return chosen;
 }

@@ -31,7 +31,8 @@ const FileDialogKind kKinds[kFileDialogKindCount] = {
     {1, "K5 Files (*.lvx)|*.lvx|Level Files (*.map *.qle *.$$m)|*.qle;*.$$m;*.map||", gFolders.levels},
     {2, "Script Files (*.skr)|*.skr||", nullptr},
     {3,
-     "Model Files (*.mdl)|*.mdl|Map Entity Files (*.lvc)|*.lvc|Terrain Files (*.hmp)|*.hmp|Spites Files (*.bmp "
+     "Model Files (*.mdl)|*.mdl|Map Entity Files (*.lvc)|*.lvc|Terrain Files (*.hmp)|*.hmp|Spites Files "
+     "(*.bmp "
      "*.pcx *.tga)|*.bmp;*.pcx;*.tga||",
      gFolders.models},
     {4, "Picture Files (*.bmp *.pcx *.tga)|*.bmp;*.pcx;*.tga||", gFolders.pictures},
@@ -69,7 +70,8 @@ void Remember(const FileDialogKind& row, const std::string& chosen) {
     CopyFolder(row.remembered, folder.GetPath());
 }
 
-std::vector<std::string> Run(const FileDialogKind& row, plat::FileDialogRequest& request, const char* startFolder) {
+std::vector<std::string> Run(const FileDialogKind& row, plat::FileDialogRequest& request,
+                             const char* startFolder) {
     request.filter = row.filter;
     request.initialFolder = InitialFolder(row, startFolder);
     return plat::RunFileDialog(request);
@@ -92,7 +94,8 @@ void ResetRememberedDialogFolders() {
 std::string FileOpenDialog(int kind, const char* startFolder, std::vector<std::string>* paths) {
     const FileDialogKind& row = KindRow(kind);
     plat::FileDialogRequest request;
-    request.flags = plat::OFN_HIDEREADONLY | plat::OFN_OVERWRITEPROMPT | plat::OFN_FILEMUSTEXIST | plat::OFN_NOCHANGEDIR;
+    request.flags =
+        plat::OFN_HIDEREADONLY | plat::OFN_OVERWRITEPROMPT | plat::OFN_FILEMUSTEXIST | plat::OFN_NOCHANGEDIR;
     if (paths) request.flags |= plat::OFN_ALLOWMULTISELECT;
     const std::vector<std::string> chosen = Run(row, request, startFolder);
     if (chosen.empty()) return {};
@@ -106,7 +109,8 @@ std::string FileSaveDialog(int kind, const char* defaultName, const char* startF
     plat::FileDialogRequest request;
     request.save = true;
     request.flags = plat::OFN_HIDEREADONLY | plat::OFN_OVERWRITEPROMPT | plat::OFN_NOCHANGEDIR;
-    if (defaultName && *defaultName) request.fileName = std::string(fname_t(defaultName).GetFileName()).substr(0, 259);
+    if (defaultName && *defaultName)
+        request.fileName = std::string(fname_t(defaultName).GetFileName()).substr(0, 259);
     const std::vector<std::string> chosen = Run(row, request, startFolder);
     if (chosen.empty()) return {};
     Remember(row, chosen.front());

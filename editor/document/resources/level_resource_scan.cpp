@@ -62,7 +62,8 @@ int CProjectScripts::ScanLevelResources(const char* name) {
             const size_t open = text_line.find('<');
             const size_t close = open == std::string_view::npos ? open : text_line.find('>', open + 1);
             if (close == std::string_view::npos) continue;
-            const std::string_view file_name = script_text::Trim(text_line.substr(open + 1, close - open - 1));
+            const std::string_view file_name =
+                script_text::Trim(text_line.substr(open + 1, close - open - 1));
             if (file_name.empty() || file_name.find_first_of(" \t") != std::string_view::npos) continue;
             AddLevelResourceRef(script, std::string(file_name).c_str(), found.c_str(), lex.getCurrLine() + 1);
         }

@@ -10,7 +10,7 @@
 // Options read here for parts of the editor that keep no settings of their
 // own.
 struct StartupOptions {
-    int32_t thinScrollBarWidth = 6;     // the bitmap viewer's thin scroll bar, pixels
+    int32_t thinScrollBarWidth = 6;      // the bitmap viewer's thin scroll bar, pixels
     int32_t copyDragModifier = 0x10000;  // key-code bit that turns a move drag into a copy (Ctrl)
     int32_t plainDragSwitch = 1;         // 1: Insert copies during a plain move drag
 };

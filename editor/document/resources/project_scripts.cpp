@@ -76,8 +76,8 @@ int CProjectScripts::ScanScript(CResourceEntry* entry, int mask) {
         return 0;
     }
     CScriptLines lines(reinterpret_cast<const char*>(text.get()), length);
-    if (lines.HasLongLine() &&
-        resources_.Host().ButtonMessageBox(LineTooBigText(entry->GetFileName()), kStrOk, kStrCancel) != kStrOk)
+    if (lines.HasLongLine() && resources_.Host().ButtonMessageBox(LineTooBigText(entry->GetFileName()),
+                                                                  kStrOk, kStrCancel) != kStrOk)
         return 0;
     frames_.push_back({entry, &lines, mask});
     std::string line;
@@ -95,7 +95,8 @@ bool CProjectScripts::NextLine(std::string& line) {
 }
 
 void CProjectScripts::ShowLoading(const CResourceEntry* entry) {
-    resources_.Host().SetStatusText(kStrPaneStatus, FormatStringId(kStrLoading, entry->GetFileName()).c_str());
+    resources_.Host().SetStatusText(kStrPaneStatus,
+                                    FormatStringId(kStrLoading, entry->GetFileName()).c_str());
 }
 
 int CProjectScripts::CurrentLine(const CResourceEntry* source) const {
@@ -122,8 +123,8 @@ CResourceEntry* CProjectScripts::AddScriptResource(CResourceEntry* source, const
     return entry;
 }
 
-CResourceEntry* CProjectScripts::AddLevelResourceRef(CResourceEntry* source, const char* name, const char* levelFile,
-                                                     int levelLine) {
+CResourceEntry* CProjectScripts::AddLevelResourceRef(CResourceEntry* source, const char* name,
+                                                     const char* levelFile, int levelLine) {
     if (!name || !*name || IsOwnLevelFile(name)) return nullptr;
     CResourceEntry* entry = resources_.AddResource(name);
     if (!entry) return nullptr;

@@ -91,7 +91,8 @@ bool CopyFileToPath(file_t* source, const char* destination) {
     for (long left = source->GetLen(); left > 0;) {
         const long n = left < kCopyBlock ? left : kCopyBlock;
         if (source->Read(buffer.data(), 1, n) != n) return false;
-        if (std::fwrite(buffer.data(), 1, static_cast<size_t>(n), out) != static_cast<size_t>(n)) return false;
+        if (std::fwrite(buffer.data(), 1, static_cast<size_t>(n), out) != static_cast<size_t>(n))
+            return false;
         left -= n;
     }
     if (!replacement.Commit()) return false;

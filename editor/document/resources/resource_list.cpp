@@ -79,8 +79,9 @@ CResourceEntry* CResourceList::FindOrCreateResource(const char* name, int* creat
     if (created) *created = 1;
     auto entry = std::make_unique<CResourceEntry>(name);
     if (!entry->IsValidName()) host_->MessageBoxId(kStrInvalidName, entry->GetFileName());
-    const auto at = std::upper_bound(entries_.begin(), entries_.end(), entry->kind,
-                                     [](int kind, const std::unique_ptr<CResourceEntry>& e) { return kind < e->kind; });
+    const auto at =
+        std::upper_bound(entries_.begin(), entries_.end(), entry->kind,
+                         [](int kind, const std::unique_ptr<CResourceEntry>& e) { return kind < e->kind; });
     return entries_.insert(at, std::move(entry))->get();
 }
 
@@ -132,7 +133,8 @@ void CResourceList::LocateResources() {
 }
 
 void CResourceList::LoadAllResources() {
-    host_->SetStatusText(kStrPaneStatus, FormatStringId(kStrLoading, LoadResString(kStrProjectFiles)).c_str());
+    host_->SetStatusText(kStrPaneStatus,
+                         FormatStringId(kStrLoading, LoadResString(kStrProjectFiles)).c_str());
     for (size_t i = 0; i < entries_.size(); ++i) LoadResource(entries_[i].get());
     host_->SetStatusText(kStrPaneStatus, " ");
 }
@@ -178,7 +180,8 @@ int CResourceList::LoadResource(CResourceEntry* entry) {
 CLevelObj* CResourceList::FindLoadedResource(const char* name) const {
     if (!name) return nullptr;
     for (const auto& entry : entries_) {
-        if (IsDisplayableResourceKind(entry->kind) && entry->Compare(name) == 0) return entry->GetLoadedObject();
+        if (IsDisplayableResourceKind(entry->kind) && entry->Compare(name) == 0)
+            return entry->GetLoadedObject();
     }
     return nullptr;
 }

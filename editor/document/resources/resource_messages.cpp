@@ -18,12 +18,14 @@ std::string FormatStringId(int id, const char* argument) {
 
 int ResourceMessageBox(int id, const char* argument) {
     return plat::ShowMessageBox(nullptr, plat::FromAnsi(FormatStringId(id, argument)),
-                                plat::FromAnsi(LoadResString(kStrAppTitle)), plat::MB_OK | plat::MB_ICONWARNING);
+                                plat::FromAnsi(LoadResString(kStrAppTitle)),
+                                plat::MB_OK | plat::MB_ICONWARNING);
 }
 
 int ResourceQuestionBox(const std::string& text, int firstButton, int secondButton) {
-    const int answer = plat::ShowMessageBox(nullptr, plat::FromAnsi(text), plat::FromAnsi(LoadResString(kStrAppTitle)),
-                                            plat::MB_OKCANCEL | plat::MB_ICONQUESTION);
+    const int answer =
+        plat::ShowMessageBox(nullptr, plat::FromAnsi(text), plat::FromAnsi(LoadResString(kStrAppTitle)),
+                             plat::MB_OKCANCEL | plat::MB_ICONQUESTION);
     if (answer == plat::IDOK) return firstButton;
     if (answer == plat::IDCANCEL) return secondButton;
     return 0;

@@ -74,7 +74,8 @@ std::vector<std::unique_ptr<kva_t>>& ProjectArchives() {
     return Path().projectArchives;
 }
 
-bool ResourceExists(const char* name, std::string* fullName, int* inArchive, FILETIME* time, const int* kinds) {
+bool ResourceExists(const char* name, std::string* fullName, int* inArchive, FILETIME* time,
+                    const int* kinds) {
     if (!name || !*name) return false;
     if (!kinds && FileExists(name, fullName, inArchive, time)) return true;
     for (const auto& source : Path().sources) {
@@ -117,7 +118,8 @@ std::unique_ptr<unsigned char[]> ReadResourceFile(const char* name, long* size, 
     return std::unique_ptr<unsigned char[]>(text);
 }
 
-int EnumerateResources(const char* pattern, ResourceEntryArray& entries, int dataArchiveOnly, const int* kinds) {
+int EnumerateResources(const char* pattern, ResourceEntryArray& entries, int dataArchiveOnly,
+                       const int* kinds) {
     if (!pattern || !*pattern) return static_cast<int>(entries.size());
     int added = 0;
     if (dataArchiveOnly) {

@@ -34,20 +34,22 @@ std::string InFolder(const std::string& folder, const char* name) {
 // "x.cd" in any case: folders the search never enters.
 bool IsSkippedFolder(const std::string& name) {
     const size_t dot = name.find('.');
-    return dot != std::string::npos && plat::NamesEqualIgnoringCase(std::string_view(name).substr(dot + 1), "cd");
+    return dot != std::string::npos &&
+           plat::NamesEqualIgnoringCase(std::string_view(name).substr(dot + 1), "cd");
 }
 
 std::vector<std::string> SubFolders(const std::string& folder) {
     std::vector<std::string> folders;
     for (const plat::DirEntry& entry : plat::FindEntries(InFolder(folder, "*.*"))) {
-        if (!entry.is_directory || entry.name == "." || entry.name == ".." || IsSkippedFolder(entry.name)) continue;
+        if (!entry.is_directory || entry.name == "." || entry.name == ".." || IsSkippedFolder(entry.name))
+            continue;
         folders.push_back(InFolder(folder, entry.name.c_str()));
     }
     return folders;
 }
 
-bool FindIn(const std::string& folder, const char* name, bool recurse, VisitedFolders& visited, std::string* fullName,
-            int* inArchive, FILETIME* time) {
+bool FindIn(const std::string& folder, const char* name, bool recurse, VisitedFolders& visited,
+            std::string* fullName, int* inArchive, FILETIME* time) {
     if (recurse && !FirstVisit(folder, visited)) return false;
     if (FileExists(InFolder(folder, name).c_str(), fullName, inArchive, time)) return true;
     if (!recurse) return false;
@@ -79,7 +81,8 @@ int EnumerateIn(const std::string& folder, const char* pattern, ResourceEntryArr
     int added = static_cast<int>(own.size());
     for (auto& entry : own) entries.push_back(std::move(entry));
     if (recurse) {
-        for (const std::string& sub : SubFolders(folder)) added += EnumerateIn(sub, pattern, entries, true, visited);
+        for (const std::string& sub : SubFolders(folder))
+            added += EnumerateIn(sub, pattern, entries, true, visited);
     }
     return added;
 }
@@ -88,7 +91,8 @@ int EnumerateIn(const std::string& folder, const char* pattern, ResourceEntryArr
 
 // CFolderSource
 
-CFolderSource::CFolderSource(const char* path, int kind, bool recurse) : kind(kind), recurse(recurse ? 1 : 0) {
+CFolderSource::CFolderSource(const char* path, int kind, bool recurse)
+    : kind(kind), recurse(recurse ? 1 : 0) {
     Set(path ? path : "");
 }
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "level/services/level_file_services.h"
 #include "library/file.h"
 #include "library/file_name.h"
-#include "level/services/level_file_services.h"
 
 class CResourceEntry;
 class kva_t;

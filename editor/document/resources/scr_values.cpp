@@ -46,7 +46,8 @@ uint32_t ScrKeyHash(const char* token, int length) {
         sum += c + 26;
     }
     const auto first = static_cast<uint32_t>(static_cast<int32_t>(static_cast<signed char>(token[0])));
-    const auto last = static_cast<uint32_t>(static_cast<int32_t>(static_cast<signed char>(token[length - 1])));
+    const auto last =
+        static_cast<uint32_t>(static_cast<int32_t>(static_cast<signed char>(token[length - 1])));
     return static_cast<uint32_t>(sum) | (first << 24) | (last << 16);
 }
 

@@ -23,7 +23,7 @@ constexpr int kMaxNameIndex = 127;
 
 // A line starting with one of these (or an abbreviation of one) ends an
 // action's body.
-constexpr std::string_view kBodyEnders[] = {"INCLUDE", "ACTION",   "PATH",  "BIND",
+constexpr std::string_view kBodyEnders[] = {"INCLUDE",  "ACTION",   "PATH",  "BIND",
                                             "RESOURCE", "FUNCTION", "LEVEL", "STRING"};
 
 bool EndsBody(std::string_view token) {
@@ -198,10 +198,12 @@ void CProjectScripts::AddUsedNames(CScriptAction& action, std::string_view text)
                     const std::string& value = define->value;
                     int number = -1;
                     if (StartsWithIgnoringCase(value, "Skill")) {
-                        if (CLex::ScanIntValue(value.c_str() + 5, number) && number >= 0 && number <= kMaxNameIndex)
+                        if (CLex::ScanIntValue(value.c_str() + 5, number) && number >= 0 &&
+                            number <= kMaxNameIndex)
                             action.AddSkillName(number, define->name.c_str());
                     } else if (StartsWithIgnoringCase(value, "Flag")) {
-                        if (CLex::ScanIntValue(value.c_str() + 4, number) && number >= 0 && number <= kMaxNameIndex)
+                        if (CLex::ScanIntValue(value.c_str() + 4, number) && number >= 0 &&
+                            number <= kMaxNameIndex)
                             action.AddFlagName(number, define->name.c_str());
                     }
                     break;

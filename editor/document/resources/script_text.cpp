@@ -20,7 +20,9 @@ std::string_view Trim(std::string_view text) {
 
 std::vector<std::string_view> Tokens(std::string_view text, std::string_view separators) {
     std::vector<std::string_view> tokens;
-    auto separates = [separators](char c) { return IsSpace(c) || separators.find(c) != std::string_view::npos; };
+    auto separates = [separators](char c) {
+        return IsSpace(c) || separators.find(c) != std::string_view::npos;
+    };
     size_t i = 0;
     while (i < text.size()) {
         while (i < text.size() && separates(text[i])) ++i;

@@ -14,7 +14,8 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(FileDialog, FiltersSplitIntoPairsAndQtNames) {
-    const auto pairs = plat::ParseFileFilter("K5 Files (*.lvx)|*.lvx|Level Files (*.map *.qle)| *.qle ; *.map ||");
+    const auto pairs =
+        plat::ParseFileFilter("K5 Files (*.lvx)|*.lvx|Level Files (*.map *.qle)| *.qle ; *.map ||");
     ASSERT_EQ(pairs.size(), 2u);
     EXPECT_EQ(pairs[1].description, "Level Files (*.map *.qle)");
     EXPECT_EQ(pairs[1].patterns, (std::vector<std::string>{"*.qle", "*.map"}));
@@ -74,8 +75,9 @@ TEST(FileDialog, RequestsBecomeQtDialogs) {
 TEST(FileDialog, AnswerersChooseAndOffscreenCancels) {
     plat::FileDialogRequest single;
     {
-        plat::ScopedFileDialogAnswerer answer(
-            [](const plat::FileDialogRequest&) { return std::vector<std::string>{"/a", "/b"}; });
+        plat::ScopedFileDialogAnswerer answer([](const plat::FileDialogRequest&) {
+            return std::vector<std::string>{"/a", "/b"};
+        });
         EXPECT_EQ(plat::RunFileDialog(single), (std::vector<std::string>{"/a"}));
         plat::FileDialogRequest multi;
         multi.flags = plat::OFN_ALLOWMULTISELECT;

@@ -29,8 +29,8 @@ protected:
     std::vector<plat::FileDialogRequest> requests;
 };
 
-constexpr unsigned kOpenFlags = plat::OFN_HIDEREADONLY | plat::OFN_OVERWRITEPROMPT | plat::OFN_FILEMUSTEXIST |
-                                plat::OFN_NOCHANGEDIR;
+constexpr unsigned kOpenFlags =
+    plat::OFN_HIDEREADONLY | plat::OFN_OVERWRITEPROMPT | plat::OFN_FILEMUSTEXIST | plat::OFN_NOCHANGEDIR;
 
 TEST_F(FileDialogsTest, KindsOfAGroupShareTheirRememberedFolder) {
     {
@@ -41,7 +41,8 @@ TEST_F(FileDialogsTest, KindsOfAGroupShareTheirRememberedFolder) {
     EXPECT_FALSE(requests[0].save);
     EXPECT_EQ(requests[0].initialFolder, "/start");
     EXPECT_EQ(requests[0].flags, kOpenFlags);
-    EXPECT_EQ(requests[0].filter, "K5 Files (*.lvx)|*.lvx|Level Files (*.map *.qle *.$$m)|*.qle;*.$$m;*.map||");
+    EXPECT_EQ(requests[0].filter,
+              "K5 Files (*.lvx)|*.lvx|Level Files (*.map *.qle *.$$m)|*.qle;*.$$m;*.map||");
     EXPECT_EQ(requests[0].defaultExtension, "");
     EXPECT_EQ(requests[0].fileName, "");
     EXPECT_STREQ(RememberedDialogFolder(1), "/levels/town");
@@ -78,7 +79,8 @@ TEST_F(FileDialogsTest, MultiSelectAppendsEveryChoice) {
         plat::ScopedFileDialogAnswerer answer(Answer({"/snd/a.wav", "/snd/b.wav", "/snd/c.ogg"}));
         EXPECT_EQ(FileOpenDialog(6, "/snd", &paths), "/snd/a.wav");
     }
-    EXPECT_EQ(paths, (std::vector<std::string>{"/kept/earlier.wav", "/snd/a.wav", "/snd/b.wav", "/snd/c.ogg"}));
+    EXPECT_EQ(paths,
+              (std::vector<std::string>{"/kept/earlier.wav", "/snd/a.wav", "/snd/b.wav", "/snd/c.ogg"}));
     EXPECT_EQ(requests[0].flags, kOpenFlags | plat::OFN_ALLOWMULTISELECT);
     EXPECT_STREQ(RememberedDialogFolder(6), "/snd");
     // Without an array one path comes back, even when the answer held more.

@@ -39,10 +39,12 @@ inline void ResetResourceGlobals() {
 }
 
 // Packs name/text pairs into an archive: a VLOD (the data archive) or a KVA.
-inline void PackArchive(const std::string& path, const std::vector<std::pair<std::string, std::string>>& files,
-                        bool kva) {
+inline void PackArchive(const std::string& path,
+                        const std::vector<std::pair<std::string, std::string>>& files, bool kva) {
+    fs::create_directories(fs::path(path).parent_path());
     std::vector<archive_source_t> sources;
-    for (const auto& [name, text] : files) sources.push_back({name, std::vector<unsigned char>(text.begin(), text.end())});
+    for (const auto& [name, text] : files)
+        sources.push_back({name, std::vector<unsigned char>(text.begin(), text.end())});
     std::string error;
     const bool ok = kva ? kva_WriteArchive(path.c_str(), sources, 1, error)
                         : lod_WriteArchive(path.c_str(), sources, error);

@@ -47,8 +47,8 @@ protected:
 
 struct LookupCase {
     const char* name;
-    std::vector<int> kinds;             // empty: no kinds list
-    std::optional<std::string> where;   // below the program folder, "archive:" + entry name, or none
+    std::vector<int> kinds;            // empty: no kinds list
+    std::optional<std::string> where;  // below the program folder, "archive:" + entry name, or none
 };
 
 TEST_F(ResourcePathTest, LookupTableOfPrecedenceRecursionSkipsAndCase) {
@@ -64,7 +64,7 @@ TEST_F(ResourcePathTest, LookupTableOfPrecedenceRecursionSkipsAndCase) {
         {"hidden2.mdl", {}, std::nullopt},    // nor "X.CD"
         {"found.mdl", {}, "models/x.cdx/found.mdl"},
         {"top.mdl", {5, 3}, "models/top.mdl"},
-        {"missing.mdl", {}, std::nullopt},    // every folder once, however linked
+        {"missing.mdl", {}, std::nullopt},      // every folder once, however linked
         {"shared.pcx", {}, "data/Shared.pcx"},  // the data folder before the data archive
         {"shared.pcx", {1}, "archive:Shared.pcx"},
         {"ONLY.GEM", {}, "archive:only.gem"},
@@ -99,7 +99,8 @@ TEST_F(ResourcePathTest, LookupTableOfPrecedenceRecursionSkipsAndCase) {
         const auto text = ReadResourceFile(c.name, &size, 0, list);
         ASSERT_NE(text, nullptr);
         if (!inArchive) {
-            EXPECT_EQ(std::string(reinterpret_cast<char*>(text.get()), size), testing_support::ReadText(At(*c.where)));
+            EXPECT_EQ(std::string(reinterpret_cast<char*>(text.get()), size),
+                      testing_support::ReadText(At(*c.where)));
         }
         EXPECT_EQ(text[size], 0);
     }
@@ -136,7 +137,8 @@ TEST_F(ResourcePathTest, EnumerationListsEachFolderSortedAndKeepsTheFirstOfEachN
     EXPECT_EQ(entries[0]->inArchive, 1);
     entries.clear();
     const int kinds[] = {14, 0};
-    EXPECT_EQ(EnumerateResources("*.txt", entries, 0, kinds), 2);  // the current folder's, then the template's
+    EXPECT_EQ(EnumerateResources("*.txt", entries, 0, kinds),
+              2);  // the current folder's, then the template's
     EXPECT_EQ(names(), (std::vector<std::string>{"both.txt", At("template/tpl.txt")}));
 }
 

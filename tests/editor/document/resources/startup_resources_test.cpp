@@ -32,11 +32,13 @@ TEST_F(StartupResourcesTest, BuildsTheSourcesInOrderBelowTheProgramFolder) {
     ASSERT_TRUE(StartUp());
     EXPECT_TRUE(messages_.empty());
     const SourceRow rows[] = {
-        {"[work]", 3, false, "work"},        {"[models]", 5, true, "work"},   {"[lvcs]", 6, true, "work"},
-        {"[terrains]", 7, true, "work"},     {"[sprites]", 8, true, "work"},  {"[sounds]", 9, true, "work"},
-        {"[prefabs]", 4, true, "prefabs"},   {"[wads]", 10, false, "wads"},   {"[template]", 14, false, "template"},
-        {"[data]", 12, false, "data"},       {"[data2]", 1, false, nullptr},  {"[kva]", 15, false, nullptr},
-        {"[bin]", 11, false, "bin"},         {"[root]", 2, false, ""},
+        {"[work]", 3, false, "work"},          {"[models]", 5, true, "work"},
+        {"[lvcs]", 6, true, "work"},           {"[terrains]", 7, true, "work"},
+        {"[sprites]", 8, true, "work"},        {"[sounds]", 9, true, "work"},
+        {"[prefabs]", 4, true, "prefabs"},     {"[wads]", 10, false, "wads"},
+        {"[template]", 14, false, "template"}, {"[data]", 12, false, "data"},
+        {"[data2]", 1, false, nullptr},        {"[kva]", 15, false, nullptr},
+        {"[bin]", 11, false, "bin"},           {"[root]", 2, false, ""},
     };
     ASSERT_EQ(ResourceSourceCount(), static_cast<int>(std::size(rows)));
     for (int i = 0; i < ResourceSourceCount(); ++i) {
@@ -69,7 +71,8 @@ TEST_F(StartupResourcesTest, MissingOrEmptyDataArchiveFailsWithOneMessageAndStil
         EXPECT_EQ(messages_, (std::vector<std::string>{"File not found 'ZIVS.DAT'"}));
         EXPECT_EQ(ResourceSourceCount(), 14);
         EXPECT_EQ(DataArchive(), nullptr);
-        EXPECT_FALSE(ResourceExists("anything.gem", nullptr, nullptr, nullptr, std::vector<int>{1, 0}.data()));
+        EXPECT_FALSE(
+            ResourceExists("anything.gem", nullptr, nullptr, nullptr, std::vector<int>{1, 0}.data()));
     }
 }
 
@@ -106,18 +109,22 @@ std::vector<KeyCase> KeyCases(const std::string& root) {
     auto number = [](const int32_t* v) { return [v] { return std::to_string(*v); }; };
     auto bits = [](const int32_t* v) { return [v] { return Hex(*v); }; };
     return {
-        {"ModelsFolder = \"mdl\"", folder(f.modelsFolder, &f.modelsValid), root + "/mdl set", root + "/work unset"},
+        {"ModelsFolder = \"mdl\"", folder(f.modelsFolder, &f.modelsValid), root + "/mdl set",
+         root + "/work unset"},
         {"CompiledLevelsFolder = \"/abs/lvc\"", folder(f.lvcsFolder, &f.lvcsValid), "/abs/lvc set",
          root + "/work unset"},
         {"TerrainsFolder = \"ter\"", folder(f.terrainsFolder, &f.terrainsValid), root + "/ter set",
          root + "/work unset"},
-        {"SpritesFolder = \"spr\"", folder(f.spritesFolder, &f.spritesValid), root + "/spr set", root + "/work unset"},
-        {"SoundsFolder = \"snd\"", folder(f.soundsFolder, &f.soundsValid), root + "/snd set", root + "/work unset"},
+        {"SpritesFolder = \"spr\"", folder(f.spritesFolder, &f.spritesValid), root + "/spr set",
+         root + "/work unset"},
+        {"SoundsFolder = \"snd\"", folder(f.soundsFolder, &f.soundsValid), root + "/snd set",
+         root + "/work unset"},
         {"PrefabsFolder = \"My Prefabs\"", folder(f.prefabsFolder, nullptr), root + "/My Prefabs",
          root + "/prefabs"},
-        {"WadsFolder = \"textures\\wads\"", folder(f.wadsFolder, nullptr), root + "/textures\\wads", root + "/wads"},
-        {"CompilerOptions = \"-v -l\"", [] { return std::string(theSettings.build.compilerOptions); }, "-v -l",
-         "-solidsky -b -v -l -g"},
+        {"WadsFolder = \"textures\\wads\"", folder(f.wadsFolder, nullptr), root + "/textures\\wads",
+         root + "/wads"},
+        {"CompilerOptions = \"-v -l\"", [] { return std::string(theSettings.build.compilerOptions); },
+         "-v -l", "-solidsky -b -v -l -g"},
         {"WriteSourceVersion = off", number(&s.writeSourceVersion), "0", "1"},
         {"WriteSourceExtras = yes", number(&s.writeSourceExtras), "1", "0"},
         {"WadListing = TRUE", number(&s.wadListing), "1", "0"},
@@ -141,7 +148,8 @@ std::vector<KeyCase> KeyCases(const std::string& root) {
         {"PickSameType = 3", number(&gViewInput.pickSameType), "3", "0"},
         {"CopyDragShift = ON",
          [] {
-             return Hex(gStartupOptions.copyDragModifier) + " " + std::to_string(gStartupOptions.plainDragSwitch);
+             return Hex(gStartupOptions.copyDragModifier) + " " +
+                    std::to_string(gStartupOptions.plainDragSwitch);
          },
          "0x20000 0", "0x10000 1"},
     };
@@ -163,7 +171,8 @@ TEST_F(StartupResourcesTest, OptionsFileBesideTheProgramSetsEveryListedValue) {
     EXPECT_STREQ(GetResourceFolder(kSourceWads), At("textures\\wads").c_str());
     // Every key has a hash of its own.
     std::set<uint32_t> hashes;
-    for (const ScrKeyword& key : ScrKeywords()) hashes.insert(ScrKeyHash(key.word, int(std::strlen(key.word))));
+    for (const ScrKeyword& key : ScrKeywords())
+        hashes.insert(ScrKeyHash(key.word, int(std::strlen(key.word))));
     EXPECT_EQ(hashes.size(), ScrKeywords().size());
     EXPECT_EQ(ScrKeywords().size(), cases.size() + 1);  // CopyDragCtrl is tried below
 }
@@ -206,12 +215,15 @@ TEST_F(StartupResourcesTest, ShippedOptionsFileStatesEveryKeyAndChangesNoDefault
 
 TEST_F(StartupResourcesTest, KeysNeedBlanksAroundTheEqualsSignAndLongLinesAreCut) {
     const std::string longValue(3000, 'x');
-    Write("options.scr", "UndoDepth=12\n"
-                         "ThinScrollBarWidth = 7\n"
-                         "CompilerOptions = \"" + longValue + "\"\n"
-                         "PickSameType = 4\n"
-                         "; PickSameType = 5\n"
-                         "UnknownKey = 1\n");
+    Write("options.scr",
+          "UndoDepth=12\n"
+          "ThinScrollBarWidth = 7\n"
+          "CompilerOptions = \"" +
+              longValue +
+              "\"\n"
+              "PickSameType = 4\n"
+              "; PickSameType = 5\n"
+              "UnknownKey = 1\n");
     PackDataArchive({{"a.txt", "a"}});
     ASSERT_TRUE(StartUp());
     EXPECT_EQ(gSettings.session.undoDepth, 8);
@@ -225,10 +237,10 @@ TEST(ScrValues, BooleansIntegersAndLimits) {
         const char* text;
         bool value;
     };
-    const BoolCase bools[] = {{"= On", true},   {"= yes", true},  {"= TRUE", true},  {"= 1", true},
-                              {"= 10", true},   {"= Off", false}, {"= no", false},   {"= Y", false},
-                              {"= 2", false},   {"= maybe", false}, {"=", false},    {"On", false},
-                              {"=On", false},   {nullptr, false}, {"= ONE", true}};
+    const BoolCase bools[] = {{"= On", true}, {"= yes", true},    {"= TRUE", true}, {"= 1", true},
+                              {"= 10", true}, {"= Off", false},   {"= no", false},  {"= Y", false},
+                              {"= 2", false}, {"= maybe", false}, {"=", false},     {"On", false},
+                              {"=On", false}, {nullptr, false},   {"= ONE", true}};
     for (const BoolCase& c : bools) EXPECT_EQ(ScrBool(c.text), c.value) << (c.text ? c.text : "null");
 
     EXPECT_EQ(ScrInt("= 42"), 42);
@@ -258,7 +270,8 @@ TEST(ScrValues, BooleansIntegersAndLimits) {
     EXPECT_EQ(word, 6);
 
     // The hash: sum of (c + 26), first and last character on top.
-    EXPECT_EQ(ScrKeyHash("ab", 2), uint32_t(('a' + 26) + ('b' + 26)) | uint32_t('a') << 24 | uint32_t('b') << 16);
+    EXPECT_EQ(ScrKeyHash("ab", 2),
+              uint32_t(('a' + 26) + ('b' + 26)) | uint32_t('a') << 24 | uint32_t('b') << 16);
     EXPECT_EQ(ScrKeyHash("a b", 3), uint32_t('a' + 26));
     EXPECT_EQ(ScrKeyHash(" a", 2), uint32_t('a' + 26) | uint32_t(' ') << 24 | uint32_t('a') << 16);
 }
