@@ -154,3 +154,9 @@ CScriptAction* CProjectScripts::GetAction(int index) const {
     if (index < 0 || index >= ActionCount()) return nullptr;
     return actions_[static_cast<size_t>(index)].get();
 }
+
+bool IsLevelNamed(const char* levelPath) {
+    fname_t level(levelPath);
+    const char* base = level.GetBaseName();
+    return base && *base && !plat::NamesEqualIgnoringCase(base, "untitled");
+}

@@ -110,3 +110,6 @@ private:
     std::vector<std::string> paths_;
     std::vector<Frame> frames_;  // the include chain, innermost last
 };
+
+// True when the level's base name is not "untitled" (in any case).
+bool IsLevelNamed(const char* levelPath);

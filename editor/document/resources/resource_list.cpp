@@ -10,6 +10,7 @@
 #include "editor/document/string_table.h"
 #include "level/objects/level_object.h"
 #include "level/services/editor_services.h"
+#include "level/services/model_callbacks.h"
 #include "platform/os/case_lookup.h"
 
 namespace {
@@ -37,6 +38,12 @@ void FinishLoadedObject(CLevelObj& object) {
     object.BuildBoxMesh();
     StandOnGround(object);
     ApplyObjectColors(&object);
+}
+
+CResourceList* (*gCurrentList)() = nullptr;
+
+CResourceList* CurrentList() {
+    return gCurrentList ? gCurrentList() : nullptr;
 }
 
 }  // namespace
@@ -199,4 +206,16 @@ void CResourceList::RefreshResourceTextures(int flags) {
         if (IsDisplayableResourceKind(entry->kind) && entry->GetLoadedObject())
             entry->GetLoadedObject()->RefreshTextures(flags);
     }
+}
+
+void InstallResourceModelCallbacks(CResourceList* (*currentList)()) {
+    gCurrentList = currentList;
+    ModelCallbacks.FindLoadedResource = [](const char* name) -> CLevelObj* {
+        CResourceList* list = CurrentList();
+        return list ? list->FindLoadedResource(name) : nullptr;
+    };
+    ModelCallbacks.IsLoadedResource = [](const CLevelObj* object) -> int {
+        CResourceList* list = CurrentList();
+        return list && list->IsLoadedResource(object) ? 1 : 0;
+    };
 }

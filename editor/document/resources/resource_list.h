@@ -68,3 +68,8 @@ private:
     IResourceHost* host_;
     std::vector<std::unique_ptr<CResourceEntry>> entries_;
 };
+
+// Points the level model's FindLoadedResource and IsLoadedResource
+// (model_callbacks.h) at the resource list that the getter gives: the open
+// document's, null while none is open.
+void InstallResourceModelCallbacks(CResourceList* (*currentList)());

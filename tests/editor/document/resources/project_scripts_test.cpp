@@ -295,6 +295,14 @@ TEST_F(ProjectScriptsTest, MaskBitsSelectTheStatements) {
     EXPECT_EQ(scripts.ScanScript(nullptr, kScanAll), 0);
 }
 
+TEST(ScriptScanner, OnlyALevelWithANameIsNamed) {
+    EXPECT_TRUE(IsLevelNamed("/levels/town.lvx"));
+    EXPECT_FALSE(IsLevelNamed("C:\\maps\\Untitled.lvx"));
+    EXPECT_FALSE(IsLevelNamed("untitled"));
+    EXPECT_TRUE(IsLevelNamed("untitled2.lvx"));
+    EXPECT_FALSE(IsLevelNamed(nullptr));
+}
+
 TEST(ScriptAction, NamesAreTidiedAndFoundByIndex) {
     CScriptAction action("run");
     action.AddSkillName(4, "__SPEED");

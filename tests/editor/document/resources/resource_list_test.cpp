@@ -6,6 +6,8 @@
 #include "editor/document/textures/texture_set.h"
 #include "level/objects/group_object.h"
 #include "level/objects/mesh_object.h"
+#include "level/services/level_document.h"
+#include "level/services/model_callbacks.h"
 #include "tests/editor/document/resources/resource_fixture.h"
 
 namespace {
@@ -250,6 +252,25 @@ TEST_F(ResourceListTest, ModelsAndCompiledLevelsLoadStandingOnTheGround) {
     EXPECT_NE(hill->GetLoadedObject(), nullptr);
     list.ReleaseResource(oak);
     EXPECT_EQ(list.FindLoadedResource("oak.mdl"), nullptr);
+}
+
+CResourceList* gList = nullptr;
+
+TEST_F(ResourceListTest, TheLevelModelFindsLoadedObjectsOfTheOpenDocument) {
+    CResourceEntry* oak = list.AddResource("oak.mdl");
+    ASSERT_EQ(list.LoadResource(oak), 1);
+    InstallResourceModelCallbacks([] { return gList; });
+    // Without a document the level model's functions answer nothing.
+    EXPECT_EQ(::FindLoadedResource("oak.mdl"), nullptr);
+    CLevelDocument document;
+    EXPECT_EQ(::FindLoadedResource("oak.mdl"), nullptr);  // no list yet
+    gList = &list;
+    EXPECT_EQ(::FindLoadedResource("OAK.mdl"), oak->GetLoadedObject());
+    EXPECT_EQ(::IsLoadedResource(oak->GetLoadedObject()), 1);
+    CMeshObj stranger;
+    EXPECT_EQ(::IsLoadedResource(&stranger), 0);
+    gList = nullptr;
+    ModelCallbacks = ModelCallbackSet();
 }
 
 TEST(ResourceKinds, KindsFromNamesAndTheirEntityTypes) {
