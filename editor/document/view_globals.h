@@ -28,6 +28,9 @@ struct ViewGlobals {
     int cameraHandlesShown = 0;
     int messageBusy = 0;
     int notifyBusy = 0;
+    // While a new plug-in's object is handed to the views, the name that a
+    // crash message gives (else the settings name of the kind's plug-in).
+    const char* installingRendererName = nullptr;
     // Screen axes the tools may move along ("Restrict XYZ").
     int axisHorizontal = 1;
     int axisVertical = 1;

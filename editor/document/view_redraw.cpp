@@ -175,10 +175,13 @@ void CZIVView::Redraw() {
     if (crashed) {
         // The object is handed back and, when it is the view's own, deleted.
         // A default object stays: the other views of the kind use it.
+        ++crashCount_;
+        const bool wasDefault = r == DefaultRenderer();
         DropRenderer();
         renderer = DefaultRenderer();
-        ShowStringMessage(kStrByxCrash, kind == kView3D ? theSettings.render.renderer3DName
-                                                        : theSettings.render.renderer2DName);
+        const char* name = kind == kView3D ? theSettings.render.renderer3DName : theSettings.render.renderer2DName;
+        if (gViews.installingRendererName && !wasDefault) name = gViews.installingRendererName;
+        ShowStringMessage(kStrByxCrash, name);
         if (recovering_) {
             // The default crashed as well, before it drew one frame: the view
             // goes on without a renderer rather than failing at every redraw.

@@ -219,7 +219,8 @@ int CZIVView::ReplaceRenderer(IViewRenderer* object) {
     renderer = object;
     ownsRenderer_ = false;
     if (!SetUpRenderer(depth)) return 0;
-    return SafeRefresh();
+    const int crashes = crashCount_;
+    return SafeRefresh() && crashCount_ == crashes ? 1 : 0;
 }
 
 void CZIVView::InstallDefaultAfterCrash() {

@@ -153,7 +153,8 @@ public:
     int AttachRenderer();
     // Puts the object in place of the current one (an object of the
     // view's own is handed back and deleted) and sets it up; SafeRefresh's
-    // result, 0 when it could not be attached.
+    // result, 0 when it could not be attached or crashed in its first frame
+    // (the view then goes on with the kind's default).
     int ReplaceRenderer(IViewRenderer* object);
     // The kind's default object (null before one is installed).
     IViewRenderer* DefaultRenderer() const;
@@ -216,6 +217,7 @@ private:
     bool windowCreated_ = false;
     bool initialized_ = false;
     bool ownsRenderer_ = false;
+    int crashCount_ = 0;
     // Set when a crash made the view fall back to the default; a crash in
     // the next frame leaves the view without a renderer.
     bool recovering_ = false;

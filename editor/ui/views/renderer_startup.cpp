@@ -63,7 +63,9 @@ void SwitchKind(bool threeD, const char* newName, const std::string& otherPath) 
     bool installed = false, restored = true;
     if (object) {
         PushRendererConfig(!threeD, threeD);
+        gViews.installingRendererName = slot.fileName;
         installed = install(object, 0) != 0;
+        gViews.installingRendererName = nullptr;
         if (!installed) restored = install(previous, 1) != 0;
     }
     if (installed) {
