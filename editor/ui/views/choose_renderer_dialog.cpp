@@ -42,6 +42,7 @@ bool CChooseRendererDlg::OnInitDialog() {
         List& list = lists_[i];
         if (!list.tree) continue;
         list.tree->setHeaderLabels({QStringLiteral("BYX Object")});
+        list.tree->header()->setStretchLastSection(false);
         list.tree->setColumnWidth(0, 120);
         QObject::connect(list.tree, &QTreeWidget::itemChanged, list.tree,
                          [this, &list](QTreeWidgetItem* item, int) { OnItemChanged(list, item); });
