@@ -133,7 +133,8 @@ int main(int argc, char** argv) {
     {
         Scene scene;
         gScene = &scene;
-        std::fprintf(stderr, "level: %d blocks, %zu rooms\n", scene.level.blockCount, scene.level.rooms.size());
+        std::fprintf(stderr, "level: %d blocks, %zu rooms\n", scene.level.blockCount,
+                     scene.level.rooms.size());
         benchmark::RunSpecifiedBenchmarks();
         gScene = nullptr;
     }

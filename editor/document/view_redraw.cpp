@@ -179,7 +179,8 @@ void CZIVView::Redraw() {
         const bool wasDefault = r == DefaultRenderer();
         DropRenderer();
         renderer = DefaultRenderer();
-        const char* name = kind == kView3D ? theSettings.render.renderer3DName : theSettings.render.renderer2DName;
+        const char* name =
+            kind == kView3D ? theSettings.render.renderer3DName : theSettings.render.renderer2DName;
         if (gViews.installingRendererName && !wasDefault) name = gViews.installingRendererName;
         ShowStringMessage(kStrByxCrash, name);
         if (recovering_) {

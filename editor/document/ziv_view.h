@@ -63,7 +63,7 @@ public:
     CVec3 eye;
     CVec3 target;
     CVec3 up;
-    float zoom = 1.0f;  // 2-D scale, kMinViewZoom..kMaxViewZoom
+    float zoom = 1.0f;    // 2-D scale, kMinViewZoom..kMaxViewZoom
     int32_t scrollX = 0;  // 2-D centre: world coordinates truncated, scrollY negated
     int32_t scrollY = 0;
     int32_t gridX = 0;  // grid spacing reported for the last frame (0: none)

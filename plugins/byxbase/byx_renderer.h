@@ -95,7 +95,8 @@ private:
         ViewPoint origin;
         ViewPoint x, y, z;  // images of the unit axes
         ViewPoint Apply(V3 p) const {
-            return ViewPoint{origin.x + p.x * x.x + p.y * y.x + p.z * z.x, origin.y + p.x * x.y + p.y * y.y + p.z * z.y,
+            return ViewPoint{origin.x + p.x * x.x + p.y * y.x + p.z * z.x,
+                             origin.y + p.x * x.y + p.y * y.y + p.z * z.y,
                              origin.z + p.x * x.z + p.y * y.z + p.z * z.z};
         }
     };

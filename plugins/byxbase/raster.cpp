@@ -220,7 +220,8 @@ void Raster::Line(const ScreenVertex& a, const ScreenVertex& b, uint32_t rgb, co
 }
 
 void Raster::PlainLine(int x0, int y0, int x1, int y1, uint32_t rgb) {
-    if (x0 < 0 || y0 < 0 || x1 < 0 || y1 < 0 || x0 >= width_ || x1 >= width_ || y0 >= height_ || y1 >= height_)
+    if (x0 < 0 || y0 < 0 || x1 < 0 || y1 < 0 || x0 >= width_ || x1 >= width_ || y0 >= height_ ||
+        y1 >= height_)
         return;
     const int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
     const int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;

@@ -15,8 +15,8 @@ plat::DialogTemplate ChooseRendererTemplate() {
     t.cx = 196;
     t.cy = 150;
     t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT | DS_CENTER;
-    const uint32_t list = WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL |
-                          LVS_SHOWSELALWAYS;
+    const uint32_t list =
+        WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS;
     t.controls = {
         {kStaticClass, -1, "2-d Views:", 7, 7, 88, 8, WS_CHILD | WS_VISIBLE | SS_LEFT, 0},
         {kListViewClass, CChooseRendererDlg::kList2D, "", 7, 17, 88, 104, list, WS_EX_CLIENTEDGE},

@@ -23,8 +23,7 @@ void SetSlotName(RendererPluginSlot& slot, const char* path) {
     std::snprintf(slot.fileName, sizeof slot.fileName, "%s", name.c_str());
 }
 
-int LoadSlot(RendererPluginSlot& slot, const RendererPluginSlot& other, const char* path,
-             void (*unload)()) {
+int LoadSlot(RendererPluginSlot& slot, const RendererPluginSlot& other, const char* path, void (*unload)()) {
     SetSlotName(slot, path);
     ByxGetInfoFn getInfo = nullptr;
     if (other.module && SameRendererName(other.fileName, slot.fileName)) {

@@ -16,7 +16,7 @@
 
 struct RendererPluginSlot {
     static constexpr int kNameSize = 64;
-    char fileName[kNameSize] = {};  // canonical name of the library, at most 63 characters
+    char fileName[kNameSize] = {};         // canonical name of the library, at most 63 characters
     plat::LibraryHandle module = nullptr;  // null: the slot is empty
     ByxGetObjectFn getObject = nullptr;
     int32_t caps = 0;

@@ -100,13 +100,13 @@ void CZIVView_3d::Move(const CVec3& delta) {
 }
 
 void CZIVView_3d::Pan(InputPoint point, InputPoint previous, int) {
-    Move(RotateByViewAngles(angles, CVec3(float(point.x - previous.x) * 1.5f, 0.0f,
-                                          -float(point.y - previous.y) * 1.5f)));
+    Move(RotateByViewAngles(
+        angles, CVec3(float(point.x - previous.x) * 1.5f, 0.0f, -float(point.y - previous.y) * 1.5f)));
 }
 
 void CZIVView_3d::Walk(InputPoint point, InputPoint previous) {
-    Move(RotateByViewAngles(angles, CVec3(float(point.x - previous.x) * 1.5f,
-                                          -float(point.y - previous.y) * 1.5f, 0.0f)));
+    Move(RotateByViewAngles(
+        angles, CVec3(float(point.x - previous.x) * 1.5f, -float(point.y - previous.y) * 1.5f, 0.0f)));
 }
 
 void CZIVView_3d::Turn() {

@@ -85,8 +85,8 @@ TEST_F(ViewBaseTest, AFrameDrawsLightsLevelAndEndsTheScene) {
     view.Refresh();
     // Lights first, then the block and the light's shape.
     const std::vector<std::string> expected = {
-        "SetRenderMode(1)", "BeginScene", "SetAmbient(1056816)", "SetSun(4214880)",
-        "AddLight(1971210 200)", "EndLights", "DrawEdges", "DrawEdges", "EndScene", "Present"};
+        "SetRenderMode(1)", "BeginScene", "SetAmbient(1056816)", "SetSun(4214880)", "AddLight(1971210 200)",
+        "EndLights",        "DrawEdges",  "DrawEdges",           "EndScene",        "Present"};
     EXPECT_EQ(Calls("2d.1", {"SetRenderMode", "BeginScene", "SetAmbient", "SetSun", "AddLight", "EndLights",
                              "DrawEdges", "EndScene", "Present"}),
               expected);
@@ -133,8 +133,7 @@ TEST_F(ViewBaseTest, TheSelectionIsDrawnLastInTheSelectionColour) {
     Own(view).Clear();
     view.Refresh();
     int secondDraws = 0;
-    for (const RendererCall& c : Own(view).calls)
-        secondDraws += c.name == "DrawEdges" && Extent(c) < 48;
+    for (const RendererCall& c : Own(view).calls) secondDraws += c.name == "DrawEdges" && Extent(c) < 48;
     EXPECT_EQ(secondDraws, 2);
 }
 
@@ -160,7 +159,8 @@ TEST_F(ViewBaseTest, EditHandlesAndTheCameraMarkerFollowTheLevel) {
     const size_t handleCount = gLevelState.editHandles->handles.size();
     ASSERT_EQ(handleCount, 8u);
     auto count = [](const ProbeRenderer& r, const std::string& name) {
-        return std::count_if(r.calls.begin(), r.calls.end(), [&](const RendererCall& c) { return c.name == name; });
+        return std::count_if(r.calls.begin(), r.calls.end(),
+                             [&](const RendererCall& c) { return c.name == name; });
     };
     EXPECT_EQ(size_t(count(Own(active), "DrawPointAt")), handleCount);
     // The other view draws the handles by position, plus the marker's two points.
@@ -171,17 +171,18 @@ TEST_F(ViewBaseTest, EditHandlesAndTheCameraMarkerFollowTheLevel) {
             (c.name == "DrawPoint" && (c.args[1] == "4" || c.args[1] == "6")))
             marker.push_back(c.Text());
     }
-    const std::vector<std::string> tail = {"SetColor(" + std::to_string(kLookAtIndex) + ")", "DrawPoint((1 2 3), 4)",
-                                           "SetColor(" + std::to_string(kEyeIndex) + ")",
-                                           "DrawLine((250 -250 250), (1 2 3))", "DrawPoint((250 -250 250), 6)"};
+    const std::vector<std::string> tail = {
+        "SetColor(" + std::to_string(kLookAtIndex) + ")", "DrawPoint((1 2 3), 4)",
+        "SetColor(" + std::to_string(kEyeIndex) + ")", "DrawLine((250 -250 250), (1 2 3))",
+        "DrawPoint((250 -250 250), 6)"};
     ASSERT_GE(marker.size(), tail.size());
     EXPECT_EQ(std::vector<std::string>(marker.end() - long(tail.size()), marker.end()), tail);
     // The picked handle in the selection colour and larger.
     bool pickedSeen = false;
     for (size_t i = 1; i < Own(other).calls.size(); ++i) {
         const RendererCall& c = Own(other).calls[i];
-        if (c.name == "DrawPoint" && c.args[1] == "4" && Own(other).calls[i - 1].Text() ==
-                                                              "SetColor(" + std::to_string(kSelectIndex) + ")")
+        if (c.name == "DrawPoint" && c.args[1] == "4" &&
+            Own(other).calls[i - 1].Text() == "SetColor(" + std::to_string(kSelectIndex) + ")")
             pickedSeen = true;
     }
     EXPECT_TRUE(pickedSeen);
@@ -249,8 +250,8 @@ TEST_F(ViewBaseTest, TwoDZoomStaysInItsRangeAndLinkedViewsFollow) {
         float expected;
     };
     const Case cases[] = {
-        {1.0f, -30, 1.12f},     {1.0f, 50, 0.8f},       {9.9f, -30, 9.9f},
-        {0.006f, 10, 0.00576f}, {0.005f, 10, 0.005f},   {2.0f, 0, 2.0f},
+        {1.0f, -30, 1.12f},     {1.0f, 50, 0.8f},     {9.9f, -30, 9.9f},
+        {0.006f, 10, 0.00576f}, {0.005f, 10, 0.005f}, {2.0f, 0, 2.0f},
     };
     ProbeView& view = AddView(kViewTop, 0);
     ASSERT_TRUE(view.Open());
@@ -362,7 +363,9 @@ TEST_F(ViewBaseTest, ReplaceRendererHandsOverTheCameraAndTheDepth) {
     std::vector<std::string> told;
     static std::vector<std::string>* record;
     record = &told;
-    ViewDocumentHooks.applyViewColors = [](CZIVView* v) { record->push_back(std::string("colors ") + v->caption); };
+    ViewDocumentHooks.applyViewColors = [](CZIVView* v) {
+        record->push_back(std::string("colors ") + v->caption);
+    };
     ViewDocumentHooks.notifyObjects = [](int code) { record->push_back("notify " + std::to_string(code)); };
     ViewDocumentHooks.releaseTextures = [](IViewRenderer*) { record->push_back("release"); };
     ViewDocumentHooks.uploadTextures = [](IViewRenderer*) { record->push_back("upload"); };
@@ -379,7 +382,8 @@ TEST_F(ViewBaseTest, ReplaceRendererHandsOverTheCameraAndTheDepth) {
     Journal().clear();
     told.clear();
     ASSERT_EQ(view.ReplaceRenderer(&next), 1);
-    EXPECT_EQ(told, (std::vector<std::string>{"release", "notify 8", "colors 3D View", "upload", "notify 1"}));
+    EXPECT_EQ(told,
+              (std::vector<std::string>{"release", "notify 8", "colors 3D View", "upload", "notify 1"}));
     EXPECT_EQ(ProbeRenderer::deleted, (std::vector<std::string>{"3d.1"}));
     ASSERT_EQ(Own(view).tag, "next.1");
     EXPECT_EQ(Own(view).eye, CVec3(10, 20, 30));
@@ -387,9 +391,10 @@ TEST_F(ViewBaseTest, ReplaceRendererHandsOverTheCameraAndTheDepth) {
     EXPECT_FLOAT_EQ(Own(view).zoom, 3.0f);
     EXPECT_FLOAT_EQ(Own(view).viewDepth, 777.0f);
     EXPECT_EQ(Own(view).gridMode, gSettings.editor.grid3DMode);
-    const std::vector<std::string> order = {"next:Resize", "next:Move", "next:Attach", "next:CreateViewInstance(1)",
-                                            "next.1:SetZoom", "next.1:SetGrid(0)", "next.1:SetCamera",
-                                            "next.1:Start", "next.1:BeginScene"};
+    const std::vector<std::string> order = {
+        "next:Resize",      "next:Move",         "next:Attach",      "next:CreateViewInstance(1)",
+        "next.1:SetZoom",   "next.1:SetGrid(0)", "next.1:SetCamera", "next.1:Start",
+        "next.1:BeginScene"};
     std::vector<std::string> seen;
     for (const std::string& e : Journal())
         if (std::find(order.begin(), order.end(), e) != order.end()) seen.push_back(e);

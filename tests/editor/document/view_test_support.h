@@ -41,20 +41,20 @@ public:
     explicit ProbeRenderer(std::string tag_, bool perView = false) : tag(std::move(tag_)), perView(perView) {}
 
     std::string tag;
-    bool perView;                  // CreateViewInstance makes a new object for the view
-    std::string throwAt;           // the call that throws (once per object unless sticky)
-    std::string childThrowAt;      // the same for the per-view objects made
-    bool sticky = true;            // keeps throwing
-    int createResult = 1;          // what CreateViewInstance answers
+    bool perView;              // CreateViewInstance makes a new object for the view
+    std::string throwAt;       // the call that throws (once per object unless sticky)
+    std::string childThrowAt;  // the same for the per-view objects made
+    bool sticky = true;        // keeps throwing
+    int createResult = 1;      // what CreateViewInstance answers
     int usesLights = 0;
-    int gridToReport = 0;          // reported through the notify callback at BeginScene
+    int gridToReport = 0;  // reported through the notify callback at BeginScene
     RendererNotifyFn notify = nullptr;
     RenderSurface* surface = nullptr;
     int width = 0, height = 0;
     CVec3 eye, target, up;
     float zoom = 0.0f;
     int gridMode = -1;
-    int children = 0;              // per-view objects made
+    int children = 0;                                // per-view objects made
     static inline std::vector<std::string> deleted;  // tags of the objects deleted
 
     ~ProbeRenderer() override { deleted.push_back(tag); }

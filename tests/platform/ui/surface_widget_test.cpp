@@ -3,13 +3,13 @@
 // picture shows the rows the right way up; the inverted frame drawn twice
 // leaves the picture as it was.
 
+#include "platform/ui/surface_widget.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QPainter>
 #include <cstring>
-
-#include "platform/ui/surface_widget.h"
 
 namespace {
 

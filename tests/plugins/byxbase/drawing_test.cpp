@@ -333,7 +333,8 @@ TEST(ByxLines, WireframeLinesLightThePixelsOfDepthTestedLines) {
     for (int bits : {32, 16}) {
         TestSurface wire(120, 90, bits), tested(120, 90, bits);
         RendererPtr defWire = NewDefault(), defTested = NewDefault();
-        RendererPtr a = NewView(*defWire, wire, kRendererMode2D), b = NewView(*defTested, tested, kRendererMode2D);
+        RendererPtr a = NewView(*defWire, wire, kRendererMode2D),
+                    b = NewView(*defTested, tested, kRendererMode2D);
         ASSERT_TRUE(a && b);
         const RenderPalette palette = MakePalette();
         for (IViewRenderer* r : {a.get(), b.get()}) {

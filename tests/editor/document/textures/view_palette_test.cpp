@@ -3,6 +3,8 @@
 // colours without losing the level's, the colour cube and its keep rule, the
 // index map, and the reserved entries filled by AddColor.
 
+#include "editor/document/textures/view_palette.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,7 +12,6 @@
 #include <cstring>
 #include <vector>
 
-#include "editor/document/textures/view_palette.h"
 #include "tests/editor/document/textures/texture_fixtures.h"
 
 using namespace texture_tests;
@@ -44,7 +45,8 @@ protected:
 
 TEST_F(ViewPaletteTest, TheBuiltInPaletteHasItsNamedRows) {
     const uint8_t greys[16] = {0, 15, 31, 47, 63, 75, 91, 107, 123, 139, 155, 171, 187, 203, 219, 235};
-    for (int i = 0; i < 16; ++i) EXPECT_TRUE(Same(palette.LevelColor(i), Color(greys[i], greys[i], greys[i]))) << i;
+    for (int i = 0; i < 16; ++i)
+        EXPECT_TRUE(Same(palette.LevelColor(i), Color(greys[i], greys[i], greys[i]))) << i;
     EXPECT_TRUE(Same(palette.LevelColor(16), Color(15, 11, 7)));
     EXPECT_TRUE(Same(palette.LevelColor(31), Color(143, 111, 35)));
     for (int i = 0; i < 16; ++i) EXPECT_TRUE(Same(palette.LevelColor(64 + i), Color(7 + 8 * i, 0, 0))) << i;
@@ -72,14 +74,14 @@ TEST_F(ViewPaletteTest, NearestIndexWeighsChannelsAndSkipsExcludedEntries) {
         int expected;
     };
     const Case cases[] = {
-        {Color(100, 0, 0), -1, 1},    // the first exact match wins at once
-        {Color(100, 0, 0), 1, 4},     // unless it is excluded
-        {Color(100, 5, 0), -1, 4},    // among equal distances the later entry
+        {Color(100, 0, 0), -1, 1},  // the first exact match wins at once
+        {Color(100, 0, 0), 1, 4},   // unless it is excluded
+        {Color(100, 5, 0), -1, 4},  // among equal distances the later entry
         {Color(100, 0, 0), 4, 1},
-        {Color(0, 40, 60), -1, 3},    // 1120 from blue, 1340 from black, 2520 from green
-        {Color(0, 60, 40), -1, 2},    // green weighs more than blue
+        {Color(0, 40, 60), -1, 3},  // 1120 from blue, 1340 from black, 2520 from green
+        {Color(0, 60, 40), -1, 2},  // green weighs more than blue
         {Color(100, 1, 0), -1, 4},
-        {Color(95, 0, 0), -1, 5},     // 5 and 1/4 tie at 5 units: the later of the best wins
+        {Color(95, 0, 0), -1, 5},  // 5 and 1/4 tie at 5 units: the later of the best wins
     };
     for (const Case& c : cases) {
         std::memset(excluded, 0, sizeof excluded);

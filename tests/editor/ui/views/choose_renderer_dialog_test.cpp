@@ -3,12 +3,13 @@
 // that a click cannot take away, OK taking the checked rows, and closing
 // the dialog choosing nothing.
 
+#include "editor/ui/views/choose_renderer_dialog.h"
+
 #include <gtest/gtest.h>
 
 #include <QTreeWidget>
 #include <algorithm>
 
-#include "editor/ui/views/choose_renderer_dialog.h"
 #include "platform/ui/dialog_base.h"
 #include "platform/ui/dialog_controls.h"
 #include "tests/editor/ui/views/views_test_support.h"
@@ -42,10 +43,10 @@ TEST_F(ChooseRendererDialogTest, ListsByCapabilityWithTheNamesInUseChecked) {
     CChooseRendererDlg dialog("BYXTwin.DLL", "byxbase.so", TestPluginFolder());
     plat::ScopedDialogAnswerer answer([&](plat::DialogBase& d) {
         EXPECT_EQ(d.windowTitle().toStdString(), "Choose BYX Object");
-        const std::vector<std::string> twoD = {"BYXBase.DLL", "BYXForget.DLL", "BYXNoObject.DLL", "BYXThrow.DLL",
-                                               "BYXTwin.DLL"};
-        const std::vector<std::string> threeD = {"BYXBase.DLL", "BYXForget.DLL", "BYXNoObject.DLL",
-                                                 "BYXOnly3D.DLL", "BYXThrow.DLL", "BYXTwin.DLL"};
+        const std::vector<std::string> twoD = {"BYXBase.DLL", "BYXForget.DLL", "BYXNoObject.DLL",
+                                               "BYXThrow.DLL", "BYXTwin.DLL"};
+        const std::vector<std::string> threeD = {"BYXBase.DLL",   "BYXForget.DLL", "BYXNoObject.DLL",
+                                                 "BYXOnly3D.DLL", "BYXThrow.DLL",  "BYXTwin.DLL"};
         EXPECT_EQ(dialog.Rows(CChooseRendererDlg::kList2D), twoD);
         EXPECT_EQ(dialog.Rows(CChooseRendererDlg::kList3D), threeD);
         EXPECT_EQ(CheckedRows(List(d, CChooseRendererDlg::kList2D)), std::vector<int>{4});

@@ -5,7 +5,6 @@
 // back, to one that is missing and to one that crashes.
 
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <QTreeWidget>
@@ -28,7 +27,8 @@ class RendererPluginsTest : public ViewWindowTest {};
 // The current folder changed for the test's lifetime.
 class ScopedCurrentFolder {
 public:
-    explicit ScopedCurrentFolder(const std::filesystem::path& folder) : previous_(std::filesystem::current_path()) {
+    explicit ScopedCurrentFolder(const std::filesystem::path& folder)
+        : previous_(std::filesystem::current_path()) {
         std::filesystem::current_path(folder);
     }
     ~ScopedCurrentFolder() { std::filesystem::current_path(previous_); }
@@ -64,8 +64,8 @@ TEST_F(RendererPluginsTest, TheFolderListsTheLibrariesThatPassTheVersionTest) {
     const std::vector<RendererPluginInfo> found = FindRendererPlugins();
     std::vector<std::string> names;
     for (const RendererPluginInfo& p : found) names.push_back(p.name);
-    EXPECT_EQ(names, (std::vector<std::string>{"BYXBase.DLL", "BYXForget.DLL", "BYXNoObject.DLL", "BYXOnly3D.DLL",
-                                               "BYXThrow.DLL", "BYXTwin.DLL"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"BYXBase.DLL", "BYXForget.DLL", "BYXNoObject.DLL",
+                                               "BYXOnly3D.DLL", "BYXThrow.DLL", "BYXTwin.DLL"}));
     for (const RendererPluginInfo& p : found) {
         if (p.name == "BYXOnly3D.DLL")
             EXPECT_EQ(p.caps & (kByxCaps2D | kByxCaps3D), kByxCaps3D);
@@ -272,8 +272,8 @@ TEST_F(RendererPluginsTest, AMissingOrCrashingPlugInLeavesThePreviousOneDrawing)
     IViewRenderer* const base2D = gViews.defaultRenderer2D;
 
     ASSERT_EQ(SwitchRendererPlugins("BYXMissing.DLL", nullptr), 1);
-    EXPECT_EQ(Messages(), (std::vector<std::string>{"Error: Can't load BYX\n" + TestPluginFolder() +
-                                                    "/BYXMissing.so"}));
+    EXPECT_EQ(Messages(),
+              (std::vector<std::string>{"Error: Can't load BYX\n" + TestPluginFolder() + "/BYXMissing.so"}));
     EXPECT_STREQ(theSettings.render.renderer2DName, "BYXBase.DLL");
     EXPECT_EQ(gRenderer2DSlot.module, gRenderer3DSlot.module);
     EXPECT_EQ(gViews.defaultRenderer2D, base2D);

@@ -77,7 +77,7 @@ TEST_F(ViewCameraTest, PanMovesTheCentreByPixelsOverZoomRoundedAwayFromZero) {
         int32_t moveX, moveY;
     };
     const Case cases[] = {
-        {2.0f, 5, 0, 3, 0}, {2.0f, -5, 0, -3, 0}, {2.0f, 3, 0, 2, 0},  {4.0f, 2, -2, 1, -1},
+        {2.0f, 5, 0, 3, 0}, {2.0f, -5, 0, -3, 0}, {2.0f, 3, 0, 2, 0}, {4.0f, 2, -2, 1, -1},
         {4.0f, 1, 1, 0, 0}, {1.0f, 7, -9, 7, -9}, {0.5f, 3, 1, 6, 2},
     };
     CZIVView2D* top = Open2D(kViewTop, 0);
@@ -143,8 +143,8 @@ TEST_F(ViewCameraTest, TheAxisRestrictionFreesTheActiveViewsScreenAxes) {
         int x, y, z, result;
     };
     const Case cases[] = {
-        {kViewTop, 1, 1, 1, 1, 0, 0},   {kViewTop, 1, 0, 1, 0, 0, 0},   {kViewTop, 0, 1, 0, 1, 0, 0},
-        {kViewSide, 1, 0, 0, 1, 0, 0},  {kViewSide, 0, 1, 0, 0, 1, 0},  {kViewFront, 1, 0, 1, 0, 0, 0},
+        {kViewTop, 1, 1, 1, 1, 0, 0},   {kViewTop, 1, 0, 1, 0, 0, 0},  {kViewTop, 0, 1, 0, 1, 0, 0},
+        {kViewSide, 1, 0, 0, 1, 0, 0},  {kViewSide, 0, 1, 0, 0, 1, 0}, {kViewFront, 1, 0, 1, 0, 0, 0},
         {kViewFront, 0, 1, 0, 0, 1, 0}, {kView3D, 1, 0, 1, 1, 1, 1},
     };
     const int slots[] = {0, 0, 2, 0, 1, 0, 0, 0, 3};  // by kind

@@ -65,8 +65,8 @@ TEST_F(ViewRenderingTest, TheFourViewsShowTheBlocksWhereProjectPutsTheirCorners)
                 on[i] = view->renderer->Project(Corner(box, i), &px[i], &py[i]) != 0;
                 if (!on[i]) continue;
                 ++corners;
-                EXPECT_TRUE(ColourNear(shot, px[i], py[i], kEdge)) << "corner " << i << " at " << px[i] << ","
-                                                                    << py[i];
+                EXPECT_TRUE(ColourNear(shot, px[i], py[i], kEdge))
+                    << "corner " << i << " at " << px[i] << "," << py[i];
             }
             // The middle of each of the twelve edges lies on the drawn line.
             for (int a = 0; a < 8; ++a)

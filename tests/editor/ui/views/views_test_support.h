@@ -16,10 +16,10 @@
 #include <vector>
 
 #include "editor/document/settings/settings_store.h"
+#include "editor/document/textures/view_palette.h"
 #include "editor/document/view_document_hooks.h"
 #include "editor/document/view_globals.h"
 #include "editor/document/view_table.h"
-#include "editor/document/textures/view_palette.h"
 #include "editor/ui/views/plugin_files.h"
 #include "editor/ui/views/renderer_plugins.h"
 #include "editor/ui/views/renderer_startup.h"
@@ -119,7 +119,9 @@ protected:
     }
 
     // BYXBase for both kinds, as a start-up with the default settings loads it.
-    void LoadDefaultPlugins() { ASSERT_EQ(LoadRendererPlugins(), 1) << (Messages().empty() ? "" : Messages()[0]); }
+    void LoadDefaultPlugins() {
+        ASSERT_EQ(LoadRendererPlugins(), 1) << (Messages().empty() ? "" : Messages()[0]);
+    }
 
     // A document with the test boxes, drawing enabled.
     void MakeLevel() {

@@ -41,17 +41,23 @@ public:
     void DrawTexturedPolygons(int, int, const RenderVertex*, const int32_t*, const CPlane*,
                               const void*) override {}
     void DrawPolygons(int, int, const RenderVertex*, const int32_t*, const CPlane*) override {}
-    int IsBoxVisible(const CVec3&, const CVec3&) override { return 1; }
+    int IsBoxVisible(const CVec3&, const CVec3&) override {
+        return 1;
+    }
     void SetWorldMatrix(const CMat4&) override {}
     uint32_t SetColor(uint32_t color) override {
         const uint32_t previous = color_;
         color_ = color;
         return previous;
     }
-    uint32_t SetFill(const uint8_t*) override { return color_; }
+    uint32_t SetFill(const uint8_t*) override {
+        return color_;
+    }
     void DrawPoint(const CVec3&, int) override {}
     void DrawLine(const CVec3&, const CVec3&) override {}
-    float ChangeViewDepth(float) override { return 0.0f; }
+    float ChangeViewDepth(float) override {
+        return 0.0f;
+    }
 
 private:
     uint32_t mode_ = 0;
