@@ -127,6 +127,8 @@ bool CZIVApp::InitInstance() {
     // was started in, which the start folder replaces below.
     std::string file = CommandLineFile(options_.arguments);
     if (!file.empty()) file = file_t::AbsPath(file.c_str());
+    // Every step may have to say why it failed.
+    InstallMessageBoxServices();
     startFolder_ = GetStartFolder();
     ChangeDirectoryTo(startFolder_.c_str());
 
