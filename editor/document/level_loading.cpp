@@ -1,8 +1,8 @@
 #include "editor/document/level_loading.h"
 
 #include <cctype>
-#include <cstdio>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -29,8 +29,8 @@
 #include "level/files/lvx_reader.h"
 #include "level/imports/entity_keys.h"
 #include "level/objects/group_object.h"
-#include "level/services/level_state.h"
 #include "level/services/editor_services.h"
+#include "level/services/level_state.h"
 #include "library/file_name.h"
 #include "library/lex.h"
 
@@ -95,7 +95,8 @@ std::string Reindented(const char* text, int length) {
         if (end == std::string::npos) end = all.size();
         std::string line = all.substr(start, end - start);
         start = end + 1;
-        while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t')) line.pop_back();
+        while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t'))
+            line.pop_back();
         const size_t first = line.find_first_not_of(" \t");
         line.erase(0, first == std::string::npos ? line.size() : first);
         for (char c : line)
@@ -343,7 +344,8 @@ int ParseEditorSection(int kind, const char* text, int length, CLevelObj* entity
                 if (CZIVDoc* doc = ZivDocument())
                     for (const std::string& name : wadNames) doc->FindOrAddWadEntry(name.c_str());
             } else if (kind == -1 && entity) {
-                if (auto* plain = dynamic_cast<CEntityObj*>(entity)) plain->SetFreeText(Reindented(text, length).c_str());
+                if (auto* plain = dynamic_cast<CEntityObj*>(entity))
+                    plain->SetFreeText(Reindented(text, length).c_str());
             }
             return 1;
         }
@@ -357,11 +359,13 @@ int ParseEditorSection(int kind, const char* text, int length, CLevelObj* entity
         LevelLineScanner s(first);
         const char* word;
         size_t wordLength;
-        if (!s.Word(word, wordLength) || !s.Word(word, wordLength) || !s.Word(word, wordLength) || word[0] != '{')
+        if (!s.Word(word, wordLength) || !s.Word(word, wordLength) || !s.Word(word, wordLength) ||
+            word[0] != '{')
             return 0;
     }
     if (keepText) {
-        if (auto* plain = dynamic_cast<CEntityObj*>(entity)) plain->SetFreeText(Reindented(text, length).c_str());
+        if (auto* plain = dynamic_cast<CEntityObj*>(entity))
+            plain->SetFreeText(Reindented(text, length).c_str());
         return 1;
     }
     return ReadBody(lex, kind, entity, braced, position);
@@ -416,7 +420,8 @@ CLevelObj* MakeBlock(CLevelReader& reader, const ReaderItem& item) {
             return nullptr;
         }
         const ReaderFaceInfo* info = face.info;
-        block->AddFace(face.indexCount, face.indices, info && (info->flags & kFaceInfoPlane) ? &info->plane : nullptr,
+        block->AddFace(face.indexCount, face.indices,
+                       info && (info->flags & kFaceInfoPlane) ? &info->plane : nullptr,
                        info && (info->flags & kFaceInfoSurface) ? &info->surface : nullptr);
     }
     for (int i = 0; i < item.vertexCount; ++i) {
@@ -446,7 +451,8 @@ CLevelObj* MakeEntity(const ReaderItem& item, int mode, CVec3& position, CVec3& 
         case 0:
         case 5:
             if (mode == kLoadLevel)
-                ParseEditorSection(kind, record.text, length, nullptr, mode, &position, &rotation, &scale, &reader);
+                ParseEditorSection(kind, record.text, length, nullptr, mode, &position, &rotation, &scale,
+                                   &reader);
             return nullptr;
         case 1:
             if (mode != kLoadLevel) return nullptr;
@@ -559,7 +565,8 @@ CLevelObj* LoadLevelFromReader(const char* path, CLevelReader& reader, int mode)
         }
     }
     const fname_t file(path);
-    SetStatusPaneText(kStrPaneStatus, FormatMessageText(LoadResString(kStrLoading), file.GetFileName()).c_str());
+    SetStatusPaneText(kStrPaneStatus,
+                      FormatMessageText(LoadResString(kStrLoading), file.GetFileName()).c_str());
     CLevelObj* result = BuildObjectTree(reader, 0, mode);
     if (gLoadState.abort) {
         delete result;
@@ -634,7 +641,8 @@ void CZIVDoc::OnLevelLoaded() {
         ApplyObjectColors(nullptr);
         root->RefreshTextures(3);
         CLevelObj* scope = root;
-        if (root->GetChildCount() == 1 && IsObjFamily(root->GetChild(0)->type, OBJ_GROUP)) scope = root->GetChild(0);
+        if (root->GetChildCount() == 1 && IsObjFamily(root->GetChild(0)->type, OBJ_GROUP))
+            scope = root->GetChild(0);
         SetScope(scope, 0, 0);
     }
     InstallCommands(1, BaseCommandSet, nullptr);

@@ -17,7 +17,7 @@ struct MapProperties {
     std::string paletteFile;
     uint8_t fog[4][3] = {};
     int32_t nexus = 30;
-    float sunAzimuth = 0.0f;    // whole degrees, 0 to 359
+    float sunAzimuth = 0.0f;     // whole degrees, 0 to 359
     float sunElevation = 60.0f;  // whole degrees, 0 to 90
     uint8_t sun[3] = {};
     uint8_t ambient[3] = {};

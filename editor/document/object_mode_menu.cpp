@@ -39,7 +39,8 @@ int FillObjectModeMenu(plat::MenuModel& menu) {
         if (!popup) continue;
         for (int i = 0; i < popup->Count(); ++i) {
             const plat::MenuItem& item = popup->Item(i);
-            if (!item.isPopup() || strcasecmp(WithoutMnemonic(item.text).c_str(), "Object Mode") != 0) continue;
+            if (!item.isPopup() || strcasecmp(WithoutMnemonic(item.text).c_str(), "Object Mode") != 0)
+                continue;
             if (item.popup->Count() == 2) added += FillTypeItems(*item.popup);
         }
     }

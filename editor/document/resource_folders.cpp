@@ -8,11 +8,11 @@
 #include "editor/document/string_ids.h"
 #include "editor/document/string_table.h"
 #include "editor/document/ziv_messages.h"
+#include "level/services/editor_services.h"
 #include "level/services/level_file_services.h"
 #include "library/file.h"
 #include "library/file_name.h"
 #include "library/lod.h"
-#include "level/services/editor_services.h"
 #include "platform/os/path_syntax.h"
 #include "platform/ui/file_dialog.h"
 
@@ -128,7 +128,8 @@ const char* GetWorkFolderPath() {
 }
 
 void SetWorkFolderPath(const char* folder) {
-    if (folder && folder != theSettings.folders.workFolder) CopySettingsText(theSettings.folders.workFolder, folder);
+    if (folder && folder != theSettings.folders.workFolder)
+        CopySettingsText(theSettings.folders.workFolder, folder);
 }
 
 bool ChangeDirectoryTo(const char* folder) {

@@ -202,7 +202,8 @@ bool CZIVDoc::DoSave(const char* path, bool replace) {
 
 bool CZIVDoc::DoFileSave() {
     // A file that cannot be written is saved under another name instead.
-    if (pathName_.empty() || (::access(pathName_.c_str(), F_OK) == 0 && ::access(pathName_.c_str(), W_OK) != 0))
+    if (pathName_.empty() ||
+        (::access(pathName_.c_str(), F_OK) == 0 && ::access(pathName_.c_str(), W_OK) != 0))
         return DoSave(nullptr);
     return DoSave(pathName_.c_str());
 }

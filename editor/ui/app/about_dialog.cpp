@@ -16,7 +16,8 @@ plat::DialogTemplate CAboutDlg::MakeTemplate() {
     t.controls = {
         {kStaticClass, -1, "ZIV", 40, 10, 60, 8, WS_CHILD | WS_VISIBLE | SS_LEFT},
         {kStaticClass, kAboutVersionText, "", 100, 10, 60, 8, WS_CHILD | WS_VISIBLE | SS_LEFT},
-        {kStaticClass, -1, "Level editor for the KELMAR engine", 40, 25, 160, 8, WS_CHILD | WS_VISIBLE | SS_LEFT},
+        {kStaticClass, -1, "Level editor for the KELMAR engine", 40, 25, 160, 8,
+         WS_CHILD | WS_VISIBLE | SS_LEFT},
         {kButtonClass, IDOK, "OK", 178, 7, 32, 14, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON},
     };
     return t;

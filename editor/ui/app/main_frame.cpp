@@ -39,12 +39,12 @@ std::vector<plat::Accelerator> StandardAccelerators() {
     using namespace plat;
     const uint8_t ctrl = FVIRTKEY | FCONTROL, shift = FVIRTKEY | FSHIFT, alt = FVIRTKEY | FALT;
     return {
-        {ctrl, 'N', uint16_t(kCmdFileNew)},       {ctrl, 'O', uint16_t(kCmdFileOpen)},
-        {ctrl, 'S', uint16_t(kCmdFileSave)},      {ctrl, 'Z', kCmdEditUndo},
-        {alt, VK_BACK, kCmdEditUndo},             {ctrl, 'X', kCmdEditCut},
-        {shift, VK_DELETE, kCmdEditCut},          {ctrl, 'C', kCmdEditCopy},
-        {ctrl, VK_INSERT, kCmdEditCopy},          {ctrl, 'V', kCmdEditPaste},
-        {shift, VK_INSERT, kCmdEditPaste},        {FVIRTKEY, VK_F6, kCmdNextPane},
+        {ctrl, 'N', uint16_t(kCmdFileNew)},  {ctrl, 'O', uint16_t(kCmdFileOpen)},
+        {ctrl, 'S', uint16_t(kCmdFileSave)}, {ctrl, 'Z', kCmdEditUndo},
+        {alt, VK_BACK, kCmdEditUndo},        {ctrl, 'X', kCmdEditCut},
+        {shift, VK_DELETE, kCmdEditCut},     {ctrl, 'C', kCmdEditCopy},
+        {ctrl, VK_INSERT, kCmdEditCopy},     {ctrl, 'V', kCmdEditPaste},
+        {shift, VK_INSERT, kCmdEditPaste},   {FVIRTKEY, VK_F6, kCmdNextPane},
         {shift, VK_F6, kCmdPrevPane},
     };
 }
@@ -81,7 +81,8 @@ CMainFrame::~CMainFrame() {
 bool CMainFrame::Create() {
     setCentralWidget(new QWidget(this));
     for (int pane : {kPaneMessage, int(kStrPaneStatus), int(kStrPanePosition), int(kStrPaneSelection)}) {
-        auto* label = new QLabel(pane == kPaneMessage ? QString() : plat::FromAnsi(LoadResString(pane)), this);
+        auto* label =
+            new QLabel(pane == kPaneMessage ? QString() : plat::FromAnsi(LoadResString(pane)), this);
         statusBar()->addWidget(label, pane == kPaneMessage ? 12 : pane == kStrPaneStatus ? 16 : 32);
         panes_[pane] = label;
     }
@@ -93,7 +94,8 @@ bool CMainFrame::Create() {
     menuBar_ = std::make_unique<plat::MenuBarBinding>(menuBar(), this, hooks);
     RefreshTitleAndMenu();
     plat::InstallKeyRouter();
-    plat::SetAcceleratorTable(this, StandardAccelerators(), [this](unsigned id) { plat::SendCommand(this, id); });
+    plat::SetAcceleratorTable(this, StandardAccelerators(),
+                              [this](unsigned id) { plat::SendCommand(this, id); });
     resize(800, 600);
 
     gFrame = this;
@@ -143,7 +145,8 @@ void CMainFrame::OnDocumentChanged() {
 
 void CMainFrame::RefreshTitleAndMenu() {
     std::string title = LoadResString(kStrAppTitle);
-    if (const CZIVDoc* doc = ZivDocument()) title += " - " + (doc->GetTitle().empty() ? kUntitledLevelName : doc->GetTitle());
+    if (const CZIVDoc* doc = ZivDocument())
+        title += " - " + (doc->GetTitle().empty() ? kUntitledLevelName : doc->GetTitle());
     setWindowTitle(plat::FromAnsi(title));
     const plat::MenuPtr menu = app_.ActiveMenu();
     if (menu != menuBar_->Menu())

@@ -10,12 +10,12 @@
 #include "editor/document/resource_folders.h"
 #include "editor/document/settings/settings_store.h"
 #include "editor/document/ziv_doc.h"
+#include "editor/document/ziv_messages.h"
 #include "editor/ui/app/about_dialog.h"
 #include "editor/ui/app/app_commands.h"
 #include "editor/ui/app/app_menus.h"
 #include "editor/ui/app/doc_template.h"
 #include "editor/ui/app/main_frame.h"
-#include "editor/document/ziv_messages.h"
 #include "editor/ui/dialogs/choice_box_dlg.h"
 #include "level/services/editor_services.h"
 #include "level/services/settings_records.h"
@@ -230,7 +230,8 @@ void CZIVApp::RegisterTemplates() {
     templates_.clear();
     frameMenu_ = MakeFrameMenu();
     // Top, front, side, 3-D: the order of the default layout's slots.
-    for (int kind : {1, 4, 2, 8}) templates_.push_back(std::make_unique<CZivMultiViewTemplate>(kind, MakeDocumentMenu()));
+    for (int kind : {1, 4, 2, 8})
+        templates_.push_back(std::make_unique<CZivMultiViewTemplate>(kind, MakeDocumentMenu()));
 }
 
 CZivMultiViewTemplate* CZIVApp::GetTemplateForKind(int kind) const {
@@ -324,7 +325,8 @@ bool CZIVApp::OnCmdMsg(unsigned id, plat::CmdUI* ui) {
 
 plat::MenuPtr CZIVApp::ActiveMenu() const {
     if (ZivDocument()) {
-        if (CZivMultiViewTemplate* t = GetTemplateForKind(gSettings.viewState.slots[0].kind)) return t->Menu();
+        if (CZivMultiViewTemplate* t = GetTemplateForKind(gSettings.viewState.slots[0].kind))
+            return t->Menu();
     }
     return frameMenu_;
 }

@@ -29,7 +29,8 @@ protected:
             if (gShortcutTable[size_t(i)].key != 0 && !(gShortcutTable[size_t(i)].flags & kShortcutFixed))
                 entry_ = &gShortcutTable[size_t(i)];
         ASSERT_NE(entry_, nullptr);
-        set_[0] = EditorCommand{entry_->commandIndex, 0, &CommandDoNothing, 0, 0, 0, 0, nullptr, 0, &QueryFromGlobal};
+        set_[0] = EditorCommand{entry_->commandIndex, 0, &CommandDoNothing, 0, 0, 0, 0, nullptr, 0,
+                                &QueryFromGlobal};
         InstallCommands(0, set_, nullptr);
     }
     ShortcutEntry* entry_ = nullptr;
@@ -84,12 +85,13 @@ TEST_F(CommandUiTest, ANullSlotIsDisabled) {
 
 plat::MenuPtr DocumentMenu() {
     using plat::MenuItem;
-    auto objectMode = plat::MenuModel::Create({MenuItem::Command("&All Objects", 32974), MenuItem::Separator()});
+    auto objectMode =
+        plat::MenuModel::Create({MenuItem::Command("&All Objects", 32974), MenuItem::Separator()});
     auto other = plat::MenuModel::Create({MenuItem::Command("One", 1), MenuItem::Command("Two", 2)});
     return plat::MenuModel::Create({
         MenuItem::Popup("&File", plat::MenuModel::Create({MenuItem::Command("&New", 57600)})),
         MenuItem::Popup("&Edit", plat::MenuModel::Create({MenuItem::Popup("Other", other),
-                                                         MenuItem::Popup("OBJECT MODE", objectMode)})),
+                                                          MenuItem::Popup("OBJECT MODE", objectMode)})),
     });
 }
 
@@ -102,7 +104,7 @@ TEST(ObjectModeMenu, TypeItemsAreAppendedOnceFromGroupOn) {
         const char* name;
         unsigned id;
     } expected[] = {{"Group", 32976}, {"Block", 32978}, {"Entity", 32979}, {"Start", 32980},
-                    {"Light", 32981}, {"Model", 32982}, {"Sound", 32983}, {"Path", 32984}};
+                    {"Light", 32981}, {"Model", 32982}, {"Sound", 32983},  {"Path", 32984}};
     for (int i = 0; i < 8; ++i) {
         EXPECT_EQ(objectMode->Item(i + 2).text, expected[i].name);
         EXPECT_EQ(objectMode->Item(i + 2).id, expected[i].id);

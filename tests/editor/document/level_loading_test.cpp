@@ -48,13 +48,32 @@ const std::vector<std::string> kBox = {
 // A root holding one object that has a block and a light, with the level's
 // record; objects beyond 1 are named in objectCount but not written.
 std::string TwoPartLevel(int objectCount, const std::string& rootChildren) {
-    std::vector<std::string> lines = {"// LVX2", "", "blocks 1", "entities 2",
-                                      "objects " + std::to_string(objectCount), "", "block 0 {"};
+    std::vector<std::string> lines = {
+        "// LVX2", "", "blocks 1", "entities 2", "objects " + std::to_string(objectCount), "", "block 0 {"};
     lines.insert(lines.end(), kBox.begin(), kBox.end());
-    for (const char* line : {"}", "", "level 0 {", "\t<t.$$w>", "\t<t.raw>", "\t12", "\t370", "\t95",
-                             "\t<main.skr>", "\t100 0 0", "\t0 0 0", "\t0 0 0", "\t0 50 100", "\t10 20 30",
-                             "\t0 0 0", "}", "", "light 1 {   // lamp", "\t100 50 0 250 101", "}", "",
-                             "object 0 {  // Root", "\t(0 0 0) (0 0 0) (1 1 1)"})
+    for (const char* line : {"}",
+                             "",
+                             "level 0 {",
+                             "\t<t.$$w>",
+                             "\t<t.raw>",
+                             "\t12",
+                             "\t370",
+                             "\t95",
+                             "\t<main.skr>",
+                             "\t100 0 0",
+                             "\t0 0 0",
+                             "\t0 0 0",
+                             "\t0 50 100",
+                             "\t10 20 30",
+                             "\t0 0 0",
+                             "}",
+                             "",
+                             "light 1 {   // lamp",
+                             "\t100 50 0 250 101",
+                             "}",
+                             "",
+                             "object 0 {  // Root",
+                             "\t(0 0 0) (0 0 0) (1 1 1)"})
         lines.push_back(line);
     lines.push_back("\tobject " + rootChildren);
     for (const char* line : {"\tlevel 0", "}", "", "object 1 {  // both", "\t(8 4 2) (0 0 0) (1 1 1)",
@@ -105,7 +124,8 @@ TEST_F(LevelLoadingTest, TheSampleLevelSavesBackUnchanged) {
     testing_support::ScopedEnv env;
     env.Set("SOURCE_DATE_EPOCH", "1767268800");  // the sample's "Created" date
     const fs::path samples = doc_test::SourceRoot() / "samples";
-    for (const char* file : {"sample.lvx", "sample.wad", "sample.raw"}) fs::copy_file(samples / file, dir.path() / file);
+    for (const char* file : {"sample.lvx", "sample.wad", "sample.raw"})
+        fs::copy_file(samples / file, dir.path() / file);
     const std::vector<uint8_t> original = ReadBytes(dir.file("sample.lvx"));
 
     auto* doc = new CZIVDoc;
@@ -251,8 +271,8 @@ TEST_F(LevelLoadingTest, PathNodesOfThePlainAndTheBracedForm) {
     EXPECT_EQ(position, CVec3(10.0f, 0.0f, 0.0f)) << "the braced form places the path on its first node";
 
     const std::string cut = "path 3 {\n\twalk\n\t0\n\t2\n\t10 0 0\n\t10 5\n}\n";
-    EXPECT_EQ(ParseEditorSection(6, cut.c_str(), int(cut.size()), &path, kLoadLevel, &position, nullptr, nullptr,
-                                 nullptr),
+    EXPECT_EQ(ParseEditorSection(6, cut.c_str(), int(cut.size()), &path, kLoadLevel, &position, nullptr,
+                                 nullptr, nullptr),
               0)
         << "a node line with two numbers ends the block";
     const std::string wrongKind = "{\n4\nwalk\n}\n";
@@ -283,8 +303,8 @@ TEST(PercentToByte, RoundsUpFromHundredths) {
     const struct {
         float percent;
         int byte;
-    } cases[] = {{0.0f, 0}, {50.0f, 128}, {100.0f, 255}, {100.00000164f, 255}, {10.0f, 26}, {-3.0f, 0},
-                 {0.39f, 1}, {1.0f, 3}};
+    } cases[] = {{0.0f, 0},   {50.0f, 128}, {100.0f, 255}, {100.00000164f, 255},
+                 {10.0f, 26}, {-3.0f, 0},   {0.39f, 1},    {1.0f, 3}};
     for (const auto& c : cases) EXPECT_EQ(PercentToByte(c.percent), c.byte) << c.percent;
     int r = -1, g = -1, b = -1;
     EXPECT_TRUE(PercentToByte("100 50 0", &r, &g, &b));

@@ -1,8 +1,9 @@
 // The level-wide values of the document and their free functions.
 
+#include "editor/document/map_properties.h"
+
 #include <gtest/gtest.h>
 
-#include "editor/document/map_properties.h"
 #include "tests/editor/document/doc_test_support.h"
 
 namespace {

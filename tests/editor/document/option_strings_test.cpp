@@ -21,7 +21,8 @@ TEST(OptionStrings, TokensAreFoundAsWholeWordsWithoutCase) {
         {"", "-v", -1},
         {"a  -q", "-q", 3},
     };
-    for (const auto& c : cases) EXPECT_EQ(FindOptionToken(c.text, c.token), c.position) << c.text << " / " << c.token;
+    for (const auto& c : cases)
+        EXPECT_EQ(FindOptionToken(c.text, c.token), c.position) << c.text << " / " << c.token;
 }
 
 TEST(OptionStrings, AddingATokenAppendsItOnce) {
@@ -50,7 +51,8 @@ TEST(OptionStrings, PairsNeedKeyBlanksAndValue) {
     EXPECT_EQ(FindOptionPair("-a -pal   Level.RAW -b", "-pal", "level.raw", &at, &length), 1);
     EXPECT_EQ(at, 3);
     EXPECT_EQ(length, 16);
-    EXPECT_EQ(FindOptionPair("-PAL level.raw", "-pal", "level.raw", &at, &length), 0) << "the key keeps its case";
+    EXPECT_EQ(FindOptionPair("-PAL level.raw", "-pal", "level.raw", &at, &length), 0)
+        << "the key keeps its case";
     EXPECT_EQ(FindOptionPair("x-pal level.raw", "-pal", "level.raw", &at, &length), 0);
     EXPECT_EQ(FindOptionPair("-pal level.raw2", "-pal", "level.raw", &at, &length), 0);
     EXPECT_EQ(FindOptionPair("-pal other -pal level.raw", "-pal", "level.raw", &at, &length), 1);

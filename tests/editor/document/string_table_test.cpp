@@ -1,5 +1,7 @@
 // The one string table: every id the code cites has its text.
 
+#include "editor/document/string_table.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -11,7 +13,6 @@
 #include <string>
 
 #include "editor/document/string_ids.h"
-#include "editor/document/string_table.h"
 #include "level/services/level_messages.h"
 #include "tests/editor/document/doc_test_support.h"
 

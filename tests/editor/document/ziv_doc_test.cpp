@@ -51,7 +51,8 @@ TEST_F(ZivDocTest, ConstructionStartsWithTheBaseCommandsAndNoLevel) {
     EXPECT_EQ(doc.treeState, nullptr);
     EXPECT_EQ(doc.levelReady, 0);
     EXPECT_EQ(doc.GetLevelPath(), nullptr);
-    EXPECT_EQ(gSettings.viewState.viewStates[3].viewKind, 0) << "the previous level's view states are forgotten";
+    EXPECT_EQ(gSettings.viewState.viewStates[3].viewKind, 0)
+        << "the previous level's view states are forgotten";
     EXPECT_EQ(gLastMode, &gDefaultMode);
     for (int i = 4; i < kCommandCount; ++i) EXPECT_EQ(CommandTable[size_t(i)], &NullCommand) << i;
     EXPECT_EQ(CommandTable[3]->query(CommandTable[3]), 0) << "Save needs a level";
@@ -189,6 +190,15 @@ TEST_F(ZivDocTest, CloseAndSaveArriveAsCommands) {
     EXPECT_TRUE(doc->OnCmdMsg(kCmdFileClose, nullptr));
     EXPECT_EQ(theDocument, nullptr);
     EXPECT_TRUE(fs::exists(dir.file("room.ziv")));
+}
+
+TEST_F(ZivDocTest, WithoutAMainWindowNoDocumentIsActive) {
+    CZIVDoc* doc = NewLevel();
+    EXPECT_EQ(GetActiveDocument(), nullptr);
+    static CZIVDoc* active = nullptr;
+    active = doc;
+    AppHooks.activeDocument = [] { return active; };
+    EXPECT_EQ(GetActiveDocument(), doc);
 }
 
 TEST_F(ZivDocTest, MessageBoxesGoThroughTheOneFunction) {

@@ -27,7 +27,8 @@ TEST(LevelDate, WithoutAUsableEpochItIsToday) {
     for (const char* bad : {static_cast<const char*>(nullptr), "", "soon", "12x", "-5"}) {
         const std::string date = DateWith(bad);
         // Midnight may pass between the two readings.
-        EXPECT_TRUE(date == today || date == LevelDateText(int64_t(std::time(nullptr)))) << (bad ? bad : "unset");
+        EXPECT_TRUE(date == today || date == LevelDateText(int64_t(std::time(nullptr))))
+            << (bad ? bad : "unset");
     }
 }
 

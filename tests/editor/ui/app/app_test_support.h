@@ -92,7 +92,8 @@ protected:
     }
     void WriteRecentFile(const std::string& path) {
         fs::create_directories(dir.path() / "cfg/ZIVS");
-        testing_support::WriteText(dir.file("cfg/ZIVS/ZIV.ini"), "[Recent File List]\r\nFile1=" + path + "\r\n");
+        testing_support::WriteText(dir.file("cfg/ZIVS/ZIV.ini"),
+                                   "[Recent File List]\r\nFile1=" + path + "\r\n");
     }
     CZIVApp& MakeApp(std::vector<std::string> arguments = {}) {
         app_ = std::make_unique<CZIVApp>(AppStartOptions{(program() / "ZIV").string(), std::move(arguments)});

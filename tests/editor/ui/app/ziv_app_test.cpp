@@ -65,11 +65,12 @@ TEST_F(ZivAppTest, TheStartupTable) {
         int startupRecentAtExit;
         bool recentKept;
     } cases[] = {
-        {"no file, reopen on, no recent file", nullptr, 1, nullptr, true, "prog/rizodo.lvx", "prog/rizodo.lvx", 1,
-         true},
+        {"no file, reopen on, no recent file", nullptr, 1, nullptr, true, "prog/rizodo.lvx",
+         "prog/rizodo.lvx", 1, true},
         {"no file, reopen on, no recent file, no default level", nullptr, 1, nullptr, false, "", "", 1, true},
         {"no file, reopen off", nullptr, 0, "other.lvx", true, "", "", 0, true},
-        {"no file, reopen on, valid recent file", nullptr, 1, "other.lvx", true, "", "levels/other.lvx", 1, true},
+        {"no file, reopen on, valid recent file", nullptr, 1, "other.lvx", true, "", "levels/other.lvx", 1,
+         true},
         {"no file, reopen on, missing recent file", nullptr, 1, "gone.lvx", true, "", "", 0, false},
         {"a file named", "first.lvx", 1, "other.lvx", true, "levels/first.lvx", "levels/first.lvx", 1, true},
     };
@@ -86,7 +87,8 @@ TEST_F(ZivAppTest, TheStartupTable) {
         if (c.recent) WriteRecentFile(level(c.recent));
         Boxes boxes;
 
-        CZIVApp& app = MakeApp(c.argument ? std::vector<std::string>{level(c.argument)} : std::vector<std::string>{});
+        CZIVApp& app =
+            MakeApp(c.argument ? std::vector<std::string>{level(c.argument)} : std::vector<std::string>{});
         ASSERT_TRUE(app.InitInstance());
         EXPECT_TRUE(app.Started());
         EXPECT_TRUE(app.MainFrame()->isVisible());
@@ -112,7 +114,9 @@ TEST_F(ZivAppTest, AFailedStartWritesNoSettings) {
         const char* message;
     } cases[] = {
         {"no data archive", [this] { fs::remove(program() / "ZIVS.DAT"); }, {}, "File not found 'ZIVS.DAT'"},
-        {"an empty data archive", [this] { WriteText((program() / "ZIVS.DAT").string(), ""); }, {},
+        {"an empty data archive",
+         [this] { WriteText((program() / "ZIVS.DAT").string(), ""); },
+         {},
          "File not found 'ZIVS.DAT'"},
         {"a named file that does not open", [] {}, {"/no/such/level.lvx"}, "Failed to open document"},
     };
@@ -213,7 +217,8 @@ TEST_F(ZivAppTest, ClosingTheWindowAsksAndCanBeRefused) {
     Boxes boxes(plat::IDNO);
     EXPECT_TRUE(app.MainFrame()->close());
     EXPECT_EQ(ZivDocument(), nullptr);
-    EXPECT_EQ(ReadBytes(level("room.lvx")), std::vector<uint8_t>(kEmptyLevel, kEmptyLevel + sizeof kEmptyLevel - 1))
+    EXPECT_EQ(ReadBytes(level("room.lvx")),
+              std::vector<uint8_t>(kEmptyLevel, kEmptyLevel + sizeof kEmptyLevel - 1))
         << "answered No, the level file is left as it was";
 }
 
@@ -223,6 +228,8 @@ TEST_F(ZivAppTest, TheMenuAndTitleFollowTheDocument) {
     ASSERT_TRUE(app.InitInstance());
     Pump();
     CMainFrame& frame = *app.MainFrame();
+    ASSERT_NE(ZivDocument(), nullptr);
+    EXPECT_EQ(GetActiveDocument(), ZivDocument());
     EXPECT_EQ(frame.windowTitle().toStdString(), "ZIV - room.lvx");
     ASSERT_EQ(frame.ShownMenu(), app.ActiveMenu());
     const plat::MenuPtr edit = frame.ShownMenu()->GetSubMenu(1);
@@ -234,6 +241,7 @@ TEST_F(ZivAppTest, TheMenuAndTitleFollowTheDocument) {
     ASSERT_TRUE(PumpUntil([] { return ZivDocument() == nullptr; }));
     Pump();
     EXPECT_EQ(frame.windowTitle().toStdString(), "ZIV");
+    EXPECT_EQ(GetActiveDocument(), nullptr);
     EXPECT_FALSE(frame.ShownMenu()->FindCommand(kCmdFileSave)) << "the frame's own menu";
     EXPECT_TRUE(frame.ShownMenu()->FindCommand(kCmdFileOpen));
 }
@@ -281,8 +289,8 @@ TEST_F(ZivAppTest, CommandTableEntriesArePostedToTheFrame) {
     static int runs = 0;
     runs = 0;
     static EditorCommand set[] = {
-        {5, 0, [](EditorCommand*, int press, int count) { runs += press == 1 && count == 0 ? 1 : 100; }, 0, 0, 0, 0,
-         nullptr, 0, &CommandNeverEnabled},
+        {5, 0, [](EditorCommand*, int press, int count) { runs += press == 1 && count == 0 ? 1 : 100; }, 0, 0,
+         0, 0, nullptr, 0, &CommandNeverEnabled},
         {kCommandEndIndex}};
     WriteSettings(0);
     CZIVApp& app = MakeApp();
@@ -297,7 +305,8 @@ TEST_F(ZivAppTest, CommandTableEntriesArePostedToTheFrame) {
 TEST_F(ZivAppTest, TheDefaultLayoutQuartersTheClientArea) {
     theSettings.mainWindow.clientRect = RectRecord{0, 0, 801, 601};
     CZIVApp::ComputeDefaultLayout();
-    const RectRecord expected[] = {{0, 0, 400, 300}, {0, 300, 400, 601}, {400, 300, 801, 601}, {400, 0, 801, 300}};
+    const RectRecord expected[] = {
+        {0, 0, 400, 300}, {0, 300, 400, 601}, {400, 300, 801, 601}, {400, 0, 801, 300}};
     for (int i = 0; i < 4; ++i) {
         const LayoutSlot& slot = gSettings.viewState.slots[size_t(i)];
         EXPECT_EQ(slot.left, expected[i].left) << i;

@@ -1,8 +1,6 @@
 // Dialog 168: a text and up to three buttons captioned from the string
 // table, answering with the string id of the button pressed.
 
-#include "editor/ui/dialogs/choice_box_dlg.h"
-
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -10,6 +8,7 @@
 
 #include "editor/document/string_ids.h"
 #include "editor/document/ziv_messages.h"
+#include "editor/ui/dialogs/choice_box_dlg.h"
 #include "platform/ui/dialog_controls.h"
 
 namespace {
@@ -25,7 +24,8 @@ struct Shown {
 };
 
 // Runs the box; look records what it shows, then press answers it.
-int RunBox(const char* text, int id1, int id2, int id3, Shown& shown, const std::function<int(plat::DialogBase&)>& press) {
+int RunBox(const char* text, int id1, int id2, int id3, Shown& shown,
+           const std::function<int(plat::DialogBase&)>& press) {
     plat::ScopedDialogAnswerer answerer([&](plat::DialogBase& dialog) {
         shown.text = plat::GetDlgItemText(&dialog, kChoiceBoxText);
         shown.caption = dialog.windowTitle().toStdString();
@@ -60,39 +60,43 @@ TEST(ChoiceBox, TwoButtonsCentredAnswerWithTheirIds) {
     EXPECT_EQ(shown.caption, "ZIV");
     EXPECT_EQ(shown.captions, (std::vector<std::string>{"Ok", "Ignore"}));
     EXPECT_EQ(shown.gap, kChoiceBoxButtonGap);
-    EXPECT_LE(std::abs(shown.leftMargin - shown.rightMargin), 1) << shown.leftMargin << " " << shown.rightMargin;
+    EXPECT_LE(std::abs(shown.leftMargin - shown.rightMargin), 1)
+        << shown.leftMargin << " " << shown.rightMargin;
     EXPECT_EQ(shown.hiddenEnabled, 0) << "a missing button is hidden and disabled";
 
     Shown first;
-    EXPECT_EQ(RunBox("x", kStrOk, kStrIgnore, 0, first,
-                  [](plat::DialogBase& d) { return plat::ClickDialogButton(&d, kChoiceBoxButton1) ? 0 : -1; }),
-              kStrOk);
+    EXPECT_EQ(
+        RunBox("x", kStrOk, kStrIgnore, 0, first,
+               [](plat::DialogBase& d) { return plat::ClickDialogButton(&d, kChoiceBoxButton1) ? 0 : -1; }),
+        kStrOk);
 }
 
 TEST(ChoiceBox, EscapeAndTheCloseBoxAnswerZero) {
     Shown shown;
     EXPECT_EQ(RunBox("x", kStrOk, kStrIgnore, 0, shown, [](plat::DialogBase&) { return plat::IDCANCEL; }), 0);
     Shown closed;
-    EXPECT_EQ(RunBox("x", kStrYes, 0, 0, closed, [](plat::DialogBase& d) {
-                  d.close();
-                  return 0;
-              }),
+    EXPECT_EQ(RunBox("x", kStrYes, 0, 0, closed,
+                     [](plat::DialogBase& d) {
+                         d.close();
+                         return 0;
+                     }),
               0);
     Shown enter;
     EXPECT_EQ(RunBox("x", kStrYes, 0, 0, enter,
-                  [](plat::DialogBase& d) {
-                      // Enter (OK) is no button of this box: it stays open.
-                      EXPECT_FALSE(plat::ClickDialogButton(&d, plat::IDOK));
-                      return plat::IDCANCEL;
-                  }),
+                     [](plat::DialogBase& d) {
+                         // Enter (OK) is no button of this box: it stays open.
+                         EXPECT_FALSE(plat::ClickDialogButton(&d, plat::IDOK));
+                         return plat::IDCANCEL;
+                     }),
               0);
 }
 
 TEST(ChoiceBox, OneButtonIsCentredAlone) {
     Shown shown;
-    EXPECT_EQ(RunBox(nullptr, 0, 0, kStrCancel, shown,
-                  [](plat::DialogBase& d) { return plat::ClickDialogButton(&d, kChoiceBoxButton3) ? 0 : -1; }),
-              kStrCancel);
+    EXPECT_EQ(
+        RunBox(nullptr, 0, 0, kStrCancel, shown,
+               [](plat::DialogBase& d) { return plat::ClickDialogButton(&d, kChoiceBoxButton3) ? 0 : -1; }),
+        kStrCancel);
     EXPECT_EQ(shown.captions, std::vector<std::string>{"Cancel"});
     EXPECT_LE(std::abs(shown.leftMargin - shown.rightMargin), 1);
     EXPECT_EQ(shown.text, "") << "no text given";
@@ -104,7 +108,8 @@ TEST(ChoiceBox, WithoutButtonsOnlyEscapeCloses) {
     EXPECT_TRUE(shown.captions.empty());
     Shown unknown;
     EXPECT_EQ(RunBox("x", 1, 0, 0, unknown, [](plat::DialogBase&) { return plat::IDCANCEL; }), 0);
-    EXPECT_EQ(unknown.captions, std::vector<std::string>{""}) << "an id without a string gives an empty caption";
+    EXPECT_EQ(unknown.captions, std::vector<std::string>{""})
+        << "an id without a string gives an empty caption";
 }
 
 TEST(ChoiceBox, ButtonMessageBoxRunsIt) {
