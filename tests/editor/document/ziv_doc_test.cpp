@@ -10,6 +10,7 @@
 #include "editor/document/commands/editor_command.h"
 #include "editor/document/modes/tool_mode.h"
 #include "level/editing/level_tree_state.h"
+#include "level/entities/entity_shapes.h"
 #include "level/services/level_state.h"
 #include "level/services/settings_records.h"
 #include "tests/editor/document/doc_test_support.h"
@@ -190,6 +191,20 @@ TEST_F(ZivDocTest, CloseAndSaveArriveAsCommands) {
     EXPECT_TRUE(doc->OnCmdMsg(kCmdFileClose, nullptr));
     EXPECT_EQ(theDocument, nullptr);
     EXPECT_TRUE(fs::exists(dir.file("room.ziv")));
+}
+
+TEST_F(ZivDocTest, StartupSetsTheEntityShapeFlagAndShutdownFreesTheShapes) {
+    for (int shown : {0, 1}) {
+        gSettings.general.displayEntityShape = shown;
+        EditorStartup();
+        EXPECT_EQ((gLevelState.displayFlags & kDisplayEntityShapes) != 0, shown == 1);
+    }
+    const RenderVertex vertices[2] = {};
+    const MeshEdge edge{{0, 1}};
+    ASSERT_NE(CEntityShape::Register("light", 2, 1, vertices, &edge), nullptr);
+    EXPECT_NE(CEntityShape::Find("light"), nullptr);
+    EditorShutdown();
+    EXPECT_EQ(CEntityShape::Find("light"), nullptr);
 }
 
 TEST_F(ZivDocTest, WithoutAMainWindowNoDocumentIsActive) {

@@ -10,12 +10,16 @@
 
 #include "editor/document/commands/editor_command.h"
 #include "editor/document/frame_hooks.h"
+#include "editor/document/game_names.h"
+#include "editor/ui/app/about_dialog.h"
 #include "editor/ui/app/app_commands.h"
 #include "editor/ui/app/app_menus.h"
 #include "editor/ui/app/settings_location.h"
 #include "level/services/level_state.h"
 #include "level/services/settings_records.h"
 #include "platform/ui/ansi_text.h"
+#include "platform/ui/dialog_base.h"
+#include "platform/ui/dialog_controls.h"
 #include "platform/ui/file_dialog.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/posted_message.h"
@@ -336,6 +340,25 @@ TEST(CommandLine, TheFileIsTheFirstArgumentThatIsNoOption) {
     EXPECT_EQ(CommandLineFile({"-x", "/a/b.lvx", "c.lvx"}), "/a/b.lvx");
     EXPECT_EQ(CommandLineFile({"--style", "-"}), "");
     EXPECT_EQ(DefaultLevelName(), "rizodo.lvx");
+    EXPECT_STREQ(GetDefaultArchiveName(), "rizodo.kva");
+}
+
+TEST_F(ZivAppTest, AboutShowsTheVersion) {
+    WriteSettings(0);
+    CZIVApp& app = MakeApp();
+    ASSERT_TRUE(app.InitInstance());
+    std::string caption, version;
+    int shown = 0;
+    plat::ScopedDialogAnswerer answerer([&](plat::DialogBase& dialog) {
+        ++shown;
+        caption = dialog.windowTitle().toStdString();
+        version = plat::GetDlgItemText(&dialog, kAboutVersionText);
+        return plat::IDOK;
+    });
+    FramePostMessage(plat::WM_COMMAND, kCmdAppAbout, 0);
+    ASSERT_TRUE(PumpUntil([&] { return shown == 1; }));
+    EXPECT_EQ(caption, "About ZIV");
+    EXPECT_EQ(version, " V5.33");
 }
 
 }  // namespace
