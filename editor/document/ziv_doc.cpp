@@ -51,6 +51,13 @@ const plat::CommandMapEntry<CZIVDoc> kDocumentCommands[] = {
     {kCmdFileSaveAs, kCmdFileSaveAs, &DocCommands::SaveAs, nullptr},
 };
 
+// The level source's extension "lvx", or none (the save adds it).
+bool IsLevelSourceName(const char* path) {
+    const fname_t name(path);
+    const char* ext = name.GetExt();
+    return !ext || !*ext || strcasecmp(ext, "lvx") == 0;
+}
+
 std::string BaseNameOf(const char* fileName) {
     std::string base = fileName ? fileName : "";
     const size_t dot = base.rfind('.');
@@ -148,10 +155,10 @@ bool CZIVDoc::OnSaveDocument(const char* path) {
     // when that fails.
     const bool untitled = !levelPath;
     if (untitled && path && *path) SetLevelPath(path);
-    if (!SaveLevel(path, 1)) {
-        if (untitled) levelPath.reset();
-        return false;
-    }
+    const bool saved = SaveLevel(path, 1);
+    // Only a level source gives the level its name; an export does not.
+    if (untitled && (!saved || !levelPath || !IsLevelSourceName(path))) levelPath.reset();
+    if (!saved) return false;
     SetModifiedFlag(0);
     return true;
 }

@@ -181,6 +181,20 @@ TEST_F(ZivDocTest, AFailedSaveLeavesTheLevelModified) {
     EXPECT_EQ(doc->IsModified(), 0);
 }
 
+TEST_F(ZivDocTest, AnUntitledLevelTakesItsNameOnlyFromALevelSource) {
+    CZIVDoc* doc = NewLevel();
+    EXPECT_TRUE(doc->OnSaveDocument(dir.file("hall.$$M").c_str())) << "the build export";
+    EXPECT_TRUE(fs::exists(dir.file("hall.$$M")));
+    EXPECT_EQ(doc->GetLevelPath(), nullptr);
+    EXPECT_FALSE(doc->OnSaveDocument(dir.file("gone/hall.lvx").c_str()));
+    EXPECT_EQ(doc->GetLevelPath(), nullptr) << "a failed save leaves it untitled";
+    EXPECT_TRUE(doc->OnSaveDocument(dir.file("hall.lvx").c_str()));
+    ASSERT_NE(doc->GetLevelPath(), nullptr);
+    EXPECT_STREQ(doc->GetLevelPath()->GetFileName(), "hall.lvx");
+    EXPECT_NE(testing_support::ReadText(dir.file("hall.lvx")).find("\t<hall.$$w>\r\n"), std::string::npos)
+        << "the file names its own build WAD";
+}
+
 TEST_F(ZivDocTest, CloseAndSaveArriveAsCommands) {
     CZIVDoc* doc = NewLevel(dir.file("room.lvx"));
     plat::CmdUI probe(kCmdFileSave, true, plat::CmdUI::Kind::Probe);
