@@ -6,16 +6,16 @@
 
 #include "level/blocks/block_object.h"
 #include "level/files/compiler_export.h"
+#include "level/files/lvx_writer.h"
 #include "level/services/level_document.h"
 #include "level/services/level_file_services.h"
 #include "level/services/level_state.h"
-#include "level/files/lvx_writer.h"
 #include "level/services/model_callbacks.h"
 #include "level/services/settings_records.h"
 #include "library/file_name.h"
 #include "tools/levelgen/palette.h"
 #include "tools/levelgen/procedural_textures.h"
-#include "tools/levelgen/wad_writer.h"
+#include "tools/levelgen/texture_wad.h"
 
 namespace levelgen {
 
