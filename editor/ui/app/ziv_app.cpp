@@ -16,6 +16,8 @@
 #include "editor/ui/app/app_menus.h"
 #include "editor/ui/app/doc_template.h"
 #include "editor/ui/app/main_frame.h"
+#include "editor/ui/controls/custom_controls.h"
+#include "editor/ui/controls/shared_image_lists.h"
 #include "editor/ui/dialogs/choice_box_dlg.h"
 #include "level/services/editor_services.h"
 #include "level/services/settings_records.h"
@@ -114,14 +116,15 @@ std::string CZIVApp::GetStartFolder() const {
     return folder;
 }
 
-// Start-up, in this order: the start folder becomes the current folder; the
-// settings are read; the folders back to their defaults except the work
-// folder, the program folder set; the data archive (no editor without it);
-// the editor part; the profile with four recent files; the four document
-// templates; the main window; then the command line: a named file is opened
-// (its failure ends start-up), or, with "Startup Recent" on, the most recent
-// file is reopened once the window shows (the default level when there is
-// none). The window shows, and start-up has finished.
+// Start-up, in this order: the shared image lists; the start folder becomes
+// the current folder; the settings are read; the folders back to their
+// defaults except the work folder, the program folder set; the data archive
+// (no editor without it); the editor part; the profile with four recent
+// files; the four document templates; the custom controls; the main window;
+// then the command line: a named file is opened (its failure ends start-up),
+// or, with "Startup Recent" on, the most recent file is reopened once the
+// window shows (the default level when there is none). The window shows, and
+// start-up has finished.
 bool CZIVApp::InitInstance() {
     // A file named on the command line is relative to the folder the editor
     // was started in, which the start folder replaces below.
@@ -129,6 +132,7 @@ bool CZIVApp::InitInstance() {
     if (!file.empty()) file = file_t::AbsPath(file.c_str());
     // Every step may have to say why it failed.
     InstallMessageBoxServices();
+    CreateSharedImageLists();
     startFolder_ = GetStartFolder();
     ChangeDirectoryTo(startFolder_.c_str());
 
@@ -153,6 +157,7 @@ bool CZIVApp::InitInstance() {
     recent_.ReadList(profile_);
 
     RegisterTemplates();
+    RegisterCustomControls(0xFF);
     InstallHooks();
 
     mainFrame_ = std::make_unique<CMainFrame>(*this);
@@ -201,6 +206,7 @@ int CZIVApp::ExitInstance() {
         recent_.WriteList(profile_);
         profile_.Save();
     }
+    ClearSharedImageLists();
     RemoveHooks();
     return 0;
 }
