@@ -3,7 +3,8 @@
 #include "editor/document/commands/command_sets.h"
 #include "editor/document/commands/editor_command.h"
 #include "editor/document/core_services.h"
-#include "editor/document/resource_folders.h"
+#include "editor/document/resources/resource_files.h"
+#include "editor/document/resources/resource_list.h"
 #include "editor/document/ziv_doc.h"
 #include "editor/document/ziv_messages.h"
 #include "level/editing/object_clipboard.h"
@@ -15,6 +16,11 @@
 
 namespace {
 
+CResourceList* DocumentResources() {
+    CZIVDoc* doc = ZivDocument();
+    return doc ? &doc->resources : nullptr;
+}
+
 const uint8_t* DocumentLevelPalette() {
     const CZIVDoc* doc = ZivDocument();
     return doc ? doc->GetLevelPalette() : nullptr;
@@ -25,7 +31,8 @@ const uint8_t* DocumentLevelPalette() {
 void EditorStartup() {
     InstallCoreServices();
     InstallMessageBoxServices();
-    InstallResourceFolderServices();
+    InstallResourceFileServices();
+    InstallResourceModelCallbacks(&DocumentResources);
     LevelFileServices.GetLevelPalette = &DocumentLevelPalette;
 
     if (gSettings.general.displayEntityShape)

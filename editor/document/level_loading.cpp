@@ -11,7 +11,7 @@
 #include "editor/document/commands/command_sets.h"
 #include "editor/document/commands/editor_command.h"
 #include "editor/document/map_properties.h"
-#include "editor/document/resource_folders.h"
+#include "editor/document/resources/resource_files.h"
 #include "editor/document/string_ids.h"
 #include "editor/document/string_table.h"
 #include "editor/document/ziv_doc.h"
@@ -594,7 +594,7 @@ bool CZIVDoc::InitNewLevel() {
     }
     treeState = new CLevelTreeState;
     if (!treeState->CreateRoot()) return false;
-    ChangeDirectoryTo(GetWorkFolderPath());
+    searchpath::ChangeDirectory(searchpath::GetWorkFolder());
     SetLevelPath(GetPathName().c_str());
     SetLevelPalette(kDefaultPalette);
     return true;
@@ -613,8 +613,8 @@ bool CZIVDoc::LoadLevel(std::string& path) {
 
     SetLevelPath(full.c_str());
     const std::string folder(full, 0, size_t(file.GetDirLen()));
-    SetWorkFolderPath(folder.c_str());
-    ChangeDirectoryTo(folder.c_str());
+    searchpath::SetWorkFolder(folder.c_str());
+    searchpath::ChangeDirectory(folder.c_str());
 
     CLevelObj* top = LoadLevelFromReader(full.c_str(), *reader, kLoadLevel);
     if (!top) return false;
@@ -629,14 +629,25 @@ bool CZIVDoc::LoadLevel(std::string& path) {
     return true;
 }
 
-// After every new or loaded level: objects numbered, refreshed and their
-// textures looked up; the scope is the level's one top group when it has
-// exactly one; every command bound and Object Select run; views redrawn and
-// the level unmodified; ready.
+std::unique_ptr<CLevelObj> CZIVDoc::LoadLevelGroup(const char* path) {
+    CLvxReader reader;
+    return std::unique_ptr<CLevelObj>(LoadLevelFromReader(path, reader, kLoadResource));
+}
+
+// After every new or loaded level: objects numbered; the game's scripts
+// scanned (they add resources), then every resource located and the
+// displayable ones loaded; the objects refreshed and their textures looked
+// up; the scope is the level's one top group when it has exactly one; every
+// command bound and Object Select run; views redrawn, the level unmodified
+// and the resources' cached names forgotten; ready.
 void CZIVDoc::OnLevelLoaded() {
     CGroupObj* root = gLevelState.root;
+    if (root) root->Renumber();
+    scripts.ScanProject();
+    resources.ClearResourceNameCaches();
+    resources.LocateResources();
+    resources.LoadAllResources();
     if (root) {
-        root->Renumber();
         root->Refresh(-1);
         ApplyObjectColors(nullptr);
         root->RefreshTextures(3);
@@ -650,5 +661,6 @@ void CZIVDoc::OnLevelLoaded() {
     ExecuteCommand(33);
     RedrawAllViews();
     SetModifiedFlag(0);
+    resources.ClearResourceNameCaches();
     levelReady = 1;
 }

@@ -10,12 +10,16 @@
 #include "editor/document/commands/editor_command.h"
 #include "editor/document/commands/key_dispatch.h"
 #include "editor/document/frame_hooks.h"
+#include "editor/document/game_names.h"
 #include "editor/document/modes/tool_mode.h"
-#include "editor/document/modes/view_input.h"
 #include "editor/document/object_mode_menu.h"
-#include "editor/document/resource_folders.h"
+#include "editor/document/resources/file_dialogs.h"
+#include "editor/document/resources/project_archives.h"
+#include "editor/document/resources/resource_files.h"
 #include "editor/document/string_ids.h"
 #include "editor/document/string_table.h"
+#include "editor/document/view_globals.h"
+#include "editor/document/view_table.h"
 #include "editor/document/ziv_messages.h"
 #include "level/editing/level_tree_state.h"
 #include "level/editing/undo_stack.h"
@@ -79,20 +83,20 @@ bool IsUntitledLevelPath(const fname_t* path) {
 
 // Construction, in this order: the base makes this theDocument with no tree
 // state; the view states of the previous level are forgotten and the views'
-// shared mouse state cleared; no level path, no main script; the map
+// shared state cleared; no level path; the game's archive opened; the map
 // properties at their defaults; the selection arrays and the Object
-// Properties window, the restored-objects list cleared, the key hook; the
-// base command set alone, and the default tool mode.
+// Properties window, the restored-objects list cleared, view redraw enabled,
+// the key hook; the base command set alone, and the default tool mode.
 CZIVDoc::CZIVDoc() {
     levelReady = 0;
     gSettings.viewState.ClearViewStates();
-    ResetViewInput();
+    ResetViewGlobals();
     levelPath.reset();
-    mainScript.clear();
-    mainScriptState = 0;
+    OpenProjectArchives(GetDefaultArchiveName());
     mapProperties.Reset();
     InitSelection();
     ClearRestoredObjects();
+    EnableViewRedraw();
     InstallKeyHook();
     InstallCommands(1, BaseCommandSet, nullptr);
     SetToolMode(nullptr, 1);
@@ -105,25 +109,29 @@ CZIVDoc::~CZIVDoc() {
     NotifyDocumentChanged();
 }
 
-// The close, in this order: the key hook goes; the default tool mode, and
-// the base command set bound with no document so that every command reports
-// disabled; the undo list and the selection are freed; the main script is
-// forgotten; the level path goes; the WAD list is freed; the tree is
-// destroyed with its tree state.
+// The close, in this order: the key hook goes and the views stop drawing;
+// the default tool mode, and the base command set bound with no document so
+// that every command reports disabled; the undo list and the selection are
+// freed; the main script and the script actions are forgotten; the resource
+// list is emptied; the level path goes; the WAD list is freed and the
+// project's archives closed; the tree is destroyed with its tree state.
 void CZIVDoc::CloseLevel() {
     if (levelClosed_) return;
     levelClosed_ = true;
     RemoveKeyHook();
+    SuppressViewRedraw();
     SetToolMode(nullptr, 0);
     theDocument = nullptr;
     InstallCommands(1, BaseCommandSet, nullptr);
     theDocument = this;
     FreeUndo();
     ReleaseSelection();
-    mainScript.clear();
-    mainScriptState = 0;
+    scripts.Clear();
+    levelScript_.clear();
+    resources.ClearResources();
     levelPath.reset();
     wads.clear();
+    CloseProjectArchives();
     if (treeState) {
         treeState->Destroy();
         delete treeState;
@@ -258,7 +266,8 @@ const char* CZIVDoc::GetPaletteFileName() const {
 }
 
 const char* CZIVDoc::GetMainScriptName() const {
-    return mainScript.empty() ? nullptr : mainScript.c_str();
+    if (const char* name = scripts.GetMainScriptName()) return name;
+    return levelScript_.empty() ? nullptr : levelScript_.c_str();
 }
 
 uint32_t CZIVDoc::GetFogColor(int index) const {
@@ -273,13 +282,29 @@ void CZIVDoc::SetStatusPaneText(int paneId, const char* text) {
     FrameSetStatusPaneText(paneId, text);
 }
 
+CResourceEntry* CZIVDoc::AddResource(const char* fileName) {
+    return resources.AddResource(fileName);
+}
+
+void CZIVDoc::ReleaseResource(CResourceEntry* entry) {
+    resources.ReleaseResource(entry);
+}
+
+void CZIVDoc::ReleaseResourceByName(const char* fileName) {
+    resources.ReleaseResourceByName(fileName);
+}
+
+int CZIVDoc::LoadResource(CResourceEntry* entry, int) {
+    return resources.LoadResource(entry);
+}
+
 const fname_t* CZIVDoc::FindOrAddWadEntry(const char* name) {
     if (!name || !*name) return nullptr;
     std::string full;
     if (name[0] == '/' || name[0] == '\\')
         full = name;
     else
-        JoinPath(GetWorkFolderPath(), name, full);
+        JoinPath(searchpath::GetWorkFolder(), name, full);
     for (const fname_t& entry : wads)
         if (strcasecmp(entry.GetFullPath(), full.c_str()) == 0) return &entry;
     wads.emplace_back(full.c_str());
@@ -296,5 +321,8 @@ void CZIVDoc::SetLevelPalette(const char* fileName) {
 }
 
 void CZIVDoc::SetMainScript(const char* fileName) {
-    mainScript = fileName ? fileName : "";
+    // Only the game's main script is scanned; a level that names another
+    // script must not lose the name when it is saved.
+    levelScript_ = fileName ? fileName : "";
+    scripts.SetMainScript(fileName, false);
 }

@@ -1,9 +1,10 @@
 #pragma once
 // CZIVDoc: the editor's one document. It owns the open level (through the
 // level model's share, CLevelDocument) and what belongs to it: the level's
-// file name, the map properties, the WAD list and the level palette. It is
-// made for every New and Open and deleted when its level closes; theDocument
-// points at it meanwhile.
+// file name, the map properties, the resource list with the game's scripts,
+// the WAD list and the level palette. It is made for every New and Open and
+// deleted when its level closes; theDocument points at it meanwhile. While it
+// exists the project's archives are open.
 //
 // The members named after the framework's (OnNewDocument, OnOpenDocument,
 // OnSaveDocument, OnCloseDocument, SaveModified, DoSave, the path name and
@@ -17,6 +18,9 @@
 #include <vector>
 
 #include "editor/document/map_properties.h"
+#include "editor/document/resources/project_scripts.h"
+#include "editor/document/resources/resource_host.h"
+#include "editor/document/resources/resource_list.h"
 #include "level/services/level_document.h"
 #include "library/file_name.h"
 #include "platform/ui/command_target.h"
@@ -29,7 +33,7 @@ inline constexpr unsigned kCmdFileSaveAs = 57604;
 // The title of a new level before it has a name.
 inline constexpr const char kUntitledLevelName[] = "untitled.lvx";
 
-class CZIVDoc : public CLevelDocument, public plat::CommandTarget {
+class CZIVDoc : public CLevelDocument, public plat::CommandTarget, public IResourceHost {
 public:
     // Becomes theDocument; see the construction order in the source.
     CZIVDoc();
@@ -97,6 +101,8 @@ public:
     void ApplyLevelPalette(const uint8_t* palette);
     // The level palette's file name.
     void SetLevelPalette(const char* fileName);
+    // The script the level names: kept to be written back as it was read,
+    // and the game's scripts' main script when it is the game's main script.
     void SetMainScript(const char* fileName);
 
     // --- Hooks of the level model's share.
@@ -104,6 +110,7 @@ public:
     // An empty path (a new level) leaves the level without a file name.
     void SetLevelPath(const char* path) override;
     const char* GetPaletteFileName() const override;
+    // The main script of the game's scripts, else the script the level named.
     const char* GetMainScriptName() const override;
     int GetNexus() const override { return mapProperties.nexus; }
     float GetSunAzimuth() const override { return mapProperties.sunAzimuth; }
@@ -114,15 +121,26 @@ public:
     int GetWadCount() const override { return int(wads.size()); }
     const fname_t* GetWadEntry(int index) const override;
     void SetStatusPaneText(int paneId, const char* text) override;
+    // The resource list's.
+    CResourceEntry* AddResource(const char* fileName) override;
+    void ReleaseResource(CResourceEntry* entry) override;
+    void ReleaseResourceByName(const char* fileName) override;
+    int LoadResource(CResourceEntry* entry, int flags) override;
+
+    // --- What the resource list needs of its owner (resource_host.h).
+    // A compiled level shown as a map entity: its level source read whole,
+    // without entities or editor blocks (level_loading.cpp).
+    std::unique_ptr<CLevelObj> LoadLevelGroup(const char* path) override;
 
     // 1 from the end of a load until the level closes.
     int levelReady = 0;
     // The level's file name; null while the level is new and untitled.
     std::unique_ptr<fname_t> levelPath;
-    // The game's main script named by the level, and its scan state.
-    std::string mainScript;
-    int32_t mainScriptState = 0;
     MapProperties mapProperties;
+    // The files the level and its scripts use, and the game's scripts with
+    // the actions found in them.
+    CResourceList resources{this};
+    CProjectScripts scripts{resources};
     // The level's WAD files, full paths, in the order the level lists them.
     std::vector<fname_t> wads;
 
@@ -130,6 +148,7 @@ private:
     std::string pathName_;
     std::string title_;
     bool levelClosed_ = false;
+    std::string levelScript_;
     bool hasLevelPalette_ = false;
     uint8_t levelPalette_[768] = {};
 };

@@ -24,8 +24,8 @@ int ShowEditorMessageBox(const char* text) {
     return plat::ShowMessageBox(nullptr, body, caption, plat::MB_OK | plat::MB_ICONINFORMATION | kTopmost);
 }
 
-int MessageBoxId(int stringId) {
-    return MessageBoxText(LoadResString(stringId));
+int MessageBoxId(int stringId, const char* argument) {
+    return MessageBoxText(FormatMessageText(FindStringText(stringId), argument).c_str());
 }
 
 int ButtonMessageBox(const char* text, int buttonId1, int buttonId2, int buttonId3) {

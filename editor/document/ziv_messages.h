@@ -9,8 +9,9 @@
 // A modal information box on top of all windows, captioned with the
 // program's title; the framework's answer.
 int ShowEditorMessageBox(const char* text);
-// The string of the id in such a box.
-int MessageBoxId(int stringId);
+// The string of the id, with every "%1" replaced by the argument (null:
+// nothing), in such a box.
+int MessageBoxId(int stringId, const char* argument = nullptr);
 
 // The three-button box: the text and up to three buttons captioned with the
 // strings of the ids (0: no button). Returns the id of the button pressed, or

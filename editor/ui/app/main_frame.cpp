@@ -15,6 +15,7 @@
 #include "editor/ui/app/app_commands.h"
 #include "editor/ui/app/app_menus.h"
 #include "editor/ui/app/ziv_app.h"
+#include "editor/ui/views/renderer_plugins.h"
 #include "level/services/settings_records.h"
 #include "platform/ui/ansi_text.h"
 #include "platform/ui/key_router.h"
@@ -174,6 +175,8 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    // The plug-ins' configurations go into the settings written at exit.
+    PullRendererConfig(1, 1);
     event->accept();
     QCoreApplication::quit();
 }

@@ -7,7 +7,9 @@
 #include "editor/document/commands/editor_command.h"
 #include "editor/document/editor_startup.h"
 #include "editor/document/game_names.h"
-#include "editor/document/resource_folders.h"
+#include "editor/document/resources/file_dialogs.h"
+#include "editor/document/resources/resource_files.h"
+#include "editor/document/resources/startup_resources.h"
 #include "editor/document/settings/settings_store.h"
 #include "editor/document/ziv_doc.h"
 #include "editor/document/ziv_messages.h"
@@ -19,6 +21,9 @@
 #include "editor/ui/controls/custom_controls.h"
 #include "editor/ui/controls/shared_image_lists.h"
 #include "editor/ui/dialogs/choice_box_dlg.h"
+#include "editor/ui/views/renderer_plugins.h"
+#include "editor/ui/views/renderer_startup.h"
+#include "editor/ui/views/view_services.h"
 #include "level/services/editor_services.h"
 #include "level/services/settings_records.h"
 #include "library/file.h"
@@ -118,9 +123,11 @@ std::string CZIVApp::GetStartFolder() const {
 
 // Start-up, in this order: the shared image lists; the start folder becomes
 // the current folder; the settings are read; the folders back to their
-// defaults except the work folder, the program folder set; the data archive
-// (no editor without it); the editor part; the profile with four recent
-// files; the four document templates; the custom controls; the main window;
+// defaults except the work folder, the program folder set; the resource
+// folders with the data archive and the options file (no editor without the
+// archive); the editor part; the views' services and the renderer plug-ins
+// (no editor without them); the profile with four recent files; the four
+// document templates; the custom controls; the main window;
 // then the command line: a named file is opened (its failure ends start-up),
 // or, with "Startup Recent" on, the most recent file is reopened once the
 // window shows (the default level when there is none). The window shows, and
@@ -134,7 +141,7 @@ bool CZIVApp::InitInstance() {
     InstallMessageBoxServices();
     CreateSharedImageLists();
     startFolder_ = GetStartFolder();
-    ChangeDirectoryTo(startFolder_.c_str());
+    searchpath::ChangeDirectory(startFolder_.c_str());
 
     settingsLocation_ = FindSettingsLocation(startFolder_);
     CopySettingsText(theSettings.fileName, settingsLocation_.loadPath.c_str());
@@ -151,6 +158,8 @@ bool CZIVApp::InitInstance() {
 
     EditorStartup();
     InstallChoiceBox();
+    InstallViewServices();
+    if (!LoadRendererPlugins()) return false;
 
     profile_.setPath(plat::ProfileFile::PathFor(kProfileKey, kProfileName));
     profile_.Load();
@@ -181,10 +190,11 @@ bool CZIVApp::InitInstance() {
     return true;
 }
 
-// Shut-down: the editor part ends; the settings are written (from the
+// Shut-down: once the level and the windows are gone the renderer plug-ins
+// are released; the editor part ends; the settings are written (from the
 // program folder) only when start-up had finished, so a failed start never
-// overwrites them; the data archive is closed; the recent files go into the
-// profile.
+// overwrites them; the resource folders and the data archive are closed; the
+// recent files go into the profile.
 int CZIVApp::ExitInstance() {
     if (exited_) return 0;
     exited_ = true;
@@ -192,9 +202,11 @@ int CZIVApp::ExitInstance() {
     // without being asked.
     if (CZIVDoc* doc = ZivDocument()) doc->OnCloseDocument();
     mainFrame_.reset();
+    ReleaseRendererPlugins();
+    gRendererProgramInstance = nullptr;
     EditorShutdown();
     if (started_) {
-        ChangeDirectoryTo(startFolder_.c_str());
+        searchpath::ChangeDirectory(startFolder_.c_str());
         const fname_t target(settingsLocation_.savePath.c_str());
         if (target.GetDirLen() > 0)
             plat::MakeFolderPath(std::string(settingsLocation_.savePath, 0, size_t(target.GetDirLen())));
@@ -218,6 +230,15 @@ int CZIVApp::Run() {
     }
     QApplication::exec();
     return ExitInstance();
+}
+
+int CZIVApp::LoadRendererPlugins() {
+    gRendererProgramInstance = this;
+    return ::LoadRendererPlugins();
+}
+
+int CZIVApp::SwitchRendererPlugins(const char* new2D, const char* new3D) {
+    return ::SwitchRendererPlugins(new2D, new3D);
 }
 
 void CZIVApp::InstallHooks() {

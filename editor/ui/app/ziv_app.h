@@ -1,7 +1,8 @@
 #pragma once
 // CZIVApp: the editor's application object. It starts the editor in a fixed
-// order (settings, program folder, data archive, the editor part, the
-// templates, the main window, the command line or the most recent file),
+// order (settings, program folder, resource folders, the editor part, the
+// views' services and renderer plug-ins, the templates, the main window, the
+// command line or the most recent file),
 // answers the application's commands (New, Open, the recent files, About,
 // Default Layout, Tutorial, Exit) and shuts the editor down, writing the
 // settings only when start-up had finished. One level is open at a time:
@@ -60,6 +61,13 @@ public:
     // Reopens the most recent file (posted at start); a failed reopen
     // switches "Startup Recent" off and drops the entry.
     void ReopenRecentFile();
+
+    // The renderer plug-ins of CRenderPrefs (the chooser when they cannot
+    // be loaded) become the views' defaults; 0 ends the start-up.
+    int LoadRendererPlugins();
+    // New plug-ins for the 2-D views, the 3-D views or both (null: not
+    // changed); 0 when no name was given.
+    int SwitchRendererPlugins(const char* new2D, const char* new3D);
 
     // The program's folder, or the current folder when the program path has
     // none.

@@ -14,7 +14,7 @@
 #include "editor/document/app_hooks.h"
 #include "editor/document/editor_startup.h"
 #include "editor/document/level_loading.h"
-#include "editor/document/resource_folders.h"
+#include "editor/document/resources/file_dialogs.h"
 #include "editor/document/settings/settings_store.h"
 #include "editor/document/string_ids.h"
 #include "editor/document/ziv_doc.h"
@@ -64,7 +64,7 @@ protected:
         savedFileServices_ = LevelFileServices;
         CopySettingsText(theSettings.folders.workFolder, dir.path().string().c_str());
         EditorStartup();
-        ResetFileDialogFolders();
+        ResetRememberedDialogFolders();
     }
     void TearDown() override {
         while (CZIVDoc* doc = ZivDocument()) doc->OnCloseDocument();

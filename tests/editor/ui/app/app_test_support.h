@@ -1,8 +1,9 @@
 #pragma once
-// The application in a program folder of its own: ZIVS.DAT copied from the
-// build, the user's configuration folder redirected, and every global of the
-// editor put back afterwards.
+// The application in a program folder of its own: ZIVS.DAT and the renderer
+// plug-in BYXBase copied from the build, the user's configuration folder
+// redirected, and every global of the editor put back afterwards.
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -16,7 +17,6 @@
 #include <vector>
 
 #include "editor/document/app_hooks.h"
-#include "editor/document/resource_folders.h"
 #include "editor/document/settings/settings_store.h"
 #include "editor/document/ziv_doc.h"
 #include "editor/document/ziv_messages.h"
@@ -57,6 +57,15 @@ inline void Pump(int milliseconds = 50) {
     PumpUntil([] { return false; }, milliseconds);
 }
 
+// True while the program folder's BYXBase is loaded in the process (asked
+// without loading it).
+inline bool IsProgramPluginLoaded(const std::filesystem::path& program) {
+    void* handle = dlopen((program / "BYXBase.so").c_str(), RTLD_NOW | RTLD_NOLOAD);
+    if (!handle) return false;
+    dlclose(handle);
+    return true;
+}
+
 class AppTest : public core_test::CoreTest {
 protected:
     void SetUp() override {
@@ -66,7 +75,8 @@ protected:
         savedFileServices_ = LevelFileServices;
         fs::create_directories(program());
         fs::create_directories(dir.path() / "levels");
-        fs::copy_file(testing_support::BuildDir() + "/ziv/ZIVS.DAT", program() / "ZIVS.DAT");
+        for (const char* file : {"ZIVS.DAT", "BYXBase.so"})
+            fs::copy_file(fs::path(testing_support::BuildDir()) / "ziv" / file, program() / file);
         env.Set("XDG_CONFIG_HOME", dir.file("cfg"));
         env.Unset("SOURCE_DATE_EPOCH");
     }

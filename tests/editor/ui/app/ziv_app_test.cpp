@@ -11,10 +11,13 @@
 #include "editor/document/commands/editor_command.h"
 #include "editor/document/frame_hooks.h"
 #include "editor/document/game_names.h"
+#include "editor/document/resources/resource_path.h"
+#include "editor/document/view_globals.h"
 #include "editor/ui/app/about_dialog.h"
 #include "editor/ui/app/app_commands.h"
 #include "editor/ui/app/app_menus.h"
 #include "editor/ui/app/settings_location.h"
+#include "editor/ui/views/renderer_plugins.h"
 #include "level/services/level_state.h"
 #include "level/services/settings_records.h"
 #include "platform/ui/ansi_text.h"
@@ -122,16 +125,26 @@ TEST_F(ZivAppTest, AFailedStartWritesNoSettings) {
          [this] { WriteText((program() / "ZIVS.DAT").string(), ""); },
          {},
          "File not found 'ZIVS.DAT'"},
+        {"a renderer plug-in that does not load, and the chooser closed",
+         [this] { WriteText((program() / "BYXBase.so").string(), "not a library"); },
+         {},
+         "Can't load BYX"},
         {"a named file that does not open", [] {}, {"/no/such/level.lvx"}, "Failed to open document"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         WriteSettings(0);
         const std::vector<uint8_t> before = ReadBytes(settingsFile());
-        const std::string archive = testing_support::BuildDir() + "/ziv/ZIVS.DAT";
-        fs::copy_file(archive, program() / "ZIVS.DAT", fs::copy_options::overwrite_existing);
+        for (const char* file : {"ZIVS.DAT", "BYXBase.so"})
+            fs::copy_file(fs::path(testing_support::BuildDir()) / "ziv" / file, program() / file,
+                          fs::copy_options::overwrite_existing);
         c.spoil();
         Boxes boxes;
+        int choosers = 0;
+        plat::ScopedDialogAnswerer chooser([&](plat::DialogBase&) {
+            ++choosers;
+            return plat::IDCANCEL;
+        });
         CZIVApp& app = MakeApp(c.arguments);
         EXPECT_FALSE(app.InitInstance());
         EXPECT_FALSE(app.Started());
@@ -141,9 +154,35 @@ TEST_F(ZivAppTest, AFailedStartWritesNoSettings) {
         EXPECT_FALSE(fs::exists(dir.path() / "cfg/ZIVS/ZIV.ini")) << "nor the profile";
         ASSERT_FALSE(boxes.texts.empty());
         EXPECT_NE(boxes.texts[0].find(c.message), std::string::npos) << boxes.texts[0];
+        EXPECT_EQ(choosers, c.message == std::string("Can't load BYX") ? 1 : 0);
+        EXPECT_FALSE(app_test::IsProgramPluginLoaded(program())) << "nothing of the plug-in is left";
         app_.reset();
         ResetSettingsForTests();
     }
+}
+
+// Start-up reads the options file of the real data archive into the
+// resource path and the settings, and draws with BYXBase of the program
+// folder; exit releases the plug-in and the resource path.
+TEST_F(ZivAppTest, StartUpTakesTheOptionsFileAndThePlugInOfTheProgramFolder) {
+    WriteSettings(0);
+    gSettings.session.undoDepth = 3;  // not kept in ZIVS.CFG: options.scr sets it
+    CZIVApp& app = MakeApp();
+    ASSERT_TRUE(app.InitInstance());
+    EXPECT_EQ(ResourceSourceCount(), 14);
+    EXPECT_STREQ(GetResourceFolder(kSourcePrefabs), (program() / "prefabs").c_str());
+    EXPECT_EQ(gSettings.session.undoDepth, 8) << "options.scr of ZIVS.DAT";
+    EXPECT_STREQ(gRenderer2DSlot.fileName, "BYXBase.DLL");
+    EXPECT_EQ(gRenderer3DSlot.module, gRenderer2DSlot.module) << "one library for both kinds";
+    EXPECT_NE(gViews.defaultRenderer2D, nullptr);
+    EXPECT_NE(gViews.defaultRenderer3D, nullptr);
+    EXPECT_TRUE(app_test::IsProgramPluginLoaded(program()));
+    EXPECT_EQ(app.ExitInstance(), 0);
+    EXPECT_EQ(gRenderer2DSlot.module, nullptr);
+    EXPECT_EQ(gViews.defaultRenderer2D, nullptr);
+    EXPECT_FALSE(app_test::IsProgramPluginLoaded(program()));
+    EXPECT_EQ(ResourceSourceCount(), 0);
+    EXPECT_EQ(DataArchive(), nullptr);
 }
 
 // The whole road without a display: the level named on the command line

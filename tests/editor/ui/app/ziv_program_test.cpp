@@ -75,7 +75,7 @@ protected:
     void SetUp() override {
         const fs::path build = fs::path(testing_support::BuildDir()) / "ziv";
         fs::create_directories(program);
-        for (const char* file : {"ZIV", "ZIVS.DAT"}) {
+        for (const char* file : {"ZIV", "ZIVS.DAT", "BYXBase.so"}) {
             std::error_code ec;
             fs::create_hard_link(build / file, program / file, ec);
             if (ec) fs::copy_file(build / file, program / file);
