@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "editor/document/commands/command_sets.h"
@@ -487,10 +488,38 @@ CLevelObj* MakeEntity(const ReaderItem& item, int mode, CVec3& position, CVec3& 
     return entity;
 }
 
+// Items a child list may not name again: those built (or being built) since
+// the outermost BuildObjectTree began. A file whose lists name an ancestor
+// would otherwise be built without end, and one that names an item under
+// two groups would repeat it. Nesting deeper than any level needs is refused
+// too, before it exhausts the stack.
+struct TreeWalk {
+    static constexpr int kMaxDepth = 256;
+    std::unordered_set<int> built;
+    int depth = 0;
+};
+TreeWalk gTreeWalk;
+
+CLevelObj* BuildItem(CLevelReader& reader, int index, int mode);
+
 }  // namespace
 
 CLevelObj* BuildObjectTree(CLevelReader& reader, int index, int mode) {
     if (gLoadState.abort) return nullptr;
+    if (gTreeWalk.depth == 0) gTreeWalk.built.clear();
+    if (gTreeWalk.depth >= TreeWalk::kMaxDepth || !gTreeWalk.built.insert(index).second) {
+        ReportReaderError(reader, index);
+        return nullptr;
+    }
+    ++gTreeWalk.depth;
+    CLevelObj* result = BuildItem(reader, index, mode);
+    --gTreeWalk.depth;
+    return result;
+}
+
+namespace {
+
+CLevelObj* BuildItem(CLevelReader& reader, int index, int mode) {
     ReaderItem item;
     if (!reader.ReadItem(item, index, 0)) {
         ReportReaderError(reader, index);
@@ -546,6 +575,8 @@ CLevelObj* BuildObjectTree(CLevelReader& reader, int index, int mode) {
     if (hasName) result->SetName(name);
     return result;
 }
+
+}  // namespace
 
 CLevelObj* LoadLevelFromReader(const char* path, CLevelReader& reader, int mode) {
     gLoadState = LoadState();

@@ -62,23 +62,10 @@ bool IsLevelSourceName(const char* path) {
     return !ext || !*ext || strcasecmp(ext, "lvx") == 0;
 }
 
-std::string BaseNameOf(const char* fileName) {
-    std::string base = fileName ? fileName : "";
-    const size_t dot = base.rfind('.');
-    if (dot != std::string::npos) base.resize(dot);
-    return base;
-}
-
 }  // namespace
 
 CZIVDoc* ZivDocument() {
     return dynamic_cast<CZIVDoc*>(theDocument);
-}
-
-bool IsUntitledLevelPath(const fname_t* path) {
-    if (!path || !path->GetFullPath() || !*path->GetFullPath()) return true;
-    const std::string base = BaseNameOf(path->GetFileName());
-    return base.empty() || strcasecmp(base.c_str(), "untitled") == 0;
 }
 
 // Construction, in this order: the base makes this theDocument with no tree
@@ -197,7 +184,7 @@ bool CZIVDoc::SaveModified() {
     }
     // An empty or untitled name would give a side file named ".ziv" or
     // "untitled.ziv" beside whatever folder is current.
-    if (!IsUntitledLevelPath(levelPath.get())) WriteEditorFile(levelPath->GetFullPath());
+    if (levelPath && IsLevelNamed(levelPath->GetFullPath())) WriteEditorFile(levelPath->GetFullPath());
     return true;
 }
 

@@ -155,7 +155,3 @@ private:
 
 // theDocument as the editor's document; null while none is open.
 CZIVDoc* ZivDocument();
-
-// "untitled" (any letter case) or no name at all: a level that has never been
-// saved under a name of its own, which keeps no side file.
-bool IsUntitledLevelPath(const fname_t* path);

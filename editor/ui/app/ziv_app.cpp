@@ -339,11 +339,7 @@ void CZIVApp::ReopenRecentFile() {
 }
 
 bool CZIVApp::OnMainFrameClose() {
-    CZIVDoc* doc = GetActiveDocument();
-    if (!doc) return true;
-    if (!doc->SaveModified()) return false;
-    doc->OnCloseDocument();
-    return true;
+    return CloseActiveDocument();
 }
 
 bool CZIVApp::OnCmdMsg(unsigned id, plat::CmdUI* ui) {

@@ -236,6 +236,51 @@ TEST_F(LevelLoadingTest, ASingleBlockIsWrappedIntoTheRoot) {
     EXPECT_STREQ(doc->GetPaletteFileName(), "palette.pcx") << "a level naming no palette gets the default";
 }
 
+// A child list naming an item built already (here an ancestor, and the block
+// listed under two groups) gets the load-error box for that item instead of
+// building it again without end.
+TEST_F(LevelLoadingTest, AnItemIsBuiltOnceEvenWhenChildListsNameItAgain) {
+    std::vector<std::string> lines = {"// LVX2", "blocks 1", "entities 0", "objects 3", "block 0 {"};
+    lines.insert(lines.end(), kBox.begin(), kBox.end());
+    for (const char* line : {"}", "object 0 {", "\t(0 0 0) (0 0 0) (1 1 1)", "\tobject 1, 2", "}",
+                             "object 1 {", "\t(0 0 0) (0 0 0) (1 1 1)", "\tobject 2, 0", "}", "object 2 {",
+                             "\t(0 0 0) (0 0 0) (1 1 1)", "\tblock 0", "}"})
+        lines.push_back(line);
+    answer() = kStrYes;
+    CZIVDoc* doc = Open("loop.lvx", Lines(lines));
+    ASSERT_NE(doc, nullptr);
+    ASSERT_EQ(boxes().size(), 2u);
+    EXPECT_EQ(boxes()[0].text.rfind("Load error  object #0\n", 0), 0u) << boxes()[0].text;
+    EXPECT_EQ(boxes()[1].text.rfind("Load error  object #2\n", 0), 0u) << boxes()[1].text;
+    CGroupObj* root = gLevelState.root;
+    ASSERT_EQ(root->GetChildCount(), 1);
+    auto* inner = dynamic_cast<CGroupObj*>(root->GetChild(0));
+    ASSERT_NE(inner, nullptr);
+    ASSERT_EQ(inner->GetChildCount(), 1);
+    EXPECT_TRUE(IsObjFamily(inner->GetChild(0)->type, OBJ_BLOCK));
+    EXPECT_EQ(gLevelState.root->CountKind(OBJ_BLOCK, kObjFamilyMask), 1);
+}
+
+TEST_F(LevelLoadingTest, NestingDeeperThanAnyLevelNeedsIsRefused) {
+    const int count = 300;
+    std::vector<std::string> lines = {"// LVX2", "blocks 1", "entities 0", "objects " + std::to_string(count),
+                                      "block 0 {"};
+    lines.insert(lines.end(), kBox.begin(), kBox.end());
+    lines.push_back("}");
+    for (int i = 0; i < count; ++i) {
+        lines.push_back("object " + std::to_string(i) + " {");
+        lines.push_back("\t(0 0 0) (0 0 0) (1 1 1)");
+        lines.push_back(i + 1 < count ? "\tobject " + std::to_string(i + 1) : "\tblock 0");
+        lines.push_back("}");
+    }
+    answer() = kStrYes;
+    CZIVDoc* doc = Open("deep.lvx", Lines(lines));
+    ASSERT_NE(doc, nullptr);
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_EQ(boxes()[0].text.rfind("Load error  object #256\n", 0), 0u) << boxes()[0].text;
+    EXPECT_EQ(gLevelState.root->CountKind(OBJ_BLOCK, kObjFamilyMask), 0);
+}
+
 TEST_F(LevelLoadingTest, OpeningRefusesOtherFiles) {
     doc_test::BoxRecorder messages({plat::IDOK});
     EXPECT_EQ(Open("notes.txt", "hello\n"), nullptr);
