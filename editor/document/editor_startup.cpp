@@ -3,6 +3,7 @@
 #include "editor/document/commands/command_sets.h"
 #include "editor/document/commands/editor_command.h"
 #include "editor/document/core_services.h"
+#include "editor/document/icon_shapes.h"
 #include "editor/document/resources/resource_files.h"
 #include "editor/document/resources/resource_list.h"
 #include "editor/document/ziv_doc.h"
@@ -29,6 +30,7 @@ const uint8_t* DocumentLevelPalette() {
 }  // namespace
 
 void EditorStartup() {
+    LoadIconShapes();
     InstallCoreServices();
     InstallMessageBoxServices();
     InstallResourceFileServices();
