@@ -5,10 +5,10 @@
 #include <cstring>
 
 #include "level/files/entity_keywords.h"
-#include "level/services/level_file_services.h"
 #include "level/files/level_line_scanner.h"
 #include "level/files/level_text_format.h"
 #include "level/files/lvx_editor_section.h"
+#include "level/services/level_file_services.h"
 #include "library/file.h"
 #include "library/lex.h"
 
@@ -85,6 +85,7 @@ void CLvxReader::Reset() {
     objectTable_.shrink_to_fit();
     spareChildren_.clear();
     editorSection_.Clear();
+    recordIndex_.Clear();
     objectSearchLine_ = entitySearchLine_ = blockSearchLine_ = 0;
     ClearItemRecords();
     errors_.clear();
@@ -263,7 +264,20 @@ char* CLvxReader::NextLine() {
 
 const char* CLvxReader::SearchRecord(const char* opening, int& position) {
     if (!lex_) return nullptr;
-    SeekLine(position);
+    if (opening && LevelRecordIndex::IsOpening(opening)) {
+        if (!recordIndex_.IsBuilt()) recordIndex_.Build(*lex_);
+        const int line = recordIndex_.Find(opening, position);
+        // Where the search below leaves the lexer when it finds nothing.
+        if (line < 0) {
+            SeekLine(0);
+            return nullptr;
+        }
+        // The search then finds the record on the very line it starts on
+        // and leaves the lexer as it would have.
+        SeekLine(line);
+    } else {
+        SeekLine(position);
+    }
     const char* line = lex_->searchToLine(opening);
     // The search passes over the line just before its start, which is the
     // opening line of the record found last: the same record asked for

@@ -18,6 +18,7 @@
 
 #include "level/blocks/face_polygon.h"
 #include "level/files/level_reader.h"
+#include "level/files/level_record_index.h"
 
 class CLex;
 
@@ -139,7 +140,9 @@ protected:
     void SeekLine(int line);
     // The next line with more than blanks in it (see NextLevelLine).
     char* NextLine();
-    // The kind's search from its position; the position moves past the line.
+    // The kind's search from its position, wrapping once to the top; the
+    // position moves past the line found. Openings of records are looked up
+    // in the record index, made at the first search.
     const char* SearchRecord(const char* opening, int& position);
 
     std::string path_;
@@ -170,6 +173,7 @@ private:
     std::vector<int32_t> faceIndices_;
     std::vector<std::string> errors_;  // newest first
     std::vector<const char*> errorTexts_;
+    LevelRecordIndex recordIndex_;
     // Child lists of numbers beyond the object table (derived readers).
     std::vector<int32_t> spareChildren_;
 };
