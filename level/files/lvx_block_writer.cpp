@@ -3,14 +3,14 @@
 #include <string>
 
 #include "level/blocks/block_object.h"
-#include "level/services/level_document.h"
-#include "level/services/level_state.h"
+#include "level/blocks/texture_projection.h"
 #include "level/files/level_text_file.h"
 #include "level/files/level_text_format.h"
 #include "level/math/matrix.h"
+#include "level/services/level_document.h"
+#include "level/services/level_state.h"
 #include "level/services/model_callbacks.h"
 #include "level/services/settings_records.h"
-#include "level/blocks/texture_projection.h"
 
 namespace {
 
@@ -194,7 +194,8 @@ void WriteSourceBlockRecord(CBlockObj& block, LevelWriteContext& ctx) {
     CLevelTextFile& file = *ctx.file;
     ctx.indent = 1;
     file.Print("block %d {", int(block.blockIndex));
-    if (!LevelNamesEqual(block.name, "block")) file.Print("   // %s", LevelNameText(block.name).c_str());
+    if (!LevelNamesEqual(block.name, "block"))
+        file.Print("   // %s", LevelRecordNameText(int(block.blockIndex), block.name).c_str());
     file.Write("\n");
     WriteBlockBody(block, ctx);
     file.Write("}\n\n");
