@@ -118,9 +118,14 @@ void WriteThreePointFace(BlockWriteState& st, CPlane plane, const CSurface& own)
     const CSurface surface = ChooseWrittenSurface(own, substituted);
 
     file.Write(IndentText(ctx));
-    if (ctx.exportMode && ctx.matrix) plane.Transform(*ctx.matrix);
     CVec3 p[3];
-    plane.GetThreePoints(p[0], p[1], p[2]);
+    // A face still as it was read is written with the points it was read
+    // as (the face writer counts faces from 1).
+    const bool asRead = !ctx.exportMode && ctx.block && ctx.block->GetFaceReadPoints(ctx.counter - 1, p);
+    if (!asRead) {
+        if (ctx.exportMode && ctx.matrix) plane.Transform(*ctx.matrix);
+        plane.GetThreePoints(p[0], p[1], p[2]);
+    }
     for (int i = 0; i < 3; ++i)
         file.Print(i == 0 ? "( %s )" : " ( %s )", FormatLevelRoundedVector(p[i]).c_str());
     if (surface.HasTexture()) {

@@ -195,6 +195,10 @@ bool CLvxReader::GetBlockFace(int i, ReaderFace& out) {
     faceInfo_.flags = kFaceInfoPlane | (face.textured ? kFaceInfoSurface : 0);
     faceInfo_.plane = face.plane;
     if (face.textured) faceInfo_.surface = face.surface;
+    if (face.hasPoints) {
+        faceInfo_.flags |= kFaceInfoPoints;
+        for (int k = 0; k < 3; ++k) faceInfo_.points[k] = face.points[k];
+    }
     faceIndices_ = face.polygon.Vertices();
     out.flags = kFaceRecordValid | kFaceRecordHasInfo;
     out.info = &faceInfo_;
@@ -487,5 +491,6 @@ void CLvxReader::CenterBlock(BlockRecord& block, CVec3& position) {
         CVec3 point = face.plane.point;
         point.Sub(mean);
         face.plane.Set(face.plane.normal, point);
+        face.hasPoints = false;
     }
 }

@@ -68,6 +68,9 @@ protected:
         CPlane plane;
         CSurface surface;
         bool textured = false;
+        // The three points the plane was made from, for a face read so.
+        bool hasPoints = false;
+        CVec3 points[3];
     };
 
     // The block parsed for the current item.
@@ -123,7 +126,8 @@ protected:
     // Puts a message at the front of the error list (not an empty one).
     void AddError(const std::string& message);
     // Moves the block so that the mean of its vertices is the origin, adding
-    // that mean to position; the faces' planes move with it.
+    // that mean to position; the faces' planes move with it (and are no
+    // longer the planes of the points they were read as).
     static void CenterBlock(BlockRecord& block, CVec3& position);
 
     // Reads the file whole (disk, then the resource search); false, with

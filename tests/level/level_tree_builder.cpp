@@ -277,8 +277,10 @@ CLevelObj* MakeBlock(CLevelReader& reader, const ReaderItem& item) {
             return nullptr;
         }
         const ReaderFaceInfo& info = *face.info;
-        block->AddFace(face.indexCount, face.indices, (info.flags & kFaceInfoPlane) ? &info.plane : nullptr,
-                       (info.flags & kFaceInfoSurface) ? &info.surface : nullptr);
+        const int added = block->AddFace(face.indexCount, face.indices,
+                                         (info.flags & kFaceInfoPlane) ? &info.plane : nullptr,
+                                         (info.flags & kFaceInfoSurface) ? &info.surface : nullptr);
+        if (info.flags & kFaceInfoPoints) block->SetFaceReadPoints(added, info.points);
     }
     for (int i = 0; i < item.vertexCount; ++i) {
         ReaderVertex vertex;
