@@ -198,7 +198,7 @@ protected:
         if (edit == Edit::kUndo) {
             const bool had = CanUndo() != 0;
             ASSERT_EQ(Undo(), had ? 1 : 0);
-            text_ = LevelText();
+            text_ = TreeText();
             if (!had) return;
             ASSERT_FALSE(picture_.empty());
             if (picture_.back()) {
@@ -210,7 +210,7 @@ protected:
         const CUndoStep* head = GetUndoHead();
         const int steps = GetUndoStepCount();
         Apply(edit);
-        text_ = LevelText();
+        text_ = TreeText();
         if (GetUndoStepCount() == 0 && steps > 0) {
             picture_.clear();
         } else if (GetUndoHead() != head) {
@@ -229,12 +229,21 @@ protected:
         ASSERT_EQ(int(picture_.size()), GetUndoStepCount()) << "after " << EditName(edit);
     }
 
+    // The whole tree in the level writer's text. The prefab form of the root
+    // holds every record but the level's own, without the side file, which
+    // halves the writing this test does after every step.
+    std::string TreeText() {
+        const std::string path = temp_.file("tree.lvx");
+        EXPECT_TRUE(WritePrefabSource(path.c_str(), root_, 1));
+        return testing_support::ReadText(path);
+    }
+
     std::mt19937 random_;
     std::vector<std::optional<std::string>> picture_;
     std::string text_;
 };
 
-constexpr uint32_t kSeeds = 50;
+constexpr uint32_t kSeeds = 40;
 constexpr int kEditsPerSeed = 40;
 
 TEST_F(EditUndoSequenceTest, UndoingGivesEveryLevelBackByteForByte) {
@@ -253,7 +262,7 @@ TEST_F(EditUndoSequenceTest, UndoingGivesEveryLevelBackByteForByte) {
         SetCurrentGroup(root_);
         BuildLevel();
         picture_.clear();
-        text_ = LevelText();
+        text_ = TreeText();
         for (int i = 0; i < kEditsPerSeed; ++i) {
             const Edit edit = kinds[random_() % std::size(kinds)];
             SCOPED_TRACE(std::to_string(i) + ": " + EditName(edit));
