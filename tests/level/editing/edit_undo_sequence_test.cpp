@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <optional>
 #include <random>
 #include <string>
@@ -34,7 +35,6 @@ enum class Edit {
     kHollow,
     kPaste,
     kUndo,
-    kCount
 };
 
 const char* EditName(Edit e) {
@@ -186,7 +186,6 @@ protected:
                 break;
             }
             case Edit::kUndo:
-            case Edit::kCount:
                 break;
         }
     }
