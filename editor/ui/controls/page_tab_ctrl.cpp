@@ -52,13 +52,12 @@ CPageTabCtrl::CPageTabCtrl(QWidget* parent) : QWidget(parent) {
 }
 
 CPageTabCtrl::~CPageTabCtrl() {
-    for (int i = 0; i < count_; ++i) {
-        QWidget* page = pages_[static_cast<size_t>(i)];
-        QObject::disconnect(page, nullptr, this, nullptr);
-        if (page->parentWidget() == this) {
-            page->hide();
-            page->setParent(nullptr);
-        }
+    for (int i = 0; i < count_; ++i)
+        QObject::disconnect(pages_[static_cast<size_t>(i)], nullptr, this, nullptr);
+    for (const QPointer<QWidget>& page : adopted_) {
+        if (!page || page->parentWidget() != this) continue;
+        page->hide();
+        page->setParent(nullptr);
     }
 }
 
@@ -89,6 +88,7 @@ int CPageTabCtrl::AddWindowPage(const char* title, QWidget* window, bool fit) {
 int CPageTabCtrl::AppendPage(const char* title, QWidget* window, bool fit) {
     // Pages sit inside the control, so that the page area places them.
     if (window->parentWidget() != this) window->setParent(this);
+    if (std::find(adopted_.begin(), adopted_.end(), window) == adopted_.end()) adopted_.emplace_back(window);
     window->hide();
     programChange_ = true;
     const int index = tabs_->addTab(plat::FromAnsi(title));

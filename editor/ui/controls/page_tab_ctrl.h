@@ -5,11 +5,13 @@
 // places them, shows and hides them. A tab chosen by the user is reported to
 // the owner as TCN_SELCHANGING then TCN_SELCHANGE (WM_NOTIFY with the
 // control's id), whose handlers call OnSelChanging and OnSelChange.
+#include <QPointer>
 #include <QRect>
 #include <QWidget>
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace plat {
 class DialogBase;
@@ -24,8 +26,9 @@ public:
     static constexpr int kMinTabWidth = 50;
 
     explicit CPageTabCtrl(QWidget* parent = nullptr);
-    // The pages still held are handed back to nobody: hidden and unparented,
-    // so that their owner's deleting them stays the one deletion.
+    // The windows it ever placed as pages (held or removed since) are
+    // handed back: hidden and unparented, so that their owner's deleting
+    // them stays the one deletion.
     ~CPageTabCtrl() override;
 
     void SetLayoutFlags(uint32_t flags);
@@ -96,4 +99,5 @@ private:
     int selected_ = -1;
     PageTabBar* tabs_ = nullptr;
     bool programChange_ = false;
+    std::vector<QPointer<QWidget>> adopted_;
 };

@@ -4,7 +4,9 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QToolButton>
+#include <QWidgetAction>
 #include <algorithm>
 #include <string>
 
@@ -35,6 +37,29 @@ std::string PromptPart(const char* text, bool prompt) {
     return cut == std::string::npos ? std::string() : all.substr(cut + 1);
 }
 
+// The action that puts a dialog in a button's place. The bar shows the
+// dialog as the action's widget but never owns it: taken off the bar, the
+// dialog goes back to its owner (hidden, without parent) instead of being
+// deleted with the action.
+class EmbeddedDialogAction : public QWidgetAction {
+public:
+    EmbeddedDialogAction(QWidget* dialog, QObject* parent) : QWidgetAction(parent), dialog_(dialog) {}
+
+protected:
+    QWidget* createWidget(QWidget* parent) override {
+        if (!dialog_) return nullptr;
+        if (dialog_->parentWidget() != parent) dialog_->setParent(parent);
+        return dialog_;
+    }
+    void deleteWidget(QWidget* widget) override {
+        widget->hide();
+        widget->setParent(nullptr);
+    }
+
+private:
+    QPointer<QWidget> dialog_;
+};
+
 bool IsMouseEvent(QEvent::Type type) {
     return type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease ||
            type == QEvent::MouseMove || type == QEvent::MouseButtonDblClick;
@@ -44,6 +69,7 @@ bool IsMouseEvent(QEvent::Type type) {
 
 CToolBarEx::CToolBarEx(QWidget* parent) : QToolBar(parent) {
     setIconSize(QSize(kToolBarImageWidth, kToolBarImageHeight));
+    setMouseTracking(true);
     installEventFilter(this);
     QObject::connect(this, &QToolBar::actionTriggered, this,
                      [this](QAction* action) { OnTriggered(action); });
@@ -52,13 +78,13 @@ CToolBarEx::CToolBarEx(QWidget* parent) : QToolBar(parent) {
 CToolBarEx::~CToolBarEx() {
     plat::KillTimer(this, kWaitTimer);
     plat::KillTimer(this, kCheckTimer);
-    // The dialogs belong to their owner: hand them back before the bar's
-    // children go.
+    // The dialogs belong to their owner: taking their places off the bar
+    // hands them back before the bar's children go.
     for (Button& button : buttons_) {
         if (!button.dialog) continue;
         QObject::disconnect(button.dialog, nullptr, this, nullptr);
-        button.dialog->hide();
-        button.dialog->setParent(nullptr);
+        removeAction(button.action);
+        button.dialog = nullptr;
     }
 }
 
@@ -95,7 +121,11 @@ bool CToolBarEx::LoadBar(int resourceId) {
             button.image = image++;
             button.action = MakeAction(button.id, button.image, item.label);
             addAction(button.action);
-            if (QWidget* widget = widgetForAction(button.action)) widget->installEventFilter(this);
+            if (QWidget* widget = widgetForAction(button.action)) {
+                // Moves without a button held are seen too, for fly-by help.
+                widget->setMouseTracking(true);
+                widget->installEventFilter(this);
+            }
         }
         buttons_.push_back(button);
     }
@@ -175,7 +205,8 @@ void CToolBarEx::EmbedDialog(int index, ToolBarButtonRecord& record) {
     const int dialogWidth = dialog->width();
     plat::SetControlId(dialog, record.dialogId);
     dialog->setFixedSize(dialogWidth, buttonHeight);
-    QAction* place = insertWidget(button.action, dialog);
+    QAction* place = new EmbeddedDialogAction(dialog, this);
+    insertAction(button.action, place);
     QAction* former = button.action;
     removeAction(former);
     delete former;
