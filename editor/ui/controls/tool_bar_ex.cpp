@@ -198,10 +198,9 @@ void CToolBarEx::EmbedDialog(int index, ToolBarButtonRecord& record) {
     // The dialog is built from its own template, which must be the one asked for.
     if (dialog->TemplateId() != record.dialogId || !dialog->CreateChild(this)) return;
 
+    // The button's height as the bar lays its row out, shown or not yet.
     QWidget* old = widgetForAction(button.action);
-    const int buttonHeight = old && old->height() > 0
-                                 ? std::max(old->height(), old->sizeHint().height())
-                                 : (old ? old->sizeHint().height() : iconSize().height());
+    const int buttonHeight = old ? old->sizeHint().height() : iconSize().height();
     const int dialogWidth = dialog->width();
     plat::SetControlId(dialog, record.dialogId);
     dialog->setFixedSize(dialogWidth, buttonHeight);
