@@ -276,17 +276,14 @@ QWidget* MakeStatic(QWidget* parent, const ControlTemplate& c, const Notifier& n
 
 QWidget* MakeListBox(QWidget* parent, const ControlTemplate& c, const Notifier& n) {
     auto* list = new QListWidget(parent);
-    const bool multi = (c.style & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL)) != 0;
     list->setSelectionMode((c.style & LBS_EXTENDEDSEL)   ? QAbstractItemView::ExtendedSelection
                            : (c.style & LBS_MULTIPLESEL) ? QAbstractItemView::MultiSelection
                                                          : QAbstractItemView::SingleSelection);
     // Only list boxes with LBS_NOTIFY tell their owner.
     if (c.style & LBS_NOTIFY) {
-        if (multi)
-            QObject::connect(list, &QListWidget::itemSelectionChanged, list,
-                             [n] { n.Command(LBN_SELCHANGE); });
-        else
-            QObject::connect(list, &QListWidget::currentRowChanged, list, [n] { n.Command(LBN_SELCHANGE); });
+        // Told once the row is selected: a click makes the row current before
+        // it selects it, and the owner reads the selection.
+        QObject::connect(list, &QListWidget::itemSelectionChanged, list, [n] { n.Command(LBN_SELCHANGE); });
         QObject::connect(list, &QListWidget::itemDoubleClicked, list, [n] { n.Command(LBN_DBLCLK); });
         new EventNotifier(list, n, LBN_SETFOCUS, LBN_KILLFOCUS, -1, -1);
     }
