@@ -17,7 +17,7 @@ constexpr uint32_t kCheck = kChild | WS_TABSTOP | BS_AUTOCHECKBOX;
 constexpr uint32_t kEdit = kChild | WS_TABSTOP | WS_BORDER | WS_GROUP | ES_AUTOHSCROLL;
 
 // The settings field of each build kind, in the order of the radio buttons.
-int32_t CBuildPrefs::* const kKindFields[6] = {
+int32_t CBuildPrefs::*const kKindFields[6] = {
     &CBuildPrefs::buildLevelMap,  &CBuildPrefs::buildEntityMap, &CBuildPrefs::buildTestMap,
     &CBuildPrefs::updateEntities, &CBuildPrefs::updateTextures, &CBuildPrefs::updateLights,
 };

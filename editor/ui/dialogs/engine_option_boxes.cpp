@@ -11,7 +11,8 @@ int EngineOptionChecked(const std::string& options, const EngineOptionBox& box) 
 
 bool SetEngineOption(std::string& options, const EngineOptionBox& box, int checked) {
     const int add = checked ? 1 : 0;
-    return (box.value ? EditOptionPair(options, add, box.key, box.value) : EditOptionToken(options, add, box.key)) != 0;
+    return (box.value ? EditOptionPair(options, add, box.key, box.value)
+                      : EditOptionToken(options, add, box.key)) != 0;
 }
 
 std::string LowerCaseOptions(std::string text) {
@@ -23,7 +24,8 @@ std::string LowerCaseOptions(std::string text) {
 void StoreOptionText(char (&field)[128], const std::string& text) {
     const char* blanks = " \t\r\n";
     const size_t first = text.find_first_not_of(blanks);
-    const std::string trimmed =
-        first == std::string::npos ? std::string() : text.substr(first, text.find_last_not_of(blanks) - first + 1);
+    const std::string trimmed = first == std::string::npos
+                                    ? std::string()
+                                    : text.substr(first, text.find_last_not_of(blanks) - first + 1);
     CopySettingsText(field, trimmed.c_str());
 }

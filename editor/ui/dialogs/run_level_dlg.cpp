@@ -32,7 +32,8 @@ DialogTemplate CRunLevelDlg::MakeTemplate() {
         {kButtonClass, kNoD3D, "No D3D", 102, 8, 42, 10, kCheck},
         {kButtonClass, kHighRes, "High Res", 146, 8, 46, 10, kCheck},
         {kStaticClass, -1, "Engine options", 7, 28, 48, 8, kChild | SS_LEFT},
-        {kEditClass, kEngineOptions, "", 58, 26, 135, 12, kChild | WS_TABSTOP | WS_BORDER | WS_GROUP | ES_AUTOHSCROLL},
+        {kEditClass, kEngineOptions, "", 58, 26, 135, 12,
+         kChild | WS_TABSTOP | WS_BORDER | WS_GROUP | ES_AUTOHSCROLL},
         {kButtonClass, IDOK, "OK", 89, 50, 50, 14, kChild | WS_TABSTOP | WS_GROUP | BS_DEFPUSHBUTTON},
         {kButtonClass, IDCANCEL, "Cancel", 143, 50, 50, 14, kChild | WS_TABSTOP | BS_PUSHBUTTON},
     };

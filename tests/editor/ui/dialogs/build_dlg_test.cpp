@@ -29,9 +29,8 @@ protected:
 
     // Opens the dialog; the answer drives it and returns the button to press.
     int Open(std::function<int(CBuildDlg&)> answer) {
-        plat::ScopedDialogAnswerer answerer([&](plat::DialogBase& dialog) {
-            return answer(static_cast<CBuildDlg&>(dialog));
-        });
+        plat::ScopedDialogAnswerer answerer(
+            [&](plat::DialogBase& dialog) { return answer(static_cast<CBuildDlg&>(dialog)); });
         CBuildDlg dialog([this, &dialog] {
             builds.push_back(theSettings.build);
             openWhileBuilding.push_back(dialog.isVisible() && dialog.IsModal());
@@ -52,10 +51,10 @@ TEST_F(BuildDlgTest, TheTemplatesControls) {
     EXPECT_EQ(t.id, 141);
     EXPECT_EQ(t.caption, "Build");
     const std::vector<std::pair<int, const char*>> controls = {
-        {1055, "Level Map"}, {1056, "Entity Map"}, {1057, "Test Map"},   {1058, "Entities"},
-        {1059, "Textures"},  {1060, "Lights"},     {1061, "Preview"},    {1062, "Quiet"},
-        {1063, "High Prec"}, {1064, "Monochrome"}, {1065, "Enable"},     {1066, "No D3D"},
-        {1072, "High Res"},  {1067, ""},           {1068, ""},           {1, "OK"},
+        {1055, "Level Map"}, {1056, "Entity Map"}, {1057, "Test Map"}, {1058, "Entities"},
+        {1059, "Textures"},  {1060, "Lights"},     {1061, "Preview"},  {1062, "Quiet"},
+        {1063, "High Prec"}, {1064, "Monochrome"}, {1065, "Enable"},   {1066, "No D3D"},
+        {1072, "High Res"},  {1067, ""},           {1068, ""},         {1, "OK"},
         {2, "Cancel"},
     };
     Open([&](CBuildDlg& d) {
@@ -65,7 +64,8 @@ TEST_F(BuildDlgTest, TheTemplatesControls) {
                 EXPECT_EQ(Text(d, id), text) << id;
             }
         }
-        for (const char* label : {"Build", "Update", "Options", "Fly-thru", "Build options", "Engine options"}) {
+        for (const char* label :
+             {"Build", "Update", "Options", "Fly-thru", "Build options", "Engine options"}) {
             bool found = false;
             for (const plat::ControlTemplate& c : t.controls) found = found || c.text == label;
             EXPECT_TRUE(found) << label;

@@ -21,8 +21,8 @@ inline void PostClick(QWidget* control) {
     const QPointF global = control->mapToGlobal(at);
     QCoreApplication::postEvent(control, new QMouseEvent(QEvent::MouseButtonPress, at, global, Qt::LeftButton,
                                                          Qt::LeftButton, Qt::NoModifier));
-    QCoreApplication::postEvent(control, new QMouseEvent(QEvent::MouseButtonRelease, at, global, Qt::LeftButton,
-                                                         Qt::NoButton, Qt::NoModifier));
+    QCoreApplication::postEvent(control, new QMouseEvent(QEvent::MouseButtonRelease, at, global,
+                                                         Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
     Pump();
 }
 

@@ -23,9 +23,8 @@ protected:
     void TearDown() override { ResetSettingsForTests(); }
 
     int Open(std::function<int(CRunLevelDlg&)> answer) {
-        plat::ScopedDialogAnswerer answerer([&](plat::DialogBase& dialog) {
-            return answer(static_cast<CRunLevelDlg&>(dialog));
-        });
+        plat::ScopedDialogAnswerer answerer(
+            [&](plat::DialogBase& dialog) { return answer(static_cast<CRunLevelDlg&>(dialog)); });
         CRunLevelDlg dialog([this, &dialog] {
             runs.push_back(theSettings.build.engineOptions);
             openWhileRunning = dialog.isVisible();
