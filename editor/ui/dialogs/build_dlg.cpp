@@ -31,34 +31,34 @@ DialogTemplate CBuildDlg::MakeTemplate() {
     DialogTemplate t;
     t.id = kDialogId;
     t.caption = "Build";
-    t.cx = 236;
+    t.cx = 292;
     t.cy = 128;
     // The labels come first, so that the radio buttons and the check boxes
     // follow each other as their groups.
     t.controls = {
-        {kStaticClass, -1, "Build", 7, 9, 40, 8, kLabel},
-        {kStaticClass, -1, "Update", 7, 23, 40, 8, kLabel},
-        {kStaticClass, -1, "Options", 7, 41, 40, 8, kLabel},
-        {kStaticClass, -1, "Fly-thru", 7, 55, 40, 8, kLabel},
-        {kButtonClass, kLevelMap, "Level Map", 50, 8, 58, 10, kRadio | WS_GROUP},
-        {kButtonClass, kEntityMap, "Entity Map", 110, 8, 58, 10, kRadio},
-        {kButtonClass, kTestMap, "Test Map", 170, 8, 58, 10, kRadio},
-        {kButtonClass, kUpdateEntities, "Entities", 50, 22, 58, 10, kRadio},
-        {kButtonClass, kUpdateTextures, "Textures", 110, 22, 58, 10, kRadio},
-        {kButtonClass, kUpdateLights, "Lights", 170, 22, 58, 10, kRadio},
-        {kButtonClass, kPreview, "Preview", 50, 40, 44, 10, kCheck | WS_GROUP},
-        {kButtonClass, kQuiet, "Quiet", 96, 40, 40, 10, kCheck},
-        {kButtonClass, kHighPrecision, "High Prec", 138, 40, 46, 10, kCheck},
-        {kButtonClass, kMonochrome, "Monochrome", 184, 40, 48, 10, kCheck},
-        {kButtonClass, kRunAfterBuild, "Enable", 50, 54, 44, 10, kCheck | WS_GROUP},
-        {kButtonClass, kNoD3D, "No D3D", 96, 54, 40, 10, kCheck},
-        {kButtonClass, kHighRes, "High Res", 138, 54, 46, 10, kCheck},
-        {kStaticClass, -1, "Build options", 7, 73, 48, 8, kLabel},
-        {kEditClass, kBuildOptions, "", 58, 71, 171, 12, kEdit},
-        {kStaticClass, -1, "Engine options", 7, 89, 48, 8, kLabel},
-        {kEditClass, kEngineOptions, "", 58, 87, 171, 12, kEdit},
-        {kButtonClass, IDOK, "OK", 125, 107, 50, 14, kChild | WS_TABSTOP | WS_GROUP | BS_DEFPUSHBUTTON},
-        {kButtonClass, IDCANCEL, "Cancel", 179, 107, 50, 14, kChild | WS_TABSTOP | BS_PUSHBUTTON},
+        {kStaticClass, -1, "Build", 7, 9, 56, 8, kLabel},
+        {kStaticClass, -1, "Update", 7, 23, 56, 8, kLabel},
+        {kStaticClass, -1, "Options", 7, 41, 56, 8, kLabel},
+        {kStaticClass, -1, "Fly-thru", 7, 55, 56, 8, kLabel},
+        {kButtonClass, kLevelMap, "Level Map", 66, 8, 66, 10, kRadio | WS_GROUP},
+        {kButtonClass, kEntityMap, "Entity Map", 136, 8, 66, 10, kRadio},
+        {kButtonClass, kTestMap, "Test Map", 206, 8, 66, 10, kRadio},
+        {kButtonClass, kUpdateEntities, "Entities", 66, 22, 66, 10, kRadio},
+        {kButtonClass, kUpdateTextures, "Textures", 136, 22, 66, 10, kRadio},
+        {kButtonClass, kUpdateLights, "Lights", 206, 22, 66, 10, kRadio},
+        {kButtonClass, kPreview, "Preview", 66, 40, 50, 10, kCheck | WS_GROUP},
+        {kButtonClass, kQuiet, "Quiet", 118, 40, 48, 10, kCheck},
+        {kButtonClass, kHighPrecision, "High Prec", 168, 40, 50, 10, kCheck},
+        {kButtonClass, kMonochrome, "Monochrome", 220, 40, 66, 10, kCheck},
+        {kButtonClass, kRunAfterBuild, "Enable", 66, 54, 50, 10, kCheck | WS_GROUP},
+        {kButtonClass, kNoD3D, "No D3D", 118, 54, 48, 10, kCheck},
+        {kButtonClass, kHighRes, "High Res", 168, 54, 50, 10, kCheck},
+        {kStaticClass, -1, "Build options", 7, 73, 56, 8, kLabel},
+        {kEditClass, kBuildOptions, "", 66, 71, 219, 12, kEdit},
+        {kStaticClass, -1, "Engine options", 7, 89, 56, 8, kLabel},
+        {kEditClass, kEngineOptions, "", 66, 87, 219, 12, kEdit},
+        {kButtonClass, IDOK, "OK", 181, 107, 50, 14, kChild | WS_TABSTOP | WS_GROUP | BS_DEFPUSHBUTTON},
+        {kButtonClass, IDCANCEL, "Cancel", 235, 107, 50, 14, kChild | WS_TABSTOP | BS_PUSHBUTTON},
     };
     return t;
 }

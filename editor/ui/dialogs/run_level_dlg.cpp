@@ -25,17 +25,17 @@ DialogTemplate CRunLevelDlg::MakeTemplate() {
     DialogTemplate t;
     t.id = kDialogId;
     t.caption = "Run Level";
-    t.cx = 200;
+    t.cx = 220;
     t.cy = 72;
     t.controls = {
-        {kButtonClass, kWindow, "Window", 58, 8, 42, 10, kCheck | WS_GROUP},
-        {kButtonClass, kNoD3D, "No D3D", 102, 8, 42, 10, kCheck},
-        {kButtonClass, kHighRes, "High Res", 146, 8, 46, 10, kCheck},
-        {kStaticClass, -1, "Engine options", 7, 28, 48, 8, kChild | SS_LEFT},
-        {kEditClass, kEngineOptions, "", 58, 26, 135, 12,
+        {kButtonClass, kWindow, "Window", 66, 8, 50, 10, kCheck | WS_GROUP},
+        {kButtonClass, kNoD3D, "No D3D", 118, 8, 48, 10, kCheck},
+        {kButtonClass, kHighRes, "High Res", 168, 8, 48, 10, kCheck},
+        {kStaticClass, -1, "Engine options", 7, 28, 56, 8, kChild | SS_LEFT},
+        {kEditClass, kEngineOptions, "", 66, 26, 147, 12,
          kChild | WS_TABSTOP | WS_BORDER | WS_GROUP | ES_AUTOHSCROLL},
-        {kButtonClass, IDOK, "OK", 89, 50, 50, 14, kChild | WS_TABSTOP | WS_GROUP | BS_DEFPUSHBUTTON},
-        {kButtonClass, IDCANCEL, "Cancel", 143, 50, 50, 14, kChild | WS_TABSTOP | BS_PUSHBUTTON},
+        {kButtonClass, IDOK, "OK", 109, 50, 50, 14, kChild | WS_TABSTOP | WS_GROUP | BS_DEFPUSHBUTTON},
+        {kButtonClass, IDCANCEL, "Cancel", 163, 50, 50, 14, kChild | WS_TABSTOP | BS_PUSHBUTTON},
     };
     return t;
 }
