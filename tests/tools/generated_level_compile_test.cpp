@@ -5,14 +5,16 @@
 #include <cstring>
 #include <memory>
 
-#include "compiler/core/geometry/bsp/bsp_build.h"
+#include "compiler/core/common/warning.h"
 #include "compiler/core/geometry/brushes/csg.h"
-#include "compiler/core/source/entity.h"
-#include "compiler/core/source/open_level_source.h"
+#include "compiler/core/geometry/bsp/bsp_build.h"
 #include "compiler/core/geometry/bsp/outside_fill.h"
 #include "compiler/core/geometry/bsp/portals.h"
-#include "compiler/core/common/warning.h"
+#include "compiler/core/source/entity.h"
+#include "compiler/core/source/open_level_source.h"
+#include "compiler/core/textures/texture_archive.h"
 #include "level/blocks/block_object.h"
+#include "level/entities/sound_entity.h"
 #include "tests/compiler/core/geometry_fixture.h"
 #include "tests/compiler/core/source_test_support.h"
 #include "tests/support/temp_dir.h"
@@ -87,6 +89,46 @@ TEST_F(GeneratedLevelCompileTest, EveryBlockAndEntityIsRead) {
     }
     EXPECT_EQ(lights, level.lightCount);
     EXPECT_EQ(starts, 1);
+}
+
+// A level whose name holds a blank builds: the export names the build WAD
+// that the build writes, under the level's own name, and file names with
+// blanks reach the compiler whole.
+TEST_F(GeneratedLevelCompileTest, NamesWithBlanksReachTheCompilerWhole) {
+    LevelParams params;
+    params.rooms = 2;
+    params.targetBlocks = 20;
+    params.seed = 3;
+    BuildFiles files;
+    ASSERT_TRUE(WriteLevelBuildFiles(temp_.path().string(), "my level", params, &files));
+    std::unique_ptr<LvxReader> reader;
+    EXPECT_EQ(source_test::CriticalMessage([&] {
+                  reader = OpenLevelSource(files.exportPath);
+                  reader->ReadAll(false);
+              }),
+              "");
+    const std::string wad = ValueForKey(gEntities[0], "wad");
+    EXPECT_EQ(temp_.file(wad), files.buildWadPath);
+    EXPECT_NO_THROW(TextureArchive::Open(temp_.file(wad)));
+
+    // A sound named with blanks keeps its name and the lines after it.
+    GeneratedLevel level = GenerateLevel(params);
+    auto* sound = dynamic_cast<CSoundEntity*>(CLevelObj::Create(OBJ_SOUND));
+    ASSERT_NE(sound, nullptr);
+    sound->SetFileName("wind in trees.wav");
+    sound->volume = 77;
+    level.root->AppendChild(sound);
+    level.root->Refresh(-1);
+    reader = Read(level);
+    ASSERT_TRUE(reader);
+    int sounds = 0;
+    for (int32_t row = 0; row < gEntityCount; ++row) {
+        if (std::string(ValueForKey(gEntities[row], "type")) != "sound") continue;
+        ++sounds;
+        EXPECT_STREQ(ValueForKey(gEntities[row], "file"), "wind in trees.wav");
+        EXPECT_STREQ(ValueForKey(gEntities[row], "volume"), "77 0 1 2000");
+    }
+    EXPECT_EQ(sounds, 1);
 }
 
 TEST_F(GeneratedLevelCompileTest, LevelsAreSealed) {
