@@ -136,9 +136,14 @@ protected:
             case BS_AUTOCHECKBOX:
                 this->setChecked(!this->isChecked());
                 break;
-            case BS_AUTORADIOBUTTON:
-                this->setChecked(true);
+            case BS_AUTORADIOBUTTON: {
+                // A click checks the button. The exclusive group asks the
+                // button that was checked before for its next state once
+                // another one is checked: that one clears.
+                const QButtonGroup* group = this->group();
+                this->setChecked(!(this->isChecked() && group && group->checkedButton() != this));
                 break;
+            }
             case BS_AUTO3STATE:
                 if constexpr (std::is_same_v<Base, QCheckBox>) {
                     // unchecked -> checked -> indeterminate -> unchecked
