@@ -7,6 +7,7 @@
 #include "editor/document/commands/editor_command.h"
 #include "editor/document/editor_startup.h"
 #include "editor/document/game_names.h"
+#include "editor/document/resources/action_chooser.h"
 #include "editor/document/resources/file_dialogs.h"
 #include "editor/document/resources/resource_files.h"
 #include "editor/document/resources/startup_resources.h"
@@ -21,6 +22,7 @@
 #include "editor/ui/controls/custom_controls.h"
 #include "editor/ui/controls/shared_image_lists.h"
 #include "editor/ui/dialogs/choice_box_dlg.h"
+#include "editor/ui/dialogs/choose_action_dlg.h"
 #include "editor/ui/views/renderer_plugins.h"
 #include "editor/ui/views/renderer_startup.h"
 #include "editor/ui/views/view_services.h"
@@ -125,9 +127,10 @@ std::string CZIVApp::GetStartFolder() const {
 // the current folder; the settings are read; the folders back to their
 // defaults except the work folder, the program folder set; the resource
 // folders with the data archive and the options file (no editor without the
-// archive); the editor part; the views' services and the renderer plug-ins
-// (no editor without them); the profile with four recent files; the four
-// document templates; the custom controls; the main window;
+// archive); the editor part; the three-button box and the action chooser;
+// the views' services and the renderer plug-ins (no editor without them);
+// the profile with four recent files; the four document templates; the
+// custom controls; the main window;
 // then the command line: a named file is opened (its failure ends start-up),
 // or, with "Startup Recent" on, the most recent file is reopened once the
 // window shows (the default level when there is none). The window shows, and
@@ -158,6 +161,7 @@ bool CZIVApp::InitInstance() {
 
     EditorStartup();
     InstallChoiceBox();
+    InstallChooseActionDialog();
     InstallViewServices();
     if (!LoadRendererPlugins()) return false;
 
@@ -251,6 +255,7 @@ void CZIVApp::InstallHooks() {
 void CZIVApp::RemoveHooks() {
     AppHooks = AppHookSet();
     SetButtonBoxRunner(nullptr);
+    SetActionChooserRunner(nullptr);
 }
 
 void CZIVApp::RegisterTemplates() {

@@ -11,12 +11,19 @@
 #include "editor/document/commands/editor_command.h"
 #include "editor/document/frame_hooks.h"
 #include "editor/document/game_names.h"
+#include "editor/document/resources/action_chooser.h"
+#include "editor/document/resources/project_scripts.h"
+#include "editor/document/resources/resource_list.h"
 #include "editor/document/resources/resource_path.h"
+#include "editor/document/string_ids.h"
 #include "editor/document/view_globals.h"
+#include "editor/document/ziv_messages.h"
 #include "editor/ui/app/about_dialog.h"
 #include "editor/ui/app/app_commands.h"
 #include "editor/ui/app/app_menus.h"
 #include "editor/ui/app/settings_location.h"
+#include "editor/ui/dialogs/choice_box_dlg.h"
+#include "editor/ui/dialogs/choose_action_dlg.h"
 #include "editor/ui/views/renderer_plugins.h"
 #include "level/services/level_state.h"
 #include "level/services/settings_records.h"
@@ -398,6 +405,37 @@ TEST_F(ZivAppTest, AboutShowsTheVersion) {
     ASSERT_TRUE(PumpUntil([&] { return shown == 1; }));
     EXPECT_EQ(caption, "About ZIV");
     EXPECT_EQ(version, " V5.33");
+}
+
+// Between start-up and exit the document's questions reach real dialogs: the
+// three-button box and the action chooser; afterwards nothing is shown.
+TEST_F(ZivAppTest, TheDocumentsDialogsAreInstalledUntilExit) {
+    WriteSettings(0);
+    CZIVApp& app = MakeApp();
+    ASSERT_TRUE(app.InitInstance());
+    CResourceList resources;
+    CProjectScripts scripts(resources);
+    scripts.AddAction("walk");
+    std::vector<int> shown;
+    {
+        plat::ScopedDialogAnswerer answerer([&](plat::DialogBase& dialog) {
+            shown.push_back(dialog.TemplateId());
+            const bool box = dialog.TemplateId() == kChoiceBoxDialogId;
+            plat::ClickDialogButton(&dialog, box ? kChoiceBoxButton2 : plat::IDOK);
+            return plat::IDCANCEL;  // when the click did not end it
+        });
+        EXPECT_EQ(ButtonMessageBox("q", kStrYes, kStrCancel, 0), kStrCancel);
+        EXPECT_EQ(ChooseAction(scripts, "wa"), "wa") << "the name in the edit";
+        EXPECT_EQ(shown, (std::vector<int>{kChoiceBoxDialogId, kChooseActionDialogId}));
+    }
+    EXPECT_EQ(app.ExitInstance(), 0);
+    plat::ScopedDialogAnswerer none([&](plat::DialogBase& dialog) {
+        shown.push_back(dialog.TemplateId());
+        return plat::IDOK;
+    });
+    EXPECT_EQ(ButtonMessageBox("q", kStrYes, kStrCancel, 0), 0);
+    EXPECT_EQ(ChooseAction(scripts, "wa"), "");
+    EXPECT_EQ(shown.size(), 2u) << "no dialog after exit";
 }
 
 }  // namespace
