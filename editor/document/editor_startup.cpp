@@ -4,6 +4,7 @@
 #include "editor/document/commands/editor_command.h"
 #include "editor/document/core_services.h"
 #include "editor/document/icon_shapes.h"
+#include "editor/document/side_file_reader.h"
 #include "editor/document/resources/resource_files.h"
 #include "editor/document/resources/resource_list.h"
 #include "editor/document/ziv_doc.h"
@@ -48,4 +49,5 @@ void EditorStartup() {
 void EditorShutdown() {
     ClearObjectClipboard();
     CEntityShape::ClearAll();
+    FreeSavedPanelLayout();
 }

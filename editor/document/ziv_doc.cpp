@@ -292,6 +292,9 @@ const fname_t* CZIVDoc::FindOrAddWadEntry(const char* name) {
         full = name;
     else
         JoinPath(searchpath::GetWorkFolder(), name, full);
+    // Levels made elsewhere name "Textures\\WALL.WAD" for textures/wall.wad:
+    // the entry names the file as it lies on disk.
+    full = file_t::SystemPath(full.c_str());
     for (const fname_t& entry : wads)
         if (strcasecmp(entry.GetFullPath(), full.c_str()) == 0) return &entry;
     wads.emplace_back(full.c_str());

@@ -131,6 +131,17 @@ public:
     // A compiled level shown as a map entity: its level source read whole,
     // without entities or editor blocks (level_loading.cpp).
     std::unique_ptr<CLevelObj> LoadLevelGroup(const char* path) override;
+    // A model or terrain file shown as a mesh (level_loading.cpp).
+    std::unique_ptr<CLevelObj> ImportModel(const char* path) override;
+
+    // --- What the side file keeps (side_file_reader.cpp). Until the texture
+    // bookmarks and the texture browser take them over, the names and the
+    // panel layout read are what the side file is written with again, so
+    // opening and closing a level keeps them.
+    int GetBookmarkCount() const override { return int(bookmarkNames.size()); }
+    const char* GetBookmarkName(int index) const override;
+    int GetBrowserPanelCount() const override;
+    int GetBrowserPanelState(int index, int& expanded, int& height1, int& height2) const override;
 
     // 1 from the end of a load until the level closes.
     int levelReady = 0;
@@ -143,6 +154,8 @@ public:
     CProjectScripts scripts{resources};
     // The level's WAD files, full paths, in the order the level lists them.
     std::vector<fname_t> wads;
+    // The texture bookmark names the side file gave.
+    std::vector<std::string> bookmarkNames;
 
 private:
     std::string pathName_;
