@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "editor/document/level_loaded_hooks.h"
+#include "editor/document/side_file_reader.h"
 #include "editor/document/textures/browser_options.h"
 #include "editor/document/commands/editor_command.h"
 #include "editor/document/frame_hooks.h"
@@ -34,6 +36,8 @@ inline void ResetCoreGlobals() {
     KeyDispatchHooks = KeyDispatchHookSet();
     EditServices = EditServiceSet();
     EditorServices = EditorServiceSet();
+    LevelLoadedHooks = LevelLoadedHookSet();
+    FreeSavedPanelLayout();
     gLevelState.objectModeFilter = -1;
 }
 
