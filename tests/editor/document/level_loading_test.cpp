@@ -348,8 +348,9 @@ TEST(PercentToByte, RoundsUpFromHundredths) {
     const struct {
         float percent;
         int byte;
-    } cases[] = {{0.0f, 0},   {50.0f, 128}, {100.0f, 255}, {100.00000164f, 255},
-                 {10.0f, 26}, {-3.0f, 0},   {0.39f, 1},    {1.0f, 3}};
+    } cases[] = {{0.0f, 0},    {50.0f, 128}, {100.0f, 255}, {100.00000164f, 255}, {10.0f, 26},
+                 {-3.0f, 0},   {0.39f, 1},   {1.0f, 3},     {99.9f, 255},         {101.0f, 255},
+                 {200.0f, 255}, {1e30f, 255}};  // above 100 is full, not wrapped to a dark byte
     for (const auto& c : cases) EXPECT_EQ(PercentToByte(c.percent), c.byte) << c.percent;
     int r = -1, g = -1, b = -1;
     EXPECT_TRUE(PercentToByte("100 50 0", &r, &g, &b));
