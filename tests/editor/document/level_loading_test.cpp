@@ -127,9 +127,10 @@ TEST_F(LevelLoadingTest, TheSampleLevelSavesBackUnchanged) {
     testing_support::ScopedEnv env;
     env.Set("SOURCE_DATE_EPOCH", "1767268800");  // the sample's "Created" date
     const fs::path samples = doc_test::SourceRoot() / "samples";
-    for (const char* file : {"sample.lvx", "sample.wad", "sample.raw"})
+    for (const char* file : {"sample.lvx", "sample.ziv", "sample.wad", "sample.raw"})
         fs::copy_file(samples / file, dir.path() / file);
     const std::vector<uint8_t> original = ReadBytes(dir.file("sample.lvx"));
+    const std::vector<uint8_t> originalSide = ReadBytes(dir.file("sample.ziv"));
 
     auto* doc = new CZIVDoc;
     std::string path = dir.file("sample.lvx");
@@ -145,10 +146,23 @@ TEST_F(LevelLoadingTest, TheSampleLevelSavesBackUnchanged) {
     EXPECT_EQ(GetNexus(), 0);
     EXPECT_EQ(gLevelState.root->CountKind(OBJ_BLOCK, kObjFamilyMask), 50);
     EXPECT_EQ(fs::current_path(), dir.path()) << "the level's folder is the current folder";
+    // The side file's materials and saved views are back.
+    ASSERT_EQ(doc->materials.size(), 2u);
+    EXPECT_STREQ(doc->materials[0].key, "brick_red");
+    EXPECT_EQ(doc->materials[0].apply.xScale, 2.0f);
+    EXPECT_EQ(doc->materials[1].apply.angle, 45.0f);
+    ASSERT_EQ(doc->savedViews.size(), 2u);
+    EXPECT_STREQ(doc->savedViews[0].name, "Overview");
+    EXPECT_STREQ(doc->savedViews[1].name, "First room");
+    EXPECT_EQ(doc->savedViews[1].states[3].viewKind, kView3D);
+    EXPECT_EQ(doc->savedViews[1].states[3].zoom, 1.5f);
 
     ASSERT_TRUE(doc->DoFileSave());
     EXPECT_EQ(ReadBytes(dir.file("sample.lvx")), original);
     EXPECT_EQ(ReadBytes(dir.file("sample.bak")), original);
+    fs::remove(dir.path() / "sample.ziv");
+    ASSERT_TRUE(doc->SaveModified());
+    EXPECT_EQ(ReadBytes(dir.file("sample.ziv")), originalSide) << "closing writes the side file as it was read";
 }
 
 TEST_F(LevelLoadingTest, TheLevelRecordSetsTheMapProperties) {
