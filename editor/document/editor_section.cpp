@@ -347,4 +347,3 @@ int ParseEditorSection(int kind, const char* text, int length, CLevelObj* entity
     }
     return ReadBody(lex, kind, entity, braced, position);
 }
-

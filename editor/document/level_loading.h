@@ -6,9 +6,9 @@
 // The document members that drive it (InitNewLevel, LoadLevel and
 // OnLevelLoaded) are CZIVDoc's; the pieces below serve them and the tests.
 
-#include "editor/document/editor_section.h"
-
 #include <memory>
+
+#include "editor/document/editor_section.h"
 
 class CLevelObj;
 class CLevelReader;

@@ -22,7 +22,8 @@ CLevelObj* ImportModelAsEntity(const char* file, int) {
     const bool haveMagic = open->Read(magic, 1, 4) == 4;
     open->Seek(0, 0);
     const fname_t name(file);
-    SetStatusPaneText(kStrPaneStatus, FormatMessageText(LoadResString(kStrLoading), name.GetFileName()).c_str());
+    SetStatusPaneText(kStrPaneStatus,
+                      FormatMessageText(LoadResString(kStrLoading), name.GetFileName()).c_str());
     ModelWireframe wireframe;
     int read = 0;
     if (terrain) {

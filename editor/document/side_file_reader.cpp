@@ -230,7 +230,8 @@ bool ReadPair(LevelLineScanner& s, float& a, float& b) {
 bool ReadCamera(LevelLineScanner& s, ViewState& state) {
     float reserved[2];
     if (!ReadVector(s, state.eye) || !ReadVector(s, state.target) || !ReadVector(s, state.up) ||
-        !s.Real(state.zoom) || !ReadPair(s, state.scrollX, state.scrollY) || !ReadPair(s, reserved[0], reserved[1]))
+        !s.Real(state.zoom) || !ReadPair(s, state.scrollX, state.scrollY) ||
+        !ReadPair(s, reserved[0], reserved[1]))
         return false;
     state.reserved1[0] = LevelWholeNumber(reserved[0]);
     state.reserved1[1] = LevelWholeNumber(reserved[1]);
@@ -280,7 +281,10 @@ void ReadViews(SideFileText& text) {
         ViewLine view;
         if (!ReadViewLine(line, view)) continue;
         int slot = -1;
-        const int first = view.kind == kViewTop ? 0 : view.kind == kViewFront ? 1 : view.kind == kViewSide ? 2 : 3;
+        const int first = view.kind == kViewTop     ? 0
+                          : view.kind == kViewFront ? 1
+                          : view.kind == kViewSide  ? 2
+                                                    : 3;
         if (!taken[first]) {
             slot = first;
         } else {
@@ -344,7 +348,8 @@ struct SerialIndex {
     static int Add(CLevelObj* object, void* user) {
         auto& index = *static_cast<SerialIndex*>(user);
         const int32_t n = object->index;
-        if (n >= 0 && size_t(n) < index.objects.size() && !index.objects[size_t(n)]) index.objects[size_t(n)] = object;
+        if (n >= 0 && size_t(n) < index.objects.size() && !index.objects[size_t(n)])
+            index.objects[size_t(n)] = object;
         return 1;
     }
 };
@@ -421,7 +426,8 @@ void FreeSavedPanelLayout() {
 }
 
 const char* CZIVDoc::GetBookmarkName(int index) const {
-    return index >= 0 && size_t(index) < bookmarkNames.size() ? bookmarkNames[size_t(index)].c_str() : nullptr;
+    return index >= 0 && size_t(index) < bookmarkNames.size() ? bookmarkNames[size_t(index)].c_str()
+                                                              : nullptr;
 }
 
 int CZIVDoc::GetBrowserPanelCount() const {

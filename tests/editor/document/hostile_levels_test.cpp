@@ -105,7 +105,8 @@ TEST_F(HostileLevelsTest, HugeCountsAreNotBelieved) {
         EXPECT_EQ(gLoadErrors, 1) << count;
     }
     // Side-file counts: a panel count, an object count and view slots.
-    std::string side = "texview {\r\n\t0 0 0 0 0 2147483647\r\n}\r\nobjects {\r\n\t2147483647\r\n\t0 1 1 ;\r\n}\r\n";
+    std::string side =
+        "texview {\r\n\t0 0 0 0 0 2147483647\r\n}\r\nobjects {\r\n\t2147483647\r\n\t0 1 1 ;\r\n}\r\n";
     side += "view {\r\n";
     for (int i = 0; i < 40; ++i) side += "\t\"Top\":1 (0 0 0) (0 0 0) (0 0 1) 1 (0 0) (0 0)\r\n";
     side += "}\r\n";
@@ -117,8 +118,8 @@ TEST_F(HostileLevelsTest, HugeCountsAreNotBelieved) {
 TEST_F(HostileLevelsTest, RandomlyDamagedFilesLoadOrFailCleanly) {
     std::mt19937 random(26);
     const auto pick = [&](size_t n) { return n == 0 ? size_t(0) : size_t(random() % n); };
-    const char* const inserts[] = {"{", "}", "99999999999", "-1", "2147483648", " 0 ", "\n", "//", "(", ")",
-                                   "\"", "<", ">", ";", "object 0", "e999", "nan"};
+    const char* const inserts[] = {"{",  "}", "99999999999", "-1", "2147483648", " 0 ",  "\n", "//", "(", ")",
+                                   "\"", "<", ">",           ";",  "object 0",   "e999", "nan"};
     const auto damage = [&](std::string text) {
         const int edits = 1 + int(random() % 6);
         for (int e = 0; e < edits && !text.empty(); ++e) {
@@ -137,7 +138,8 @@ TEST_F(HostileLevelsTest, RandomlyDamagedFilesLoadOrFailCleanly) {
                     const size_t start = text.rfind('\n', at);
                     const size_t line = start == std::string::npos ? 0 : start + 1;
                     const size_t end = text.find('\n', at);
-                    const std::string copy = text.substr(line, end == std::string::npos ? std::string::npos : end - line + 1);
+                    const std::string copy =
+                        text.substr(line, end == std::string::npos ? std::string::npos : end - line + 1);
                     text.insert(pick(text.size()), copy);
                     break;
                 }

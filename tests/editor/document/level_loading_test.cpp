@@ -162,7 +162,8 @@ TEST_F(LevelLoadingTest, TheSampleLevelSavesBackUnchanged) {
     EXPECT_EQ(ReadBytes(dir.file("sample.bak")), original);
     fs::remove(dir.path() / "sample.ziv");
     ASSERT_TRUE(doc->SaveModified());
-    EXPECT_EQ(ReadBytes(dir.file("sample.ziv")), originalSide) << "closing writes the side file as it was read";
+    EXPECT_EQ(ReadBytes(dir.file("sample.ziv")), originalSide)
+        << "closing writes the side file as it was read";
 }
 
 TEST_F(LevelLoadingTest, TheLevelRecordSetsTheMapProperties) {
@@ -365,8 +366,8 @@ TEST(PercentToByte, RoundsUpFromHundredths) {
     const struct {
         float percent;
         int byte;
-    } cases[] = {{0.0f, 0},    {50.0f, 128}, {100.0f, 255}, {100.00000164f, 255}, {10.0f, 26},
-                 {-3.0f, 0},   {0.39f, 1},   {1.0f, 3},     {99.9f, 255},         {101.0f, 255},
+    } cases[] = {{0.0f, 0},     {50.0f, 128}, {100.0f, 255}, {100.00000164f, 255}, {10.0f, 26},
+                 {-3.0f, 0},    {0.39f, 1},   {1.0f, 3},     {99.9f, 255},         {101.0f, 255},
                  {200.0f, 255}, {1e30f, 255}};  // above 100 is full, not wrapped to a dark byte
     for (const auto& c : cases) EXPECT_EQ(PercentToByte(c.percent), c.byte) << c.percent;
     int r = -1, g = -1, b = -1;
@@ -417,8 +418,8 @@ TEST_F(LevelLoadingTest, TheSetUpAfterALoadKeepsItsOrder) {
     doc->SetModifiedFlag(1);
     EXPECT_TRUE(gSetUpSteps.empty()) << "the set-up waits for CompleteLoad";
     doc->CompleteLoad();
-    EXPECT_EQ(gSetUpSteps, (std::vector<std::string>{"add menus", "wads", "status", "textures", "pages", "expand",
-                                                     "tool modes"}));
+    EXPECT_EQ(gSetUpSteps, (std::vector<std::string>{"add menus", "wads", "status", "textures", "pages",
+                                                     "expand", "tool modes"}));
     EXPECT_EQ(doc->levelReady, 1);
     EXPECT_EQ(doc->IsModified(), 0);
     gLevelState.root->GetChild(0)->treeItem = nullptr;

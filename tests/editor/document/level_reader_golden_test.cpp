@@ -68,9 +68,9 @@ TEST_F(LevelReaderGoldenTest, EachReadersFixtureGivesItsTree) {
         const char* file;    // in the work folder
         const char* golden;  // in tests/data/loading
     } cases[] = {
-        {"castle.lvx", "castle_lvx.tree"},      {"castle_3pt.lvx", "castle_3pt_lvx.tree"},
-        {"castle.$$M", "castle_export.tree"},   {"small.map", "small_map.tree"},
-        {"small.qle", "small_dump.tree"},       {"hall_prefab.lvx", "hall_prefab_lvx.tree"},
+        {"castle.lvx", "castle_lvx.tree"},    {"castle_3pt.lvx", "castle_3pt_lvx.tree"},
+        {"castle.$$M", "castle_export.tree"}, {"small.map", "small_map.tree"},
+        {"small.qle", "small_dump.tree"},     {"hall_prefab.lvx", "hall_prefab_lvx.tree"},
     };
     for (const char* file : {"castle.lvx", "castle_3pt.lvx", "castle.$$M", "hall_prefab.lvx"})
         fs::copy_file(data / "level" / file, dir.path() / file);
@@ -92,11 +92,16 @@ TEST_F(LevelReaderGoldenTest, TheExtensionChoosesTheReader) {
         const char* path;
         const std::type_info* reader;
     } cases[] = {
-        {"a.qle", &typeid(CTextDumpReader)}, {"a.QLE", &typeid(CTextDumpReader)},
-        {"a.map", &typeid(CBrushMapReader)}, {"a.$$m", &typeid(CBrushMapReader)},
-        {"a.$$M", &typeid(CBrushMapReader)}, {"a.lvx", &typeid(CLvxReader)},
-        {"dir.lvx/a.Lvx", &typeid(CLvxReader)}, {"a.txt", nullptr},
-        {"a", nullptr},                      {"a.lvc", nullptr},
+        {"a.qle", &typeid(CTextDumpReader)},
+        {"a.QLE", &typeid(CTextDumpReader)},
+        {"a.map", &typeid(CBrushMapReader)},
+        {"a.$$m", &typeid(CBrushMapReader)},
+        {"a.$$M", &typeid(CBrushMapReader)},
+        {"a.lvx", &typeid(CLvxReader)},
+        {"dir.lvx/a.Lvx", &typeid(CLvxReader)},
+        {"a.txt", nullptr},
+        {"a", nullptr},
+        {"a.lvc", nullptr},
     };
     for (const auto& c : cases) {
         const std::unique_ptr<CLevelReader> reader = MakeLevelReader(c.path);

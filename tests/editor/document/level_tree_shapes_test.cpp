@@ -114,11 +114,15 @@ TEST_F(LevelTreeShapesTest, ItemShapesBecomeTheseTrees) {
          kLoadLevel,
          "Group \"Root\"\n  Light \"lamp\" at (1 2 3) colour 0080FF range 250\n"},
         {"a prefab loses its start and keeps its lights",
-         {{0, Group({1, 2})}, {1, Entity(1, "hero", "start 0 {\n\thero\n}\n")}, {2, Entity(2, "lamp", kLamp)}},
+         {{0, Group({1, 2})},
+          {1, Entity(1, "hero", "start 0 {\n\thero\n}\n")},
+          {2, Entity(2, "lamp", kLamp)}},
          kLoadImport,
          "Group \"Group\"\n  Light \"lamp\" colour 0080FF range 250\n"},
         {"a level keeps its start",
-         {{0, Group({1, 2})}, {1, Entity(1, "hero", "start 0 {\n\thero\n}\n")}, {2, Entity(2, "lamp", kLamp)}},
+         {{0, Group({1, 2})},
+          {1, Entity(1, "hero", "start 0 {\n\thero\n}\n")},
+          {2, Entity(2, "lamp", kLamp)}},
          kLoadLevel,
          "Group \"Root\"\n  Start \"hero\" entity hero\n  Light \"lamp\" colour 0080FF range 250\n"},
         {"a resource shown in views keeps no entity",
@@ -204,7 +208,8 @@ TEST_F(LevelTreeShapesTest, ChildListsThatNameItemsAgainAreErrors) {
         reader.items = c.items;
         EXPECT_EQ(Load(reader, kLoadLevel), c.tree) << c.what;
         ASSERT_EQ(gBoxes.size(), c.boxes.size()) << c.what;
-        for (size_t i = 0; i < c.boxes.size(); ++i) EXPECT_EQ(gBoxes[i].text.rfind(c.boxes[i], 0), 0u) << c.what;
+        for (size_t i = 0; i < c.boxes.size(); ++i)
+            EXPECT_EQ(gBoxes[i].text.rfind(c.boxes[i], 0), 0u) << c.what;
     }
 }
 

@@ -47,9 +47,9 @@ TEST_F(MapPropertiesTest, NaNAndHugeAnglesComeIntoRange) {
     const float inf = std::numeric_limits<float>::infinity();
     const struct {
         float in, azimuth, elevation;
-    } cases[] = {{nan, 0.0f, 0.0f},          {inf, 0.0f, 90.0f},          {-inf, 0.0f, 0.0f},
-                 {1e20f, 272.0f, 90.0f},     {-1e20f, 88.0f, 0.0f},       {3e9f, 120.0f, 90.0f},
-                 {-3e9f, 240.0f, 0.0f},      {2147483648.0f, 128.0f, 90.0f}};
+    } cases[] = {
+        {nan, 0.0f, 0.0f},     {inf, 0.0f, 90.0f},    {-inf, 0.0f, 0.0f},    {1e20f, 272.0f, 90.0f},
+        {-1e20f, 88.0f, 0.0f}, {3e9f, 120.0f, 90.0f}, {-3e9f, 240.0f, 0.0f}, {2147483648.0f, 128.0f, 90.0f}};
     for (const auto& c : cases) {
         EXPECT_EQ(SetSunAzimuth(c.in), c.azimuth) << c.in;
         EXPECT_EQ(SetSunElevation(c.in), c.elevation) << c.in;

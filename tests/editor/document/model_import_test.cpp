@@ -43,10 +43,10 @@ TEST_F(ModelImportTest, ModelsAndTerrainsOfKnownVersionsBecomeMeshes) {
         model_test::Bytes bytes;
         int vertices;  // 0: no mesh
     } cases[] = {
-        {"box.mdl", model_test::BoxModel('4'), 8},    {"BOX6.MDL", model_test::BoxModel('6'), 8},
-        {"old.mdl", model_test::OldBoxModel(), 8},    {"land.hmp", model_test::Terrain('5', 3, 2), 6},
+        {"box.mdl", model_test::BoxModel('4'), 8},           {"BOX6.MDL", model_test::BoxModel('6'), 8},
+        {"old.mdl", model_test::OldBoxModel(), 8},           {"land.hmp", model_test::Terrain('5', 3, 2), 6},
         {"land4.hmp", model_test::Terrain('4', 3, 2, 1), 6}, {"land6.hmp", model_test::Terrain('6', 3, 2), 0},
-        {"box.txt", model_test::BoxModel('4'), 0},    {"cut.mdl", model_test::Bytes(40, 'M'), 0},
+        {"box.txt", model_test::BoxModel('4'), 0},           {"cut.mdl", model_test::Bytes(40, 'M'), 0},
     };
     for (const auto& c : cases) {
         const std::string path = Write(c.name, c.bytes);

@@ -83,7 +83,7 @@ public:
     // The faces and corners of the box -16..16.
     bool GetBlockFace(int i, ReaderFace& out) override {
         static const int32_t kFaces[6][4] = {{1, 0, 2, 3}, {4, 5, 7, 6}, {0, 1, 5, 4},
-                                            {3, 2, 6, 7}, {2, 0, 4, 6}, {1, 3, 7, 5}};
+                                             {3, 2, 6, 7}, {2, 0, 4, 6}, {1, 3, 7, 5}};
         if (i < 0 || i >= 6) return false;
         out.flags = kFaceRecordValid;
         out.info = nullptr;

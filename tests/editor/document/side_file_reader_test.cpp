@@ -115,7 +115,8 @@ TEST_F(SideFileReaderTest, ViewsTakeTheirKindsSlotsThenTheFreeOnes) {
     CZIVDoc doc;
     CViewStatePrefs& prefs = gSettings.viewState;
     Read({"view {",
-          "\t\"Top (XY)\":1 (16 17 18.5) (0 0 0) (0 0 1) 0.75 (32 -16) (0 0) [4096] : 16cf0000 (1 2) (400 300)",
+          "\t\"Top (XY)\":1 (16 17 18.5) (0 0 0) (0 0 1) 0.75 (32 -16) (0 0) [4096] : 16cf0000 (1 2) (400 "
+          "300)",
           "\t\"Camera\":1 (1 2 3) (4 5 6) (0 0 1) 1 (0 0) (0 0)",
           "\t\"xy plan\":2 (80 81 82.5) (0 0 0) (0 0 1) 0.5 (160 -80) (0 0) [bad] : 0 (10 20) (330 260)",
           "\tno caption", "\t\"Side\" (1 2 3)", "}"});
@@ -142,15 +143,16 @@ TEST_F(SideFileReaderTest, ViewsTakeTheirKindsSlotsThenTheFreeOnes) {
 TEST_F(SideFileReaderTest, WithoutSavedWindowPositionsViewsAreLeftAlone) {
     CZIVDoc doc;
     gSettings.general.saveWinPositions = 0;
-    Read({"view {", "\t\"Top (XY)\":1 (16 17 18.5) (0 0 0) (0 0 1) 0.75 (32 -16) (0 0) [4096]", "\t\"Top\":2 (1 1 1) (0 0 0) (0 0 1) 1 (0 0) (0 0)", "}"});
+    Read({"view {", "\t\"Top (XY)\":1 (16 17 18.5) (0 0 0) (0 0 1) 0.75 (32 -16) (0 0) [4096]",
+          "\t\"Top\":2 (1 1 1) (0 0 0) (0 0 1) 1 (0 0) (0 0)", "}"});
     EXPECT_EQ(gSettings.viewState.viewStates[0].viewId, 0);
     EXPECT_EQ(gSettings.viewState.slotCount, 4);
 }
 
 TEST_F(SideFileReaderTest, SavedViewsNeedANameAndALine) {
     CZIVDoc doc;
-    Read({"vlist {", "\t{", "\t\t1:1 (1 2 3) (0 0 0) (0 0 1) 1 (0 0) (0 0) [0]", "\t}", "\t\"Empty\" {", "\t}",
-          "\t\"Two\" {", "\t\t1:1 (10 -10 64) (1 2 3) (0 0 1) 1.5 (110 -50) (7 8) [2048]",
+    Read({"vlist {", "\t{", "\t\t1:1 (1 2 3) (0 0 0) (0 0 1) 1 (0 0) (0 0) [0]", "\t}", "\t\"Empty\" {",
+          "\t}", "\t\"Two\" {", "\t\t1:1 (10 -10 64) (1 2 3) (0 0 1) 1.5 (110 -50) (7 8) [2048]",
           "\t\t8:1 (40.5 -40.5 64) (1 2 3) (0 0 1) 1.5 (140 -50) [2048]", "\t}", "}"});
     ASSERT_EQ(doc.savedViews.size(), 1u);
     const SavedViewSetting& set = doc.savedViews[0];
@@ -231,59 +233,62 @@ int OpenViewOfSlot(int slot, OpenViewInfo& out) {
 }
 
 std::vector<std::string> FullSideFile(int objectCount) {
-    return {"",
-            "mtrl {",
-            "\t#default (#default  3.700000 -2.200000 2.000000 2.000000 90.000000  5.000000 45.000000 9)",
-            "\tstone1 (stone1  0.000000 0.000000 0.500000 1.000000 33.333000  0.000000 50.000000 2147549189)",
-            "}",
-            "",
-            "bookmarks {",
-            "\tstone1",
-            "\tbrick_2",
-            "}",
-            "",
-            "texview {",
-            "\t0 0 0 0 0 3",
-            "\t1 120 300",
-            "\t0 64 200",
-            "\t1 64 96",
-            "}",
-            "",
-            "view {",
-            "\t\"Top (XY)\":1 (16 17 18.5) (0 0 0) (0 0 1) 0.75 (32 -16) (0 0) [4096] : 16cf0000 (0 0) (400 300)",
-            "\t\"Back (XZ)\":1 (32 33 34.5) (0 0 0) (0 0 1) 0.75 (64 -32) (0 0) [4096]",
-            "\t\"Side (YZ)\":1 (48 49 50.5) (0 0 0) (0 0 1) 0.75 (96 -48) (0 0) [4096]",
-            "\t\"3D View\":1 (64 65 66.5) (0 0 0) (0 0 1) 0.75 (128 -64) (0 0) [4096]",
-            "\t\"Top (XY)\":2 (80 81 82.5) (0 0 0) (0 0 1) 0.75 (160 -80) (0 0) [4096] : 16cf0000 (10 20) (330 260)",
-            "}",
-            "",
-            "vlist {",
-            "\t\"Overview\" {",
-            "\t\t1:1 (10 -10 64) (1 2 3) (0 0 1) 1.5 (110 -50) (0 0) [2048]",
-            "\t\t4:1 (20 -20 64) (1 2 3) (0 0 1) 1.5 (120 -50) (0 0) [2048]",
-            "\t\t2:1 (30 -30 64) (1 2 3) (0 0 1) 1.5 (130 -50) (0 0) [2048]",
-            "\t\t8:1 (40.5 -40.5 64) (1 2 3) (0 0 1) 1.5 (140 -50) (0 0) [2048]",
-            "\t}",
-            "\t\"Close up\" {",
-            "\t\t1:1 (1 2 3) (4 5 6) (0 0 1) 0.25 (-7 9) (0 0) [0]",
-            "\t\t4:1 (0 0 0) (0 0 0) (0 0 0) 0 (0 0) (0 0) [0]",
-            "\t\t2:1 (0 0 0) (0 0 0) (0 0 0) 0 (0 0) (0 0) [0]",
-            "\t\t8:1 (0 0 0) (0 0 0) (0 0 0) 0 (0 0) (0 0) [0]",
-            "\t}",
-            "}",
-            "",
-            "objects {",
-            "\t" + std::to_string(objectCount),
-            "\t1 1 0 ; 4 0 2097152 ; 7 0 65536 ; ",
-            "}",
-            ""};
+    return {
+        "",
+        "mtrl {",
+        "\t#default (#default  3.700000 -2.200000 2.000000 2.000000 90.000000  5.000000 45.000000 9)",
+        "\tstone1 (stone1  0.000000 0.000000 0.500000 1.000000 33.333000  0.000000 50.000000 2147549189)",
+        "}",
+        "",
+        "bookmarks {",
+        "\tstone1",
+        "\tbrick_2",
+        "}",
+        "",
+        "texview {",
+        "\t0 0 0 0 0 3",
+        "\t1 120 300",
+        "\t0 64 200",
+        "\t1 64 96",
+        "}",
+        "",
+        "view {",
+        "\t\"Top (XY)\":1 (16 17 18.5) (0 0 0) (0 0 1) 0.75 (32 -16) (0 0) [4096] : 16cf0000 (0 0) (400 300)",
+        "\t\"Back (XZ)\":1 (32 33 34.5) (0 0 0) (0 0 1) 0.75 (64 -32) (0 0) [4096]",
+        "\t\"Side (YZ)\":1 (48 49 50.5) (0 0 0) (0 0 1) 0.75 (96 -48) (0 0) [4096]",
+        "\t\"3D View\":1 (64 65 66.5) (0 0 0) (0 0 1) 0.75 (128 -64) (0 0) [4096]",
+        "\t\"Top (XY)\":2 (80 81 82.5) (0 0 0) (0 0 1) 0.75 (160 -80) (0 0) [4096] : 16cf0000 (10 20) (330 "
+        "260)",
+        "}",
+        "",
+        "vlist {",
+        "\t\"Overview\" {",
+        "\t\t1:1 (10 -10 64) (1 2 3) (0 0 1) 1.5 (110 -50) (0 0) [2048]",
+        "\t\t4:1 (20 -20 64) (1 2 3) (0 0 1) 1.5 (120 -50) (0 0) [2048]",
+        "\t\t2:1 (30 -30 64) (1 2 3) (0 0 1) 1.5 (130 -50) (0 0) [2048]",
+        "\t\t8:1 (40.5 -40.5 64) (1 2 3) (0 0 1) 1.5 (140 -50) (0 0) [2048]",
+        "\t}",
+        "\t\"Close up\" {",
+        "\t\t1:1 (1 2 3) (4 5 6) (0 0 1) 0.25 (-7 9) (0 0) [0]",
+        "\t\t4:1 (0 0 0) (0 0 0) (0 0 0) 0 (0 0) (0 0) [0]",
+        "\t\t2:1 (0 0 0) (0 0 0) (0 0 0) 0 (0 0) (0 0) [0]",
+        "\t\t8:1 (0 0 0) (0 0 0) (0 0 0) 0 (0 0) (0 0) [0]",
+        "\t}",
+        "}",
+        "",
+        "objects {",
+        "\t" + std::to_string(objectCount),
+        "\t1 1 0 ; 4 0 2097152 ; 7 0 65536 ; ",
+        "}",
+        ""};
 }
 
 class SideFileRoundTripTest : public SideFileReaderTest {
 protected:
     // The castle level with the side file, opened and set up; the document.
     TreeDoc* Open(const std::string& sideFile) {
-        fs::copy_file(doc_test::SourceRoot() / "tests" / "data" / "level" / "castle.lvx", dir.path() / "castle.lvx");
+        fs::copy_file(doc_test::SourceRoot() / "tests" / "data" / "level" / "castle.lvx",
+                      dir.path() / "castle.lvx");
         WriteText(dir.file("castle.ziv"), sideFile);
         gTreeDoc = new TreeDoc;
         LevelLoadedHooks.createProjectPages = &GiveTreeItems;
@@ -354,7 +359,8 @@ TEST_F(SideFileRoundTripTest, ObjectStatesOfAnotherTreeAreNotApplied) {
     doc->OnCloseDocument();
     fs::remove_all(dir.path() / "castle.lvx");
 
-    doc = Open(CrLf({"objects {", "\t" + std::to_string(count), "\t4 0 2097152 ; 4 ; x 1 2 ; 7 0 65536", "}"}));
+    doc =
+        Open(CrLf({"objects {", "\t" + std::to_string(count), "\t4 0 2097152 ; 4 ; x 1 2 ; 7 0 65536", "}"}));
     ASSERT_NE(doc, nullptr);
     EXPECT_EQ(doc->marked.size(), 2u) << "short and unreadable groups are passed over";
 }
