@@ -11,7 +11,7 @@
 #include "editor/document/string_ids.h"
 #include "editor/document/view_document_hooks.h"
 #include "editor/document/view_globals.h"
-#include "editor/document/view_messages.h"
+#include "editor/document/ziv_messages.h"
 #include "editor/document/ziv_view.h"
 #include "level/editing/level_tree_state.h"
 #include "level/editing/selection.h"
@@ -182,7 +182,7 @@ void CZIVView::Redraw() {
         const char* name =
             kind == kView3D ? theSettings.render.renderer3DName : theSettings.render.renderer2DName;
         if (gViews.installingRendererName && !wasDefault) name = gViews.installingRendererName;
-        ShowStringMessage(kStrByxCrash, name);
+        MessageBoxId(kStrByxCrash, name);
         if (recovering_) {
             // The default crashed as well, before it drew one frame: the view
             // goes on without a renderer rather than failing at every redraw.

@@ -8,8 +8,8 @@
 #include "editor/document/string_ids.h"
 #include "editor/document/view_document_hooks.h"
 #include "editor/document/view_globals.h"
-#include "editor/document/view_messages.h"
 #include "editor/document/view_table.h"
+#include "editor/document/ziv_messages.h"
 #include "level/editing/snapping.h"
 #include "level/services/editor_services.h"
 #include "level/services/settings_records.h"
@@ -119,7 +119,7 @@ void CZIVView::SetFrameCaption(const char* text) {
 void CZIVView::RendererFailed() {
     drawing = 0;
     refreshing = 0;
-    ShowStringMessage(kStrCantInitByxObject);
+    MessageBoxId(kStrCantInitByxObject);
     DropRenderer();
 }
 
@@ -148,12 +148,12 @@ int CZIVView::AttachRenderer() {
     try {
         renderer->Attach(Surface());
         if (!renderer->CreateViewInstance(&renderer, mode)) {
-            ShowStringMessage(kStrSetInstanceFailed, caption);
+            MessageBoxId(kStrSetInstanceFailed, caption);
             return 0;
         }
     } catch (...) {
         renderer = previous;
-        ShowStringMessage(kStrCantInitByxObject);
+        MessageBoxId(kStrCantInitByxObject);
         return 0;
     }
     if (renderer != previous) ownsRenderer_ = true;

@@ -1,5 +1,7 @@
 #include "level/services/level_file_services.h"
 
+#include <cerrno>
+#include <cstdlib>
 #include <ctime>
 
 #include "level/files/level_text_format.h"
@@ -39,6 +41,19 @@ int IsTreeItemExpanded(const CLevelObj* object) {
 
 std::string GetLevelDateText() {
     if (LevelFileServices.GetDateText) return LevelFileServices.GetDateText();
+    // SOURCE_DATE_EPOCH (seconds since 1970, the convention of reproducible
+    // builds) fixes the date, so that a level saved again is the same file.
+    if (const char* epoch = std::getenv("SOURCE_DATE_EPOCH")) {
+        char* end = nullptr;
+        errno = 0;
+        const long long seconds = std::strtoll(epoch, &end, 10);
+        if (end != epoch && *end == 0 && errno == 0 && seconds >= 0) {
+            const std::time_t t = std::time_t(seconds);
+            std::tm utc{};
+            char text[32];
+            if (gmtime_r(&t, &utc) && std::strftime(text, sizeof text, "%d.%m.%Y", &utc) != 0) return text;
+        }
+    }
     return LevelDateText(int64_t(std::time(nullptr)));
 }
 

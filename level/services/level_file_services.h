@@ -59,7 +59,7 @@ struct LevelFileServiceSet {
     int (*GetOpenView)(int slot, OpenViewInfo& out) = nullptr;
     // 1 when the object's item in the Objects tree is expanded.
     int (*IsTreeItemExpanded)(const CLevelObj* object) = nullptr;
-    // The date of the "// Created" line ("%d.%m.%Y"); unset: today's local date.
+    // The date of the "// Created" line ("%d.%m.%Y"); unset: see GetLevelDateText.
     std::string (*GetDateText)() = nullptr;
     // Opens the named file through the resource sources in their order (only
     // the data archive with dataArchiveOnly; only the sources whose kind is in
@@ -82,7 +82,8 @@ int ChangeDirectory(const char* folder);
 const uint8_t* GetLevelPalette();
 int GetOpenView(int slot, OpenViewInfo& out);
 int IsTreeItemExpanded(const CLevelObj* object);
-// The hook's text, or today's local date.
+// The hook's text; else the date (UTC) of SOURCE_DATE_EPOCH when that holds
+// a number of seconds; else today's local date.
 std::string GetLevelDateText();
 // Null while unset or for a null name.
 file_t* OpenResourceFile(const char* name, int dataArchiveOnly, const int* kinds);

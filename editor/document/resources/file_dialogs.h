@@ -8,6 +8,10 @@
 #include <vector>
 
 inline constexpr int kFileDialogKindCount = 14;
+// Kind 1: the editor's level files (Open); kind 12: level sources and the
+// build export (Save As).
+inline constexpr int kFileKindLevels = 1;
+inline constexpr int kFileKindSaveLevel = 12;
 
 // The filter of a kind in the common-dialog format; kinds outside 0..13 are 0.
 const char* FileDialogFilter(int kind);

@@ -2,10 +2,11 @@
 
 #include <algorithm>
 
-#include "editor/document/resources/resource_messages.h"
 #include "editor/document/resources/script_lines.h"
 #include "editor/document/resources/script_text.h"
 #include "editor/document/string_ids.h"
+#include "editor/document/string_table.h"
+#include "editor/document/ziv_messages.h"
 #include "platform/os/case_lookup.h"
 
 namespace {
@@ -15,7 +16,7 @@ bool LessIgnoringCase(std::string_view a, std::string_view b) {
 }
 
 std::string LineTooBigText(const char* file) {
-    std::string text = FormatStringId(kStrLineTooBig, nullptr);
+    std::string text = FindStringText(kStrLineTooBig);
     const size_t s = text.find("%s");
     if (s != std::string::npos) text.replace(s, 2, file ? file : "");
     const size_t d = text.find("%d");
@@ -44,6 +45,13 @@ int CProjectScripts::SetMainScript(const char* name, bool scanNow) {
     }
     resources_.Host().SetModified();
     return result;
+}
+
+void CProjectScripts::Clear() {
+    mainScript_ = nullptr;
+    actions_.clear();
+    defines_.clear();
+    paths_.clear();
 }
 
 const char* CProjectScripts::GetMainScriptName() const {
@@ -95,8 +103,8 @@ bool CProjectScripts::NextLine(std::string& line) {
 }
 
 void CProjectScripts::ShowLoading(const CResourceEntry* entry) {
-    resources_.Host().SetStatusText(kStrPaneStatus,
-                                    FormatStringId(kStrLoading, entry->GetFileName()).c_str());
+    resources_.Host().SetStatusText(
+        kStrPaneStatus, FormatMessageText(FindStringText(kStrLoading), entry->GetFileName()).c_str());
 }
 
 int CProjectScripts::CurrentLine(const CResourceEntry* source) const {

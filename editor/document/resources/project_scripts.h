@@ -51,6 +51,10 @@ public:
     // The main script's file name without folder, or null.
     const char* GetMainScriptName() const;
 
+    // The level closes: no main script, no actions, nothing met by a scan.
+    // The entries stay with the resource list.
+    void Clear();
+
     // Scans the main script (and its includes); 0 without one or when it
     // cannot be read. The definitions are forgotten afterwards.
     int ScanProject();

@@ -1,6 +1,7 @@
 #include "editor/document/resources/resource_host.h"
 
-#include "editor/document/resources/resource_messages.h"
+#include "editor/document/game_names.h"
+#include "editor/document/ziv_messages.h"
 #include "level/objects/level_object.h"
 #include "level/services/level_document.h"
 #include "library/file_name.h"
@@ -11,7 +12,7 @@ const char* IResourceHost::LevelPath() const {
 }
 
 const char* IResourceHost::DefaultScriptName() const {
-    return "rizodo.skr";
+    return GetDefaultScriptName();
 }
 
 void IResourceHost::ResourceAdded(CResourceEntry*) {}
@@ -29,11 +30,11 @@ void IResourceHost::SetStatusText(int paneId, const char* text) {
 }
 
 int IResourceHost::MessageBoxId(int id, const char* argument) {
-    return ResourceMessageBox(id, argument);
+    return ::MessageBoxId(id, argument);
 }
 
 int IResourceHost::ButtonMessageBox(const std::string& text, int firstButton, int secondButton) {
-    return ResourceQuestionBox(text, firstButton, secondButton);
+    return ::ButtonMessageBox(text.c_str(), firstButton, secondButton, 0);
 }
 
 std::unique_ptr<CLevelObj> IResourceHost::ImportModel(const char*) {

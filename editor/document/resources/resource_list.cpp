@@ -4,10 +4,10 @@
 #include <string>
 
 #include "editor/document/resources/resource_kinds.h"
-#include "editor/document/resources/resource_messages.h"
 #include "editor/document/resources/resource_path.h"
 #include "editor/document/string_ids.h"
 #include "editor/document/string_table.h"
+#include "editor/document/ziv_messages.h"
 #include "level/objects/level_object.h"
 #include "level/services/editor_services.h"
 #include "level/services/model_callbacks.h"
@@ -140,8 +140,9 @@ void CResourceList::LocateResources() {
 }
 
 void CResourceList::LoadAllResources() {
-    host_->SetStatusText(kStrPaneStatus,
-                         FormatStringId(kStrLoading, LoadResString(kStrProjectFiles)).c_str());
+    host_->SetStatusText(
+        kStrPaneStatus,
+        FormatMessageText(FindStringText(kStrLoading), FindStringText(kStrProjectFiles)).c_str());
     for (size_t i = 0; i < entries_.size(); ++i) LoadResource(entries_[i].get());
     host_->SetStatusText(kStrPaneStatus, " ");
 }

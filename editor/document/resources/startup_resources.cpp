@@ -5,10 +5,10 @@
 
 #include "editor/document/resources/options_file.h"
 #include "editor/document/resources/resource_files.h"
-#include "editor/document/resources/resource_messages.h"
 #include "editor/document/resources/resource_path.h"
 #include "editor/document/settings/settings_store.h"
 #include "editor/document/string_ids.h"
+#include "editor/document/ziv_messages.h"
 #include "library/lod.h"
 #include "platform/os/path_syntax.h"
 
@@ -41,7 +41,7 @@ bool InitResourceFolders() {
         DataArchive() = archive.release();
     } else {
         archive.reset();
-        ResourceMessageBox(kStrFileNotFound, kDataArchiveName);
+        MessageBoxId(kStrFileNotFound, kDataArchiveName);
         ok = false;
     }
 

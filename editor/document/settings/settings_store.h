@@ -63,7 +63,7 @@ protected:
 
 class CSettingsStore {
 public:
-    static constexpr int kFileNameSize = 128;
+    static constexpr int kFileNameSize = 4096;
 
     CSettingsStore();
     ~CSettingsStore();
@@ -71,7 +71,8 @@ public:
     CSettingsStore& operator=(const CSettingsStore&) = delete;
 
     std::FILE* file = nullptr;  // open only while a load or save runs
-    // Opened relative to the current folder.
+    // Opened relative to the current folder, unless absolute (the settings
+    // may live in the user's configuration folder, a path of any length).
     char fileName[kFileNameSize] = "ZIVS.CFG";
 
     CFileHeaderPrefs header;      // section 1

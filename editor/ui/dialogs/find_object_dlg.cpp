@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <string>
 
-#include "editor/document/resources/resource_messages.h"
 #include "editor/document/string_ids.h"
+#include "editor/document/ziv_messages.h"
 #include "editor/ui/controls/custom_controls.h"
 #include "editor/ui/controls/spin_edit.h"
 #include "level/blocks/block_object.h"
@@ -114,7 +114,7 @@ void CFindObjectDlg::OnOK() {
     } else {
         char name[64];
         std::snprintf(name, sizeof name, "%s#%d", CLevelObj::TypeName(code), gLastNumber);
-        MessageBoxText(FormatStringId(kStrNotFound, name).c_str());
+        MessageBoxId(kStrNotFound, name);
     }
     if (gLastNumber < 0) gLastNumber = 0;
     EndDialog(plat::IDOK);

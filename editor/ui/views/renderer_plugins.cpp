@@ -6,8 +6,8 @@
 #include "editor/document/settings/settings_store.h"
 #include "editor/document/string_ids.h"
 #include "editor/document/view_globals.h"
-#include "editor/document/view_messages.h"
 #include "editor/document/view_table.h"
+#include "editor/document/ziv_messages.h"
 #include "editor/document/ziv_view.h"
 #include "editor/ui/views/plugin_files.h"
 #include "level/services/view_state.h"
@@ -38,7 +38,7 @@ int LoadSlot(RendererPluginSlot& slot, const RendererPluginSlot& other, const ch
         }
     }
     if (slot.getObject) return 1;
-    ShowStringMessage(kStrCantLoadByx, path ? path : "");
+    MessageBoxId(kStrCantLoadByx, path ? path : "");
     unload();
     return 0;
 }
@@ -137,7 +137,7 @@ IViewRenderer* CreateRendererObject(void* programInstance, const RendererPluginS
         object = nullptr;
     }
     if (!object) {
-        ShowStringMessage(kStrGetByxObjectFailed, slot.fileName);
+        MessageBoxId(kStrGetByxObjectFailed, slot.fileName);
         return nullptr;
     }
     int accepted = 0;
@@ -147,7 +147,7 @@ IViewRenderer* CreateRendererObject(void* programInstance, const RendererPluginS
         accepted = 0;
     }
     if (!accepted) {
-        ShowStringMessage(kStrSetInstanceFailed, slot.fileName);
+        MessageBoxId(kStrSetInstanceFailed, slot.fileName);
         try {
             delete object;
         } catch (...) {

@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <set>
 
-#include "editor/document/view_messages.h"
 #include "level/entities/light_entity.h"
 #include "level/objects/edit_handle_display.h"
 #include "level/objects/edit_handles.h"

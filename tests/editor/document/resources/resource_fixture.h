@@ -16,7 +16,9 @@
 #include "editor/document/resources/resource_path.h"
 #include "editor/document/resources/startup_resources.h"
 #include "editor/document/settings/settings_store.h"
+#include "editor/document/ziv_messages.h"
 #include "level/services/edit_services.h"
+#include "level/services/editor_services.h"
 #include "level/services/level_file_services.h"
 #include "library/archive_writer.h"
 #include "platform/os/path_syntax.h"
@@ -36,6 +38,7 @@ inline void ResetResourceGlobals() {
     ResetViewInput(false);
     LevelFileServices = LevelFileServiceSet();
     EditServices = EditServiceSet();
+    EditorServices = EditorServiceSet();
 }
 
 // Packs name/text pairs into an archive: a VLOD (the data archive) or a KVA.
@@ -55,6 +58,8 @@ class ResourceTest : public testing::Test {
 protected:
     void SetUp() override {
         ResetResourceGlobals();
+        // Messages go through the editor's one message box.
+        InstallMessageBoxServices();
         before_ = plat::CurrentDirectory();
         root_ = fs::canonical(dir_.path()).string();
     }

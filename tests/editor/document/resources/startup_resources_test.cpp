@@ -60,12 +60,18 @@ TEST_F(StartupResourcesTest, BuildsTheSourcesInOrderBelowTheProgramFolder) {
     EXPECT_STREQ(::GetWorkFolder(), At("work").c_str());
     std::unique_ptr<file_t> shape(::OpenResourceFile("LIGHT.GEM", 0, nullptr));
     EXPECT_NE(shape, nullptr);
+    shape.reset(::OpenResourceFile("light.gem", 1, nullptr));
+    EXPECT_NE(shape, nullptr) << "in the data archive alone";
+    shape.reset();
+    ClearResourceFolders();
+    EXPECT_EQ(DataArchive(), nullptr);
+    EXPECT_EQ(ResourceSourceCount(), 0);
 }
 
-TEST_F(StartupResourcesTest, MissingOrEmptyDataArchiveFailsWithOneMessageAndStillBuildsTheList) {
-    for (const bool empty : {false, true}) {
-        SCOPED_TRACE(empty ? "empty file" : "no file");
-        if (empty) testing_support::WriteText(At("ZIVS.DAT"), "");
+TEST_F(StartupResourcesTest, MissingEmptyOrDamagedDataArchiveFailsWithOneMessageAndStillBuildsTheList) {
+    for (const char* bytes : {static_cast<const char*>(nullptr), "", "not an archive"}) {
+        SCOPED_TRACE(bytes ? (*bytes ? "damaged file" : "empty file") : "no file");
+        if (bytes) testing_support::WriteText(At("ZIVS.DAT"), bytes);
         messages_.clear();
         EXPECT_FALSE(StartUp());
         EXPECT_EQ(messages_, (std::vector<std::string>{"File not found 'ZIVS.DAT'"}));

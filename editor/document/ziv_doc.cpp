@@ -1,0 +1,315 @@
+#include "editor/document/ziv_doc.h"
+
+#include <strings.h>
+#include <unistd.h>
+
+#include <cstring>
+
+#include "editor/document/app_hooks.h"
+#include "editor/document/commands/command_sets.h"
+#include "editor/document/commands/editor_command.h"
+#include "editor/document/commands/key_dispatch.h"
+#include "editor/document/frame_hooks.h"
+#include "editor/document/game_names.h"
+#include "editor/document/modes/tool_mode.h"
+#include "editor/document/object_mode_menu.h"
+#include "editor/document/resources/file_dialogs.h"
+#include "editor/document/resources/project_archives.h"
+#include "editor/document/resources/resource_files.h"
+#include "editor/document/string_ids.h"
+#include "editor/document/string_table.h"
+#include "editor/document/view_globals.h"
+#include "editor/document/view_table.h"
+#include "editor/document/ziv_messages.h"
+#include "level/editing/level_tree_state.h"
+#include "level/editing/undo_stack.h"
+#include "level/files/save_level.h"
+#include "level/files/side_file_writer.h"
+#include "level/services/editor_services.h"
+#include "level/services/settings_records.h"
+#include "library/file.h"
+#include "platform/ui/ansi_text.h"
+#include "platform/ui/message_box.h"
+
+namespace {
+
+// The framework's texts.
+constexpr const char kAskToSave[] = "Save changes to %1?";
+constexpr const char kFailedToOpen[] = "%1\nFailed to open document.";
+
+// Set while OnActivate runs: its own work raises activations too.
+bool gActivating = false;
+
+struct DocCommands {
+    static void Close(CZIVDoc& doc, unsigned) {
+        // The document is deleted by its close: nothing may follow.
+        if (doc.SaveModified()) doc.OnCloseDocument();
+    }
+    static void Save(CZIVDoc& doc, unsigned) { doc.DoFileSave(); }
+    static void SaveAs(CZIVDoc& doc, unsigned) { doc.DoSave(nullptr); }
+};
+
+const plat::CommandMapEntry<CZIVDoc> kDocumentCommands[] = {
+    {kCmdFileClose, kCmdFileClose, &DocCommands::Close, nullptr},
+    {kCmdFileSave, kCmdFileSave, &DocCommands::Save, nullptr},
+    {kCmdFileSaveAs, kCmdFileSaveAs, &DocCommands::SaveAs, nullptr},
+};
+
+// The level source's extension "lvx", or none (the save adds it).
+bool IsLevelSourceName(const char* path) {
+    const fname_t name(path);
+    const char* ext = name.GetExt();
+    return !ext || !*ext || strcasecmp(ext, "lvx") == 0;
+}
+
+}  // namespace
+
+CZIVDoc* ZivDocument() {
+    return dynamic_cast<CZIVDoc*>(theDocument);
+}
+
+// Construction, in this order: the base makes this theDocument with no tree
+// state; the view states of the previous level are forgotten and the views'
+// shared state cleared; no level path; the game's archive opened; the map
+// properties at their defaults; the selection arrays and the Object
+// Properties window, the restored-objects list cleared, view redraw enabled,
+// the key hook; the base command set alone, and the default tool mode.
+CZIVDoc::CZIVDoc() {
+    levelReady = 0;
+    gSettings.viewState.ClearViewStates();
+    ResetViewGlobals();
+    levelPath.reset();
+    OpenProjectArchives(GetDefaultArchiveName());
+    mapProperties.Reset();
+    InitSelection();
+    ClearRestoredObjects();
+    EnableViewRedraw();
+    InstallKeyHook();
+    InstallCommands(1, BaseCommandSet, nullptr);
+    SetToolMode(nullptr, 1);
+}
+
+CZIVDoc::~CZIVDoc() {
+    // An open that failed deletes its document without closing it.
+    CloseLevel();
+    if (theDocument == this) theDocument = nullptr;
+    NotifyDocumentChanged();
+}
+
+// The close, in this order: the key hook goes and the views stop drawing;
+// the default tool mode, and the base command set bound with no document so
+// that every command reports disabled; the undo list and the selection are
+// freed; the main script and the script actions are forgotten; the resource
+// list is emptied; the level path goes; the WAD list is freed and the
+// project's archives closed; the tree is destroyed with its tree state.
+void CZIVDoc::CloseLevel() {
+    if (levelClosed_) return;
+    levelClosed_ = true;
+    RemoveKeyHook();
+    SuppressViewRedraw();
+    SetToolMode(nullptr, 0);
+    theDocument = nullptr;
+    InstallCommands(1, BaseCommandSet, nullptr);
+    theDocument = this;
+    FreeUndo();
+    ReleaseSelection();
+    scripts.Clear();
+    levelScript_.clear();
+    resources.ClearResources();
+    levelPath.reset();
+    wads.clear();
+    CloseProjectArchives();
+    if (treeState) {
+        treeState->Destroy();
+        delete treeState;
+        treeState = nullptr;
+    }
+    levelReady = 0;
+}
+
+bool CZIVDoc::OnNewDocument() {
+    SetModifiedFlag(0);
+    return InitNewLevel();
+}
+
+bool CZIVDoc::OnOpenDocument(std::string& path) {
+    // The framework reads the file first and says so when it cannot.
+    file_t probe;
+    if (path.empty() || !probe.OpenRead(path.c_str())) {
+        MessageBoxText(FormatMessageText(kFailedToOpen, path.c_str()).c_str());
+        return false;
+    }
+    probe.Close();
+    SetModifiedFlag(0);
+    return LoadLevel(path);
+}
+
+bool CZIVDoc::OnSaveDocument(const char* path) {
+    // The writers need the level's file name: a level that has none yet is
+    // written under the name it is being saved as, and stays without one
+    // when that fails.
+    const bool untitled = !levelPath;
+    if (untitled && path && *path) SetLevelPath(path);
+    const bool saved = SaveLevel(path, 1);
+    // Only a level source gives the level its name; an export does not.
+    if (untitled && (!saved || !levelPath || !IsLevelSourceName(path))) levelPath.reset();
+    if (!saved) return false;
+    SetModifiedFlag(0);
+    return true;
+}
+
+void CZIVDoc::OnCloseDocument() {
+    CloseLevel();
+    delete this;
+}
+
+// Asked before every close, New and Open. With "Unsaved Query" on, a modified
+// level asks to be saved (Cancel, or a save that failed, keeps the level
+// open); off, unsaved changes are dropped. Either way a level that has a name
+// of its own gets its side file written.
+bool CZIVDoc::SaveModified() {
+    if (gSettings.general.unsavedQuery && IsModified()) {
+        const std::string name = title_.empty() ? kUntitledLevelName : title_;
+        switch (plat::ShowMessageBox(nullptr, plat::FromAnsi(FormatMessageText(kAskToSave, name.c_str())),
+                                     plat::FromAnsi(LoadResString(kStrAppTitle)),
+                                     plat::MB_YESNOCANCEL | plat::MB_ICONWARNING)) {
+            case plat::IDYES:
+                if (!DoFileSave()) return false;
+                break;
+            case plat::IDNO:
+                break;
+            default:
+                return false;
+        }
+    }
+    // An empty or untitled name would give a side file named ".ziv" or
+    // "untitled.ziv" beside whatever folder is current.
+    if (levelPath && IsLevelNamed(levelPath->GetFullPath())) WriteEditorFile(levelPath->GetFullPath());
+    return true;
+}
+
+bool CZIVDoc::DoSave(const char* path, bool replace) {
+    std::string target = path ? path : "";
+    if (target.empty()) {
+        const char* proposal = levelPath && levelPath->GetFileName() && *levelPath->GetFileName()
+                                   ? levelPath->GetFileName()
+                                   : kUntitledLevelName;
+        target = FileSaveDialog(kFileKindSaveLevel, proposal, nullptr);
+        if (target.empty()) return false;
+    }
+    if (!OnSaveDocument(target.c_str())) return false;
+    if (replace) SetPathName(target.c_str());
+    return true;
+}
+
+bool CZIVDoc::DoFileSave() {
+    // A file that cannot be written is saved under another name instead.
+    if (pathName_.empty() ||
+        (::access(pathName_.c_str(), F_OK) == 0 && ::access(pathName_.c_str(), W_OK) != 0))
+        return DoSave(nullptr);
+    return DoSave(pathName_.c_str());
+}
+
+void CZIVDoc::SetPathName(const char* path, bool addToRecentList) {
+    pathName_ = path && *path ? file_t::AbsPath(path) : std::string();
+    SetTitle(fname_t(pathName_.c_str()).GetFileName());
+    if (addToRecentList) AddToRecentFileList(pathName_.c_str());
+}
+
+void CZIVDoc::SetTitle(const char* title) {
+    if (levelPath && levelPath->GetFileName() && *levelPath->GetFileName())
+        title_ = levelPath->GetFileName();
+    else
+        title_ = title ? title : "";
+    NotifyDocumentChanged();
+}
+
+bool CZIVDoc::OnCmdMsg(unsigned id, plat::CmdUI* ui) {
+    return plat::DispatchCommandMap(*this, kDocumentCommands, id, ui);
+}
+
+void CZIVDoc::CompleteLoad() {
+    OnLevelLoaded();
+    BuildObjectModeMenu();
+}
+
+void CZIVDoc::OnActivate(int) {
+    if (!levelReady || gActivating) return;
+    gActivating = true;
+    SetModifiedFlag(IsModified());
+    ShowModeStatus();
+    gActivating = false;
+}
+
+void CZIVDoc::SetLevelPath(const char* path) {
+    if (path && *path)
+        levelPath = std::make_unique<fname_t>(path);
+    else
+        levelPath.reset();
+}
+
+const char* CZIVDoc::GetPaletteFileName() const {
+    return mapProperties.paletteFile.empty() ? nullptr : mapProperties.paletteFile.c_str();
+}
+
+const char* CZIVDoc::GetMainScriptName() const {
+    if (const char* name = scripts.GetMainScriptName()) return name;
+    return levelScript_.empty() ? nullptr : levelScript_.c_str();
+}
+
+uint32_t CZIVDoc::GetFogColor(int index) const {
+    return index >= 0 && index < 4 ? PackColor(mapProperties.fog[index]) : 0;
+}
+
+const fname_t* CZIVDoc::GetWadEntry(int index) const {
+    return index >= 0 && index < int(wads.size()) ? &wads[size_t(index)] : nullptr;
+}
+
+void CZIVDoc::SetStatusPaneText(int paneId, const char* text) {
+    FrameSetStatusPaneText(paneId, text);
+}
+
+CResourceEntry* CZIVDoc::AddResource(const char* fileName) {
+    return resources.AddResource(fileName);
+}
+
+void CZIVDoc::ReleaseResource(CResourceEntry* entry) {
+    resources.ReleaseResource(entry);
+}
+
+void CZIVDoc::ReleaseResourceByName(const char* fileName) {
+    resources.ReleaseResourceByName(fileName);
+}
+
+int CZIVDoc::LoadResource(CResourceEntry* entry, int) {
+    return resources.LoadResource(entry);
+}
+
+const fname_t* CZIVDoc::FindOrAddWadEntry(const char* name) {
+    if (!name || !*name) return nullptr;
+    std::string full;
+    if (name[0] == '/' || name[0] == '\\')
+        full = name;
+    else
+        JoinPath(searchpath::GetWorkFolder(), name, full);
+    for (const fname_t& entry : wads)
+        if (strcasecmp(entry.GetFullPath(), full.c_str()) == 0) return &entry;
+    wads.emplace_back(full.c_str());
+    return &wads.back();
+}
+
+void CZIVDoc::ApplyLevelPalette(const uint8_t* palette) {
+    hasLevelPalette_ = palette != nullptr;
+    if (palette) std::memcpy(levelPalette_, palette, sizeof levelPalette_);
+}
+
+void CZIVDoc::SetLevelPalette(const char* fileName) {
+    mapProperties.paletteFile = fileName ? fileName : "";
+}
+
+void CZIVDoc::SetMainScript(const char* fileName) {
+    // Only the game's main script is scanned; a level that names another
+    // script must not lose the name when it is saved.
+    levelScript_ = fileName ? fileName : "";
+    scripts.SetMainScript(fileName, false);
+}

@@ -1,0 +1,157 @@
+#pragma once
+// CZIVDoc: the editor's one document. It owns the open level (through the
+// level model's share, CLevelDocument) and what belongs to it: the level's
+// file name, the map properties, the resource list with the game's scripts,
+// the WAD list and the level palette. It is made for every New and Open and
+// deleted when its level closes; theDocument points at it meanwhile. While it
+// exists the project's archives are open.
+//
+// The members named after the framework's (OnNewDocument, OnOpenDocument,
+// OnSaveDocument, OnCloseDocument, SaveModified, DoSave, the path name and
+// the title) keep the framework's contract: the application calls them, and
+// the document's own commands (Close, Save, Save As) arrive through
+// OnCmdMsg.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "editor/document/map_properties.h"
+#include "editor/document/resources/project_scripts.h"
+#include "editor/document/resources/resource_host.h"
+#include "editor/document/resources/resource_list.h"
+#include "level/services/level_document.h"
+#include "library/file_name.h"
+#include "platform/ui/command_target.h"
+
+// Command ids of the framework's document commands.
+inline constexpr unsigned kCmdFileClose = 57602;
+inline constexpr unsigned kCmdFileSave = 57603;
+inline constexpr unsigned kCmdFileSaveAs = 57604;
+
+// The title of a new level before it has a name.
+inline constexpr const char kUntitledLevelName[] = "untitled.lvx";
+
+class CZIVDoc : public CLevelDocument, public plat::CommandTarget, public IResourceHost {
+public:
+    // Becomes theDocument; see the construction order in the source.
+    CZIVDoc();
+    // theDocument is cleared; a level still open is closed first.
+    ~CZIVDoc() override;
+
+    // --- The framework's document.
+    // Creates an empty level (InitNewLevel); false when it could not.
+    bool OnNewDocument();
+    // Loads the file as the level (LoadLevel); false with the framework's
+    // message when the file cannot be read, or when it is no level. A
+    // relative path is rewritten as LoadLevel says.
+    bool OnOpenDocument(std::string& path);
+    // Saves the level (the format by the path's extension, the old file kept
+    // as ".bak"); clears the modified flag when that worked.
+    bool OnSaveDocument(const char* path);
+    // CloseLevel, then the document is deleted: the caller must not touch it
+    // afterwards.
+    void OnCloseDocument();
+    // Asked before the level closes: false when the user cancelled (or a save
+    // he asked for failed). Writes the side file of a named level.
+    bool SaveModified();
+    // Save As for an empty path (asking for a name first), else a save to the
+    // path; with replace the path becomes the document's path name.
+    bool DoSave(const char* path, bool replace = true);
+    // Save: to the document's path, or Save As when it has none.
+    bool DoFileSave();
+
+    // The framework's path name (the file the document was opened from or
+    // last saved as; empty while untitled) and title.
+    const std::string& GetPathName() const { return pathName_; }
+    void SetPathName(const char* path, bool addToRecentList = true);
+    const std::string& GetTitle() const { return title_; }
+    // Uses the level's file name instead of the title while it has one.
+    void SetTitle(const char* title);
+
+    // Commands 57602 (Close), 57603 (Save) and 57604 (Save As).
+    bool OnCmdMsg(unsigned id, plat::CmdUI* ui) override;
+
+    // --- The editor's document.
+    // The order of CloseLevel is in the source; the framework deletes the
+    // document after it.
+    void CloseLevel();
+    // After every New and Open that made a document: OnLevelLoaded, then the
+    // Object Mode menus.
+    void CompleteLoad();
+    // The main frame was activated: the modified flag and the mode status
+    // are shown anew (not while the level is not ready, nor from within
+    // itself).
+    void OnActivate(int activating);
+
+    // Level loading (level_loading.cpp).
+    bool InitNewLevel();
+    // path: the file; a relative path is rewritten to the file's name in the
+    // level's folder, which becomes the current folder.
+    bool LoadLevel(std::string& path);
+    void OnLevelLoaded();
+
+    // The WAD list: the entry of the file (made absolute against the work
+    // folder), added when it is not there yet (compared without case).
+    const fname_t* FindOrAddWadEntry(const char* name);
+    // The level palette as read from the level (256 red, green, blue);
+    // null while it has none.
+    const uint8_t* GetLevelPalette() const { return hasLevelPalette_ ? levelPalette_ : nullptr; }
+    void ApplyLevelPalette(const uint8_t* palette);
+    // The level palette's file name.
+    void SetLevelPalette(const char* fileName);
+    // The script the level names: kept to be written back as it was read,
+    // and the game's scripts' main script when it is the game's main script.
+    void SetMainScript(const char* fileName);
+
+    // --- Hooks of the level model's share.
+    const fname_t* GetLevelPath() const override { return levelPath.get(); }
+    // An empty path (a new level) leaves the level without a file name.
+    void SetLevelPath(const char* path) override;
+    const char* GetPaletteFileName() const override;
+    // The main script of the game's scripts, else the script the level named.
+    const char* GetMainScriptName() const override;
+    int GetNexus() const override { return mapProperties.nexus; }
+    float GetSunAzimuth() const override { return mapProperties.sunAzimuth; }
+    float GetSunElevation() const override { return mapProperties.sunElevation; }
+    uint32_t GetFogColor(int index) const override;
+    uint32_t GetSunColor() const override { return PackColor(mapProperties.sun); }
+    uint32_t GetAmbientColor() const override { return PackColor(mapProperties.ambient); }
+    int GetWadCount() const override { return int(wads.size()); }
+    const fname_t* GetWadEntry(int index) const override;
+    void SetStatusPaneText(int paneId, const char* text) override;
+    // The resource list's.
+    CResourceEntry* AddResource(const char* fileName) override;
+    void ReleaseResource(CResourceEntry* entry) override;
+    void ReleaseResourceByName(const char* fileName) override;
+    int LoadResource(CResourceEntry* entry, int flags) override;
+
+    // --- What the resource list needs of its owner (resource_host.h).
+    // A compiled level shown as a map entity: its level source read whole,
+    // without entities or editor blocks (level_loading.cpp).
+    std::unique_ptr<CLevelObj> LoadLevelGroup(const char* path) override;
+
+    // 1 from the end of a load until the level closes.
+    int levelReady = 0;
+    // The level's file name; null while the level is new and untitled.
+    std::unique_ptr<fname_t> levelPath;
+    MapProperties mapProperties;
+    // The files the level and its scripts use, and the game's scripts with
+    // the actions found in them.
+    CResourceList resources{this};
+    CProjectScripts scripts{resources};
+    // The level's WAD files, full paths, in the order the level lists them.
+    std::vector<fname_t> wads;
+
+private:
+    std::string pathName_;
+    std::string title_;
+    bool levelClosed_ = false;
+    std::string levelScript_;
+    bool hasLevelPalette_ = false;
+    uint8_t levelPalette_[768] = {};
+};
+
+// theDocument as the editor's document; null while none is open.
+CZIVDoc* ZivDocument();

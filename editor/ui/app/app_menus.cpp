@@ -1,0 +1,81 @@
+#include "editor/ui/app/app_menus.h"
+
+#include "editor/document/ziv_doc.h"
+#include "editor/ui/app/app_commands.h"
+
+namespace {
+
+using plat::MenuItem;
+using plat::MenuModel;
+
+constexpr const char kRecentFileText[] = "Recent File";
+
+plat::MenuPtr FileMenu(bool document) {
+    auto file = MenuModel::Create({
+        MenuItem::Command("&New\tCtrl+N", kCmdFileNew),
+        MenuItem::Command("&Open...\tCtrl+O", kCmdFileOpen),
+    });
+    if (document) {
+        file->Append(MenuItem::Command("&Close", kCmdFileClose));
+        file->Append(MenuItem::Command("&Save\tCtrl+S", kCmdFileSave));
+        file->Append(MenuItem::Command("Save &As...", kCmdFileSaveAs));
+    }
+    file->Append(MenuItem::Separator());
+    file->Append(MenuItem::Command(kRecentFileText, kCmdFileMru1));
+    file->Append(MenuItem::Separator());
+    file->Append(MenuItem::Command("E&xit", kCmdAppExit));
+    return file;
+}
+
+bool IsRecentItem(const MenuItem& item) {
+    return item.isCommand() && item.id >= kCmdFileMru1 && item.id <= kCmdFileMruLast;
+}
+
+}  // namespace
+
+plat::MenuPtr MakeFrameMenu() {
+    return MenuModel::Create({
+        MenuItem::Popup("&File", FileMenu(false)),
+        MenuItem::Popup("&Help", MenuModel::Create({MenuItem::Command("&About ZIV...", kCmdAppAbout)})),
+    });
+}
+
+plat::MenuPtr MakeDocumentMenu() {
+    auto objectMode = MenuModel::Create({
+        MenuItem::Command("&All Objects", kCmdObjectModeAll),
+        MenuItem::Separator(),
+    });
+    return MenuModel::Create({
+        MenuItem::Popup("&File", FileMenu(true)),
+        MenuItem::Popup("&Edit", MenuModel::Create({MenuItem::Popup("Object Mode", objectMode)})),
+        MenuItem::Popup("&View", MenuModel::Create({MenuItem::Command("Default Layout", kCmdDefaultLayout)})),
+        MenuItem::Popup("&Help", MenuModel::Create({
+                                     MenuItem::Command("Tutorial", kCmdTutorial),
+                                     MenuItem::Command("&About ZIV...", kCmdAppAbout),
+                                 })),
+    });
+}
+
+bool FillRecentFileItems(plat::MenuModel& popup, const std::vector<std::string>& names) {
+    int at = -1;
+    for (int i = 0; i < popup.Count();) {
+        if (IsRecentItem(popup.Item(i))) {
+            if (at < 0) at = i;
+            popup.Remove(i);
+        } else {
+            ++i;
+        }
+    }
+    if (at < 0) return false;
+    int inserted = 0;
+    for (size_t slot = 0; slot < names.size() && slot <= kCmdFileMruLast - kCmdFileMru1; ++slot) {
+        if (names[slot].empty()) continue;
+        popup.Insert(at + inserted++, MenuItem::Command(names[slot], kCmdFileMru1 + unsigned(slot)));
+    }
+    if (inserted == 0) {
+        MenuItem empty = MenuItem::Command(kRecentFileText, kCmdFileMru1);
+        empty.enabled = false;
+        popup.Insert(at, empty);
+    }
+    return true;
+}

@@ -1,0 +1,208 @@
+// The built program ZIV, run as a user runs it: without a display, and under
+// a real X server (Xvfb) with keys typed through it.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "platform/os/process.h"
+#include "tests/platform/os/scoped_env.h"
+#include "tests/support/file_bytes.h"
+#include "tests/support/recorded_args.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using testing_support::ReadBytes;
+
+fs::path SourceRoot() {
+    const char* data = std::getenv("ZIV_TEST_DATA");
+    return data ? fs::path(data).parent_path().parent_path() : fs::path(".");
+}
+
+bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        std::this_thread::sleep_for(50ms);
+    }
+    return true;
+}
+
+// The exit status, -1 for a signal, -2 when it did not end in time (it is
+// killed then).
+int WaitExit(pid_t pid, std::chrono::milliseconds limit) {
+    int status = 0;
+    const bool ended = WaitFor([&] { return waitpid(pid, &status, WNOHANG) == pid; }, limit);
+    if (!ended) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+        return -2;
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// What a command prints (its first line), run through the shell.
+std::string Output(const std::string& command) {
+    std::string out;
+    if (FILE* pipe = popen((command + " 2>/dev/null").c_str(), "r")) {
+        char buffer[512];
+        while (fgets(buffer, sizeof buffer, pipe)) out += buffer;
+        pclose(pipe);
+    }
+    return out;
+}
+
+bool OnPath(const char* program) {
+    return !Output(std::string("command -v ") + program).empty();
+}
+
+// The program folder of the build copied (the program writes its settings
+// beside itself), the sample level in a folder of its own, and the user's
+// configuration folder redirected.
+class ZivProgram : public testing::Test {
+protected:
+    void SetUp() override {
+        const fs::path build = fs::path(testing_support::BuildDir()) / "ziv";
+        fs::create_directories(program);
+        for (const char* file : {"ZIV", "ZIVS.DAT", "BYXBase.so"}) {
+            std::error_code ec;
+            fs::create_hard_link(build / file, program / file, ec);
+            if (ec) fs::copy_file(build / file, program / file);
+        }
+        fs::create_directories(levels);
+        for (const char* file : {"sample.lvx", "sample.wad", "sample.raw"})
+            fs::copy_file(SourceRoot() / "samples" / file, levels / file);
+        original = ReadBytes((levels / "sample.lvx").string());
+        env.Set("XDG_CONFIG_HOME", dir.file("cfg"));
+        env.Set("SOURCE_DATE_EPOCH", "1767268800");
+    }
+    // ZIV with the sample named relative to the folder it starts in.
+    pid_t Start() {
+        plat::ProcessStart start;
+        start.program = (program / "ZIV").string();
+        start.args = {"ZIV", "levels/sample.lvx"};
+        start.workFolder = dir.path().string();
+        pid_t pid = -1;
+        int error = 0;
+        EXPECT_TRUE(plat::StartProcess(start, &pid, &error)) << error;
+        return pid;
+    }
+    std::string Profile() const { return testing_support::ReadText(dir.file("cfg/ZIVS/ZIV.ini")); }
+
+    testing_support::TempDir dir;
+    testing_support::ScopedEnv env;
+    fs::path program = dir.path() / "prog";
+    fs::path levels = dir.path() / "levels";
+    std::vector<uint8_t> original;
+};
+
+TEST_F(ZivProgram, WithoutADisplayItOpensTheLevelAndEndsOnSigterm) {
+    env.Unset("DISPLAY");
+    env.Unset("WAYLAND_DISPLAY");
+    env.Unset("QT_QPA_PLATFORM");
+    const pid_t pid = Start();
+    ASSERT_GT(pid, 0);
+    // Start-up leaves the folder it was started in (for the program folder,
+    // then the level's) once it takes termination signals.
+    const fs::path proc = "/proc/" + std::to_string(pid) + "/cwd";
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            std::error_code ec;
+            const fs::path cwd = fs::read_symlink(proc, ec);
+            return !ec && cwd != dir.path();
+        },
+        60s));
+    kill(pid, SIGTERM);
+    EXPECT_EQ(WaitExit(pid, 60s), 0);
+    EXPECT_NE(Profile().find("File1=" + (levels / "sample.lvx").string()), std::string::npos) << Profile();
+    EXPECT_TRUE(fs::exists(levels / "sample.ziv")) << "the level was open and closed";
+    EXPECT_EQ(ReadBytes((levels / "sample.lvx").string()), original);
+    EXPECT_TRUE(fs::exists(program / "ZIVS.CFG")) << "settings are written beside the program";
+}
+
+// Xvfb on a free display for the test's lifetime.
+class VirtualDisplay {
+public:
+    VirtualDisplay() {
+        for (int n = 90; n < 140 && pid_ <= 0; ++n) {
+            if (fs::exists("/tmp/.X" + std::to_string(n) + "-lock")) continue;
+            plat::ProcessStart start;
+            start.program = Output("command -v Xvfb");
+            while (!start.program.empty() && start.program.back() == '\n') start.program.pop_back();
+            start.args = {"Xvfb", ":" + std::to_string(n), "-screen", "0", "1024x768x24", "-nolisten", "tcp"};
+            int error = 0;
+            if (!plat::StartProcess(start, &pid_, &error)) return;
+            const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
+            if (WaitFor([&] { return fs::exists(socket); }, 10s)) {
+                name_ = ":" + std::to_string(n);
+            } else {
+                kill(pid_, SIGTERM);
+                waitpid(pid_, nullptr, 0);
+                pid_ = -1;
+            }
+        }
+    }
+    ~VirtualDisplay() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            WaitExit(pid_, 10s);
+        }
+    }
+    const std::string& name() const { return name_; }
+
+private:
+    pid_t pid_ = -1;
+    std::string name_;
+};
+
+TEST_F(ZivProgram, UnderAnXServerItShowsItsWindowAndSavesOnCtrlS) {
+    for (const char* tool : {"Xvfb", "xdotool", "xwininfo"})
+        ASSERT_TRUE(OnPath(tool)) << tool << " is missing: scripts/setup installs it";
+    VirtualDisplay display;
+    ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
+    env.Set("DISPLAY", display.name());
+    env.Set("QT_QPA_PLATFORM", "xcb");
+    const pid_t pid = Start();
+    ASSERT_GT(pid, 0);
+
+    std::string window;
+    const bool shown = WaitFor(
+        [&] {
+            window = Output("xdotool search --onlyvisible --name '^ZIV - sample.lvx$'");
+            return !window.empty();
+        },
+        60s);
+    if (!shown) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        FAIL() << "no window appeared";
+    }
+    window = window.substr(0, window.find('\n'));
+    const std::string info = Output("xwininfo -id " + window);
+    EXPECT_NE(info.find("Map State: IsViewable"), std::string::npos) << info;
+    EXPECT_NE(Output("xwininfo -root -tree").find("\"ZIV - sample.lvx\""), std::string::npos);
+
+    // Ctrl+S typed into the window saves the level: the old file becomes the
+    // backup, the new one has the same bytes.
+    Output("xdotool windowfocus --sync " + window);
+    Output("xdotool key --clearmodifiers ctrl+s");
+    EXPECT_TRUE(WaitFor([&] { return fs::exists(levels / "sample.bak"); }, 20s)) << "Ctrl+S saved nothing";
+    EXPECT_EQ(ReadBytes((levels / "sample.lvx").string()), original);
+
+    kill(pid, SIGTERM);
+    EXPECT_EQ(WaitExit(pid, 60s), 0);
+    EXPECT_TRUE(Output("xdotool search --name '^ZIV'").empty()) << "the window is gone";
+}
+
+}  // namespace
