@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "editor/document/textures/view_palette.h"
+#include "editor/document/view_table.h"
 #include "editor/ui/controls/color_swatch.h"
 #include "platform/ui/color_dialog.h"
 #include "platform/ui/file_dialog.h"
@@ -38,6 +39,8 @@ protected:
     void SetUp() override {
         ViewTest::SetUp();
         ResetPreferencesState();
+        // Redraws reach the views through the table, as at start-up.
+        InstallViewTableServices();
         savedPalette = TheViewPalette();
         MakeLevel();
         gViews.defaultRenderer2D = &probe;

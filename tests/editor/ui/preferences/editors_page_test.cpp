@@ -118,7 +118,7 @@ TEST_F(EditorsPageTest, SystemDefaultShowsTheDesktopsProgramReadOnly) {
     ClickRow(List(), kWav);
     EXPECT_EQ(Radios(), (std::vector<int>{1, 0, 0}));
     EXPECT_EQ(Text(&Page(), CEditorsPage::kProgramEdit), dir.file("bin/player"));
-    EXPECT_EQ(Text(&Page(), CEditorsPage::kCommandEdit), "--queue %1");
+    EXPECT_EQ(Text(&Page(), CEditorsPage::kCommandEdit), "--queue \"%1\"");
     EXPECT_TRUE(ReadOnly(CEditorsPage::kProgramEdit));
     EXPECT_TRUE(Enabled(&Page(), CEditorsPage::kCommandEdit));
     EXPECT_FALSE(Enabled(&Page(), CEditorsPage::kChooseProgram));

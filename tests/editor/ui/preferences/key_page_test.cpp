@@ -83,8 +83,11 @@ TEST_F(KeyPageTest, OneLinePerEntryWithTheCommandsName) {
     gShortcutTable[kCutEntry].argument = 0;
     EXPECT_EQ(ShortcutListLine(gShortcutTable[kCutEntry]), "Cut");
     // The default table has no arguments: no line carries a number.
-    for (int i = 0; i < list->count(); ++i)
-        if (i != kCutEntry) EXPECT_EQ(plat::ListBox_GetText(list, i).find('#'), std::string::npos) << i;
+    for (int i = 0; i < list->count(); ++i) {
+        if (i != kCutEntry) {
+            EXPECT_EQ(plat::ListBox_GetText(list, i).find('#'), std::string::npos) << i;
+        }
+    }
 }
 
 TEST_F(KeyPageTest, NothingSelectedNothingToAssignOrDelete) {
@@ -141,17 +144,22 @@ TEST_F(KeyPageTest, AssigningAKeyInUseIsRefusedWithItsOwner) {
 }
 
 TEST_F(KeyPageTest, AssignDeleteDefaultAndUndo) {
+    // Cut has a key of the user's when the dialog opens.
+    gShortcutTable[kCutEntry].key = 0x10058;
     OpenOnKey();
+    EXPECT_EQ(Buttons(), (std::vector<bool>{true, false, true}));
     Select(kCutEntry);
-    Press(Qt::Key_X, Qt::ControlModifier);
-    Click(&Page(), CKeyPage::kAssign);
-    EXPECT_EQ(gShortcutTable[kCutEntry].key, 0x10058);
     EXPECT_EQ(Current(), " <Ctrl+X>");
+    Press(Qt::Key_X, Qt::ControlModifier | Qt::ShiftModifier);
+    Click(&Page(), CKeyPage::kAssign);
+    EXPECT_EQ(gShortcutTable[kCutEntry].key, 0x30058);
+    EXPECT_EQ(Current(), " <Shift+Ctrl+X>");
     EXPECT_EQ(Buttons(), (std::vector<bool>{true, true, true}));
     Select(kUndoEntry);
     Click(&Page(), CKeyPage::kDelete);
     EXPECT_EQ(gShortcutTable[kUndoEntry].key, 0);
     EXPECT_EQ(Current(), "< undefined >");
+    EXPECT_FALSE(Enabled(&Page(), CKeyPage::kDelete)) << "nothing left to delete";
     // Default, then Undo: the keys as they were before Default.
     Click(dialog.get(), CPreferencesDlg::kDefaultButton);
     EXPECT_EQ(gShortcutTable[kCutEntry].key, 0);
@@ -159,19 +167,20 @@ TEST_F(KeyPageTest, AssignDeleteDefaultAndUndo) {
     EXPECT_EQ(Current(), " <Ctrl+Z>");
     EXPECT_EQ(Buttons(), (std::vector<bool>{false, true, true}));
     Click(dialog.get(), CPreferencesDlg::kUndoButton);
-    EXPECT_EQ(gShortcutTable[kCutEntry].key, 0);
-    EXPECT_EQ(gShortcutTable[kUndoEntry].key, 0x1005A) << "Undo returns to the opening keys";
+    EXPECT_EQ(gShortcutTable[kCutEntry].key, 0x10058) << "Undo returns to the opening keys";
+    EXPECT_EQ(gShortcutTable[kUndoEntry].key, 0x1005A);
+    EXPECT_EQ(Buttons(), (std::vector<bool>{true, false, true}));
     // Applied changes are the new undo point and survive Cancel.
     Select(kCutEntry);
-    Press(Qt::Key_X, Qt::ControlModifier);
+    Press(Qt::Key_X, Qt::ControlModifier | Qt::ShiftModifier);
     Click(&Page(), CKeyPage::kAssign);
     Click(dialog.get(), CPreferencesDlg::kApplyButton);
-    EXPECT_EQ(gShortcutTable[kCutEntry].appliedKey, 0x10058);
+    EXPECT_EQ(gShortcutTable[kCutEntry].appliedKey, 0x30058);
     EXPECT_EQ(Buttons(), (std::vector<bool>{true, false, true}));
     Select(kCopyEntry);
     Click(&Page(), CKeyPage::kDelete);
     Click(dialog.get(), plat::IDCANCEL);
-    EXPECT_EQ(gShortcutTable[kCutEntry].key, 0x10058);
+    EXPECT_EQ(gShortcutTable[kCutEntry].key, 0x30058);
     EXPECT_EQ(gShortcutTable[kCopyEntry].key, 0x10043);
 }
 
@@ -218,8 +227,10 @@ TEST_F(KeyPageTest, TabLeavesTheCaptureEditAndEscapeClosesTheDialog) {
 class KeyPageViewTest : public views_test::ViewWindowTest {
 protected:
     void SetUp() override {
-        ViewWindowTest::SetUp();
+        // The preferences first: their reset clears the program folder
+        // that the views' set-up points at the test plug-ins.
         ResetPreferencesState();
+        ViewWindowTest::SetUp();
         InstallCommands(1, gRecords, nullptr);
         gUndoRuns = 0;
         plat::InstallKeyRouter();
