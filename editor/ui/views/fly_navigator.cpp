@@ -96,7 +96,7 @@ void CFlyNavigator::Worker() {
     std::unique_lock<std::mutex> lock(mutex_);
     while (running_.load()) {
         StepLocked();
-        wake_.wait_for(lock, std::chrono::milliseconds(kStepMilliseconds),
+        wake_.wait_for(lock, std::chrono::milliseconds(stepMilliseconds_),
                        [this] { return !running_.load(); });
     }
 }

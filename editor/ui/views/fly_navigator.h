@@ -18,7 +18,8 @@ public:
     static constexpr int kSteeringCount = 10;
     static constexpr int kStepMilliseconds = 50;
 
-    CFlyNavigator() = default;
+    // The worker steps every stepMilliseconds (tests take longer ones).
+    explicit CFlyNavigator(int stepMilliseconds = kStepMilliseconds) : stepMilliseconds_(stepMilliseconds) {}
     // Stops a worker that still runs and leaves the registry.
     ~CFlyNavigator() override;
     CFlyNavigator(const CFlyNavigator&) = delete;
@@ -62,6 +63,7 @@ private:
     void ReportLocked();
     void Worker();
 
+    const int stepMilliseconds_;
     mutable std::mutex mutex_;
     std::condition_variable wake_;
     std::atomic<bool> running_{false};
