@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "editor/document/modes/mode_commands.h"
 #include "editor/document/string_ids.h"
 #include "editor/ui/views/view_2d.h"
 #include "level/editing/working_copy.h"
@@ -16,13 +17,6 @@
 using namespace input_test;
 
 namespace {
-
-// The mode commands as the command table runs them.
-void RunVertexCommand(EditorCommand* command, int, int) {
-    const char* names[] = {"Vertex Move", "Edge Move", "Face Move"};
-    InstallVertexEditMode(command->index, names[command->index - kCommandVertexMove],
-                          int(command->parameter));
-}
 
 int Enabled(EditorCommand* command) {
     return command->enabled = 1;
@@ -35,8 +29,16 @@ protected:
         MakeEmptyLevel();
         gSettings.editor.snapping = 0;
         for (int i = 0; i < 3; ++i)
-            commands_[i] = EditorCommand{kCommandVertexMove + i, 0, &RunVertexCommand, 0, 0, 4 + i, 0,
-                                         &CommandInstallNothing, 0, &Enabled};
+            commands_[i] = EditorCommand{kCommandVertexMove + i,
+                                         0,
+                                         &ModeCommandExecute,
+                                         0,
+                                         0,
+                                         4 + i,
+                                         0,
+                                         &CommandInstallNothing,
+                                         0,
+                                         &Enabled};
         commands_[3] = EditorCommand{kCommandEndIndex, 0, nullptr, 0, 0, 0, 0, nullptr, 0, nullptr};
         InstallCommands(1, commands_, nullptr);
         top_ = static_cast<CZIVView2D*>(OpenView(kViewTop, 0));
