@@ -142,7 +142,9 @@ int CWadFile::Load(file_t* file) {
         return 0;
     const int32_t count = I32(header + 4);
     const int32_t directoryOffset = I32(header + 8);
-    if (directoryOffset < 0 || directoryOffset >= file->GetLen()) return 0;
+    // An archive without entries ends with its header: its empty directory
+    // then starts at the file's end.
+    if (directoryOffset < 0 || directoryOffset > file->GetLen()) return 0;
     if (count == 0) {
         modified = 0;
         return 1;
