@@ -16,10 +16,15 @@ inline void ResetCompilerState() {
     ResetOptions();
     ResetWarnings();
     ClearEntities();
-    gLevel.Reset();
     gDetailBlockCount = 0;
     gOrdinaryDetailBlocks.clear();
     gVis.Clear();
+}
+
+// The level image too (its stores are large: only the targets that use it clear it).
+inline void ResetCompilerAndLevel() {
+    ResetCompilerState();
+    gLevel.Reset();
 }
 
 // Runs body; false when it stopped with a critical error.

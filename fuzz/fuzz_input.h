@@ -27,12 +27,18 @@ inline std::string InputFile(const uint8_t* data, size_t size) {
     return "/proc/self/fd/" + std::to_string(fd);
 }
 
-// A folder of this process for the files a target writes (its round trips), removed at exit.
+// A folder of this process for the files a target writes (its round trips), removed at exit. It
+// lies in memory where the system has a memory file system: the writers flush every file to the
+// disk, which would otherwise take most of the time.
 inline const std::string& ScratchFolder() {
     static const struct Scratch {
         Scratch() {
             const char* tmp = std::getenv("TMPDIR");
-            std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/ziv-fuzz-XXXXXX";
+            std::error_code error;
+            const char* base = tmp && *tmp                                        ? tmp
+                               : std::filesystem::is_directory("/dev/shm", error) ? "/dev/shm"
+                                                                                  : "/tmp";
+            std::string pattern = std::string(base) + "/ziv-fuzz-XXXXXX";
             Check(mkdtemp(pattern.data()) != nullptr);
             path = pattern;
         }

@@ -1,7 +1,8 @@
 // libFuzzer target: the editor's settings file ZIVS.CFG (CSettingsStore::Load with all thirteen
 // sections). What loads is saved and loaded again into a store at its defaults: the second save
-// holds the same records as the first, and the shortcut table follows the load rule of its
-// stored pairs (shortcut_keys.h).
+// holds the same records as the first but for the shortcut keys, which follow the load rule of
+// their stored pairs (shortcut_keys.h), and the file-type rows, which loading settles; saved once
+// more, the file comes out as the same bytes.
 #include <cstdio>
 #include <map>
 #include <string>
@@ -55,15 +56,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Load(fuzz::InputFile(data, size));
     const std::vector<int32_t> keys = fuzz::ShortcutKeys();
     const std::string path = fuzz::ScratchFile("ZIVS.CFG");
-    auto first = Records(Save(path));
-    Check(first.size() == kSettingsSectionCount);
+    const std::vector<uint8_t> first = Save(path);
+    auto firstRecords = Records(first);
+    Check(firstRecords.size() == kSettingsSectionCount);
 
     Load(path);
     fuzz::CheckReloadedKeys(keys, fuzz::ShortcutKeys(), false);
-    auto second = Records(Save(path));
-    first.erase(6);
-    second.erase(6);
-    Check(first == second);
+    const std::vector<uint8_t> second = Save(path);
+    auto secondRecords = Records(second);
+    // Loading settles the file-type rows that have no program yet (the program start assigns
+    // them), so section 13 may change once, like the keys of section 6.
+    for (int changing : {6, 13}) {
+        firstRecords.erase(changing);
+        secondRecords.erase(changing);
+    }
+    Check(firstRecords == secondRecords);
+
+    // Once settled, a file loads and saves as the same bytes.
+    Load(path);
+    Check(Save(path) == second);
     ResetSettingsForTests();
     return 0;
 }
