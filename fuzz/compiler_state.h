@@ -1,7 +1,7 @@
 #pragma once
 // What the compiler fuzz targets share: the process-wide state of the compiler (options, warnings,
-// the entity table, the level image, the visibility data) back to its start for every input, and
-// the critical error, which is how the compiler refuses a file, caught.
+// the entity table, the level image, the visibility data) emptied for every input, and the
+// critical error, which is how the compiler refuses a file, caught.
 #include "compiler/core/common/critical_error.h"
 #include "compiler/core/common/warning.h"
 #include "compiler/core/lvc/level_image.h"
@@ -12,19 +12,23 @@
 
 namespace fuzz {
 
+// Back to the state of program start as far as any reader can tell. The entity table and the
+// level image are large: only the rows in use are cleared (rows beyond the count are always
+// clear), and the level image's stores are emptied by their lengths, not zeroed, since nothing
+// reads them beyond their lengths. Doing it all would take most of a target's time.
 inline void ResetCompilerState() {
     ResetOptions();
     ResetWarnings();
-    ClearEntities();
+    for (int32_t row = 0; row < gEntityCount; ++row) gEntities[row].Clear();
+    gEntityCount = 0;
+    gPlacedObjectSlots = 0;
     gDetailBlockCount = 0;
     gOrdinaryDetailBlocks.clear();
     gVis.Clear();
-}
-
-// The level image too (its stores are large: only the targets that use it clear it).
-inline void ResetCompilerAndLevel() {
-    ResetCompilerState();
-    gLevel.Reset();
+    gLevel.Clear();
+    gLevel.geometry.Reset();
+    gLevel.textures.texinfos.clear();
+    gLevel.textures.colorTables.clear();
 }
 
 // Runs body; false when it stopped with a critical error.

@@ -48,7 +48,7 @@ std::vector<uint8_t> ObjectLump() {
 }
 
 void ReadSource(const std::string& path, bool skipBlocks) {
-    fuzz::ResetCompilerAndLevel();
+    fuzz::ResetCompilerState();
     std::unique_ptr<LvxReader> reader;
     const bool read = fuzz::WithoutCriticalError([&] {
         reader = OpenLevelSource(path);

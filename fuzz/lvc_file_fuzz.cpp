@@ -16,7 +16,7 @@ using fuzz::Check;
 
 // Reads the file at path into the level image and writes it back; false when it did not read.
 bool ReadAndWrite(const std::string& path) {
-    fuzz::ResetCompilerAndLevel();
+    fuzz::ResetCompilerState();
     return fuzz::WithoutCriticalError([&] {
         LvcFile file(path.c_str());
         if (!file.Open() || !file.ReadAll() || file.Version() <= 0.0f) CriticalError("not a level");
@@ -27,7 +27,7 @@ bool ReadAndWrite(const std::string& path) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    fuzz::ResetCompilerAndLevel();
+    fuzz::ResetCompilerState();
     const std::string input = fuzz::InputFile(data, size);
     bool level = false;
     fuzz::WithoutCriticalError([&] {

@@ -42,7 +42,7 @@ void CheckLump(const TextureArchive& archive) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    fuzz::ResetCompilerAndLevel();
+    fuzz::ResetCompilerState();
     // The level names its collection with any extension; the compiler reads the ".$$w" beside it.
     const std::string path = fuzz::InputFileNamed(data, size, "level.$$w");
     Entity& level = gEntities[gEntityCount++];
