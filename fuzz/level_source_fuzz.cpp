@@ -2,7 +2,8 @@
 // OpenLevelSource and ReadAll as the geometry stage reads it (every entity with its blocks and
 // objects) and as -entsonly reads it (the blocks passed over); what was read is checked against
 // the reader's limits and written as the object lump, which the later stages must be able to
-// place again. Written, placed and written again, the lump comes out the same.
+// place again. Once placed and written, the lump comes out the same whenever it is placed and
+// written again.
 #include <cstring>
 #include <memory>
 #include <vector>
