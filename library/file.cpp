@@ -17,7 +17,7 @@ bool PathFits(const char* path) {
 }
 
 FILE* OpenStream(const char* path, const char* mode) {
-    const std::string real = plat::ResolvePath(path);
+    const std::string real = file_t::SystemPath(path);
     if (real.empty()) return nullptr;
     FILE* stream = std::fopen(real.c_str(), mode);
     if (!stream) return nullptr;
@@ -31,6 +31,10 @@ FILE* OpenStream(const char* path, const char* mode) {
 }
 
 }  // namespace
+
+std::string file_t::SystemPath(const char* path) {
+    return path ? plat::ResolvePath(path) : std::string();
+}
 
 file_t::file_t() : stream(nullptr), length(0), position(0) {
     std::memset(name, 0, sizeof name);

@@ -78,6 +78,11 @@ public:
     static bool DirExist(const char* path);
     static void MakeDir(const char* path);
     static std::string ConvertFileTime(const FILETIME* time);
+    // The path on the file system that an open of path uses: separators become '/', and a part
+    // missing with its exact spelling is found without regard to case (parts not found are kept
+    // as written, so the result also names a file about to be made). Writers that replace files
+    // resolve their targets with it, so they replace the file a read would open.
+    static std::string SystemPath(const char* path);
 
 protected:
     // Copies at most max_chars characters of text into the name, always terminated.

@@ -68,6 +68,29 @@ void CBlockObj::ClearFaces() {
     faces.clear();
     planes.clear();
     surfaces.clear();
+    readPoints_.clear();
+}
+
+void CBlockObj::SetFaceReadPoints(int face, const CVec3 points[3]) {
+    if (face < 0 || size_t(face) >= faces.size() || !points) return;
+    if (readPoints_.size() <= size_t(face)) readPoints_.resize(size_t(face) + 1);
+    FaceReadPoints& read = readPoints_[size_t(face)];
+    read.set = true;
+    for (int k = 0; k < 3; ++k) read.points[k] = points[k];
+}
+
+bool CBlockObj::GetFaceReadPoints(int face, CVec3 out[3]) const {
+    if (face < 0 || size_t(face) >= readPoints_.size() || size_t(face) >= planes.size()) return false;
+    const FaceReadPoints& read = readPoints_[size_t(face)];
+    if (!read.set) return false;
+    // Any edit that moved, turned or rebuilt the face gives another plane.
+    CPlane fromPoints;
+    fromPoints.FromPoints(read.points[0], read.points[1], read.points[2]);
+    const CPlane& plane = planes[size_t(face)];
+    if (!(fromPoints.normal == plane.normal && fromPoints.point == plane.point && fromPoints.d == plane.d))
+        return false;
+    for (int k = 0; k < 3; ++k) out[k] = read.points[k];
+    return true;
 }
 
 // --- Limits and the draw buffer.
@@ -258,6 +281,7 @@ void CBlockObj::Assign(const CBlockObj& other) {
     faces = other.faces;
     planes = other.planes;
     surfaces = other.surfaces;
+    readPoints_ = other.readPoints_;
     textureRecords = other.textureRecords;
     blockFlags = other.blockFlags;
     SetPropertyName(other.GetPropertyName());

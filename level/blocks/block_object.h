@@ -103,6 +103,18 @@ public:
     // Every face's plane from its polygon; faces that cannot tell keep theirs.
     void RecomputePlanes();
 
+    // --- The points a face was read as (the three-point form of level
+    // files). Points made anew from a plane held in single precision wander
+    // in their last digits from one save to the next; a face whose plane is
+    // still the one read is written with the points it was read as, so a
+    // level saved again comes out the same.
+    // Remembers the points face's plane was made from (CPlane::FromPoints,
+    // in the block's coordinates); nothing for a face that does not exist.
+    void SetFaceReadPoints(int face, const CVec3 points[3]);
+    // The points of face while its plane is still exactly the plane they
+    // make; false when the face was never read so, or its plane has changed.
+    bool GetFaceReadPoints(int face, CVec3 out[3]) const;
+
     // --- Copying.
     // Deep copy of another block.
     void Assign(const CBlockObj& other);
@@ -236,5 +248,11 @@ private:
     // or, for a face too small to tell, its old plane moved by m.
     void MovePlanes(const CMat4& m);
 
+    struct FaceReadPoints {
+        bool set = false;
+        CVec3 points[3];
+    };
+
     std::unique_ptr<char[]> propertyName_;
+    std::vector<FaceReadPoints> readPoints_;  // by face; may be shorter than faces
 };

@@ -5,16 +5,9 @@
 #include "level/editing/structural_edits.h"
 
 #include <new>
+#include <unordered_set>
 
-#include "level/objects/edit_handles.h"
-#include "level/services/edit_services.h"
-#include "level/services/editor_services.h"
-#include "level/entities/entity_object.h"
-#include "level/services/level_document.h"
-#include "level/services/level_state.h"
 #include "level/editing/level_tree_state.h"
-#include "level/files/lvx_writer.h"
-#include "level/math/matrix.h"
 #include "level/editing/object_clipboard.h"
 #include "level/editing/object_transforms.h"
 #include "level/editing/selection.h"
@@ -22,8 +15,33 @@
 #include "level/editing/undo_actions.h"
 #include "level/editing/undo_stack.h"
 #include "level/editing/working_copy.h"
+#include "level/entities/entity_object.h"
+#include "level/files/lvx_writer.h"
+#include "level/math/matrix.h"
+#include "level/objects/edit_handles.h"
+#include "level/services/edit_services.h"
+#include "level/services/editor_services.h"
+#include "level/services/level_document.h"
+#include "level/services/level_state.h"
 
 namespace {
+
+// The objects of the list that no other object of the list contains: a
+// deletion that takes a group takes what lies inside it along, so an object
+// inside is left to its ancestor instead of being taken out of it (its undo
+// would look for a parent that is itself out of the tree).
+std::vector<CLevelObj*> OutermostObjects(const std::vector<CLevelObj*>& list) {
+    const std::unordered_set<const CBody*> listed(list.begin(), list.end());
+    std::vector<CLevelObj*> outermost;
+    outermost.reserve(list.size());
+    for (CLevelObj* object : list) {
+        if (!object) continue;
+        bool inside = false;
+        for (const CBody* up = object->parent; up && !inside; up = up->parent) inside = listed.count(up) > 0;
+        if (!inside) outermost.push_back(object);
+    }
+    return outermost;
+}
 
 // The file an entity names (without folder), or null for none.
 const char* EntityFileName(const CLevelObj* object) {
@@ -176,11 +194,10 @@ int CLevelDocument::DeleteObject(CLevelObj* object) {
 int CLevelDocument::DeleteObjects(const std::vector<CLevelObj*>* objects) {
     if (!objects || objects->empty()) return 1;
     // The array may be the selection's member list, which removing changes.
-    const std::vector<CLevelObj*> list = *objects;
+    const std::vector<CLevelObj*> list = OutermostObjects(*objects);
     bool removedAny = false;
     bool recorded = false;
     for (CLevelObj* object : list) {
-        if (!object) continue;
         CLevelObj* parent = ParentGroup(object);
         if (!RemoveObject(object)) continue;
         // The step starts with the first object actually removed.

@@ -68,10 +68,12 @@ CModelEntity::~CModelEntity() {
 uint8_t CModelEntity::GetEntityKind() {
     const uint8_t plain = uint8_t((OBJ_MODEL & kEntityKindMask) >> 8);
     if (albedo != 50.0f) return kEntityKindModelExtended;
-    if (IsNoName(actionName.c_str())) return plain;
-    if (fileName.size() >= 13) return kEntityKindModelExtended;
+    // The short record holds SKILL1 to SKILL8 only: a later skill in use
+    // needs the long one, with or without an action.
     for (int i = 8; i < kSkillCount; ++i)
         if (skills[i] != 0.0f) return kEntityKindModelExtended;
+    if (IsNoName(actionName.c_str())) return plain;
+    if (fileName.size() >= 13) return kEntityKindModelExtended;
     return plain;
 }
 

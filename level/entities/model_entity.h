@@ -48,9 +48,9 @@ public:
     uint32_t GetModelKind() const { return type & kModelKindMask; }
     bool IsTerrain() const { return GetModelKind() == kModelTerrain; }
 
-    // 128 when the model needs the extended record (albedo other than 50,
-    // or an action together with a long file name or a skill beyond SKILL8
-    // in use), else 8.
+    // 128 when the model needs the extended record (albedo other than 50, a
+    // skill beyond SKILL8 in use, or an action together with a file name of
+    // 13 characters or more), else 8.
     uint8_t GetEntityKind() override;
     // Ignores a null or empty name. A "_mdl_<number>" in the name raises the
     // model-name counter; the object name takes the first 19 characters.

@@ -3,16 +3,16 @@
 #include <string>
 
 #include "level/blocks/block_object.h"
-#include "level/files/entity_keywords.h"
 #include "level/entities/entity_object.h"
-#include "level/objects/group_object.h"
-#include "level/services/level_document.h"
-#include "level/services/level_state.h"
+#include "level/files/entity_keywords.h"
 #include "level/files/level_text_file.h"
 #include "level/files/level_text_format.h"
 #include "level/files/lvx_block_writer.h"
 #include "level/files/lvx_entity_writer.h"
 #include "level/files/lvx_writer.h"
+#include "level/objects/group_object.h"
+#include "level/services/level_document.h"
+#include "level/services/level_state.h"
 #include "level/services/settings_records.h"
 #include "library/file_name.h"
 
@@ -30,8 +30,8 @@ void WriteLevelAndSunRecords(CLevelObj& root, LevelWriteContext& ctx) {
     fname_t palette(GetPaletteFileName());
     file.Write("{\n");
     file.Print("\t%d\n", int(kEntityClassLevel));
-    file.Print("\t%s.$$w\n", LevelNameText(LevelBaseName().c_str()).c_str());
-    file.Print("\t%s\n", LevelNameOrNoName(palette.GetFileName()).c_str());
+    file.Print("\t%s\n", LevelExportFileText(LevelBuildWadName().c_str()).c_str());
+    file.Print("\t%s\n", LevelExportFileText(palette.GetFileName()).c_str());
     root.ForEach(WriteExportBlockVisitor, &ctx);
     file.Write("}\n");
 

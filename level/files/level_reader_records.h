@@ -145,12 +145,19 @@ inline constexpr int32_t kFaceRecordHasInfo = 0x10;
 // Face information flags.
 inline constexpr int32_t kFaceInfoPlane = 0x1;
 inline constexpr int32_t kFaceInfoSurface = 0x2;
+// The face was read as three points, which follow (CBlockObj::SetFaceReadPoints).
+inline constexpr int32_t kFaceInfoPoints = 0x4;
 
 struct ReaderFaceInfo {
     int32_t size = 156;
-    int32_t flags = 0;  // kFaceInfoPlane, plus kFaceInfoSurface for a textured face
+    // kFaceInfoPlane, plus kFaceInfoSurface for a textured face and
+    // kFaceInfoPoints for a face read as three points
+    int32_t flags = 0;
     CPlane plane;
     CSurface surface;  // defaults when the face has no texture
+    // The points the plane was made from (CPlane::FromPoints), with
+    // kFaceInfoPoints.
+    CVec3 points[3];
 };
 
 struct ReaderFace {

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "library/file.h"
+
 namespace {
 
 CLevelTextFile::StreamOpener streamOpener = nullptr;
@@ -58,7 +60,8 @@ bool CLevelTextFile::Open(const char* path) {
     failed_ = false;
     written_ = 0;
     if (!path || !*path) return false;
-    targetPath_ = path;
+    // The file a read of the path opens is the one replaced.
+    targetPath_ = file_t::SystemPath(path);
     if (streamOpener) {
         tempPath_ = targetPath_ + ".~test";
         stream_ = streamOpener(tempPath_.c_str());
@@ -133,13 +136,15 @@ bool CLevelTextFile::Commit(const char* backupPath) {
         return false;
     }
     bool movedAway = false;
-    const bool keepBackup = backupPath && *backupPath && target != backupPath;
+    // The backup a read of its path would open is the one replaced.
+    const std::string backup = backupPath && *backupPath ? file_t::SystemPath(backupPath) : std::string();
+    const bool keepBackup = !backup.empty() && target != backup;
     if (keepBackup && PathExists(target)) {
         // A second name for the old file first, so that the target never
         // goes missing; where hard links are refused, the old file moves.
-        ::unlink(backupPath);
-        if (::link(target.c_str(), backupPath) != 0) {
-            if (std::rename(target.c_str(), backupPath) != 0) {
+        ::unlink(backup.c_str());
+        if (::link(target.c_str(), backup.c_str()) != 0) {
+            if (std::rename(target.c_str(), backup.c_str()) != 0) {
                 ::unlink(temp.c_str());
                 return false;
             }
@@ -147,7 +152,7 @@ bool CLevelTextFile::Commit(const char* backupPath) {
         }
     }
     if (std::rename(temp.c_str(), target.c_str()) != 0) {
-        if (movedAway) std::rename(backupPath, target.c_str());
+        if (movedAway) std::rename(backup.c_str(), target.c_str());
         ::unlink(temp.c_str());
         return false;
     }

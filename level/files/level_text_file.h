@@ -25,8 +25,10 @@ public:
     CLevelTextFile(const CLevelTextFile&) = delete;
     CLevelTextFile& operator=(const CLevelTextFile&) = delete;
 
-    // Starts the file for path: creates the temporary file beside it. false
-    // when that cannot be done (nothing is changed on disk then).
+    // Starts the file for path, resolved as the file library resolves paths
+    // (either separator; an existing file found without regard to case):
+    // creates the temporary file beside it. false when that cannot be done
+    // (nothing is changed on disk then).
     bool Open(const char* path);
     bool IsOpen() const { return stream_ != nullptr; }
 
@@ -41,7 +43,8 @@ public:
     bool Failed() const { return failed_ || !stream_; }
 
     // Flushes, syncs and closes the temporary file; when all of it was
-    // written, puts it in place of the target. With a backup path, an
+    // written, puts it in place of the target. With a backup path (resolved
+    // like the target), an
     // existing target is first kept under that name (an older file of that
     // name is replaced); the target never disappears without the new file
     // taking its place. false (the target and the backup as they were, the

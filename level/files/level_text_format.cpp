@@ -153,6 +153,31 @@ std::string LevelPathText(const char* text) {
     });
 }
 
+std::string LevelFileReferenceText(const char* text) {
+    std::string out = LevelPathText(text);
+    return out.empty() ? kLevelNoName : out;
+}
+
+std::string LevelExportFileText(const char* text) {
+    std::string out = ReplaceBytes(text, [](const std::string& s, size_t i) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        if (IsControl(c) || c == '"' || c == '{' || c == '}' || c == '<' || c == '>') return true;
+        return c == '/' && i > 0 && s[i - 1] == '/';
+    });
+    if (out.empty()) return kLevelNoName;
+    if (out.find(' ') != std::string::npos) return '"' + out + '"';
+    return out;
+}
+
+std::string LevelRecordNameText(int number, const char* name) {
+    std::string out = LevelNameText(name);
+    const size_t digits = (!out.empty() && (out[0] == '-' || out[0] == '+')) ? 1 : 0;
+    const bool wholeNumber =
+        digits < out.size() && out.find_first_not_of("0123456789", digits) == std::string::npos;
+    if (wholeNumber) out = std::to_string(number) + ' ' + out;
+    return out;
+}
+
 std::string LevelDateText(int64_t unixSeconds) {
     const std::time_t t = std::time_t(unixSeconds);
     std::tm local{};

@@ -83,6 +83,20 @@ std::string LevelQuotedText(const char* text);
 // characters, '<', '>', '{' and '}' become '_'; blanks and separators are
 // kept.
 std::string LevelPathText(const char* text);
+// A file named between "<" and ">" in the level source (the level record's
+// files, a model's or a sound's file): LevelPathText, so a name keeps its
+// blanks; "ndef" for an empty or null text.
+std::string LevelFileReferenceText(const char* text);
+// A file named bare in the compiler export, where the compiler reads it as
+// one token: as LevelNameText but blanks are kept and '"' becomes '_'; a
+// name holding blanks is put between double quotes, which the compiler's
+// tokenizer reads as one token. "ndef" for an empty or null text.
+std::string LevelExportFileText(const char* text);
+// The name in the "// name" comment of a record's opening line:
+// LevelNameText. The readers take a whole number standing first in the
+// comment for the record's number and pass over it, so a name that is a
+// whole number is written after the record's number.
+std::string LevelRecordNameText(int number, const char* name);
 
 // The local date as the header's "// Created" line shows it ("%d.%m.%Y").
 std::string LevelDateText(int64_t unixSeconds);

@@ -4,6 +4,7 @@
 // only by the compiler export), the form being written and the counters.
 
 #include <cstdint>
+#include <string>
 
 class CBlockObj;
 class CLevelTextFile;
@@ -24,6 +25,9 @@ struct LevelWriteContext {
     // prefab's root gets the neutral transform.
     bool prefab = false;
     CBlockObj* block = nullptr;
+    // The level whose side file is to be written once the level is in place
+    // (empty: none).
+    std::string sideFileLevelPath;
 };
 
 // The indent text of the context ("\t" or "\t\t").

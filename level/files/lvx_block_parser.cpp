@@ -3,6 +3,7 @@
 // with faces given as rings of vertex indices (each face's plane is made
 // from its ring). Both fill the reader's current block record.
 
+#include <array>
 #include <cstring>
 
 #include "level/files/level_line_scanner.h"
@@ -174,6 +175,7 @@ bool CLvxReader::ParseBlockFaces(BlockRecord& block) {
 
     std::vector<CPlane> planes;
     std::vector<CSurface> surfaces;
+    std::vector<std::array<CVec3, 3>> pointSets;
     int faceLines = 0;
     int depth = 0;
     int propertyLines = 0;
@@ -220,6 +222,7 @@ bool CLvxReader::ParseBlockFaces(BlockRecord& block) {
         ReadThreePointTexture(tail, surface);
         planes.push_back(plane);
         surfaces.push_back(surface);
+        pointSets.push_back({points[0], points[1], points[2]});
     }
 
     PlaneSolid solid;
@@ -245,6 +248,10 @@ bool CLvxReader::ParseBlockFaces(BlockRecord& block) {
         face.plane = solid.planes[i];
         face.surface = solid.surfaces[i];
         face.textured = face.surface.HasTexture();
+        // Kept so that the face can be written again as it was read.
+        const std::array<CVec3, 3>& read = pointSets[size_t(solid.sources[i])];
+        face.hasPoints = true;
+        for (int k = 0; k < 3; ++k) face.points[k] = read[size_t(k)];
         block.faces.push_back(std::move(face));
     }
     ReadRecordName(opening, block.name, sizeof block.name);

@@ -3,14 +3,14 @@
 #include <string>
 
 #include "level/blocks/block_object.h"
-#include "level/services/level_document.h"
-#include "level/services/level_state.h"
+#include "level/blocks/texture_projection.h"
 #include "level/files/level_text_file.h"
 #include "level/files/level_text_format.h"
 #include "level/math/matrix.h"
+#include "level/services/level_document.h"
+#include "level/services/level_state.h"
 #include "level/services/model_callbacks.h"
 #include "level/services/settings_records.h"
-#include "level/blocks/texture_projection.h"
 
 namespace {
 
@@ -118,9 +118,14 @@ void WriteThreePointFace(BlockWriteState& st, CPlane plane, const CSurface& own)
     const CSurface surface = ChooseWrittenSurface(own, substituted);
 
     file.Write(IndentText(ctx));
-    if (ctx.exportMode && ctx.matrix) plane.Transform(*ctx.matrix);
     CVec3 p[3];
-    plane.GetThreePoints(p[0], p[1], p[2]);
+    // A face still as it was read is written with the points it was read
+    // as (the face writer counts faces from 1).
+    const bool asRead = !ctx.exportMode && ctx.block && ctx.block->GetFaceReadPoints(ctx.counter - 1, p);
+    if (!asRead) {
+        if (ctx.exportMode && ctx.matrix) plane.Transform(*ctx.matrix);
+        plane.GetThreePoints(p[0], p[1], p[2]);
+    }
     for (int i = 0; i < 3; ++i)
         file.Print(i == 0 ? "( %s )" : " ( %s )", FormatLevelRoundedVector(p[i]).c_str());
     if (surface.HasTexture()) {
@@ -194,7 +199,8 @@ void WriteSourceBlockRecord(CBlockObj& block, LevelWriteContext& ctx) {
     CLevelTextFile& file = *ctx.file;
     ctx.indent = 1;
     file.Print("block %d {", int(block.blockIndex));
-    if (!LevelNamesEqual(block.name, "block")) file.Print("   // %s", LevelNameText(block.name).c_str());
+    if (!LevelNamesEqual(block.name, "block"))
+        file.Print("   // %s", LevelRecordNameText(int(block.blockIndex), block.name).c_str());
     file.Write("\n");
     WriteBlockBody(block, ctx);
     file.Write("}\n\n");

@@ -3,26 +3,30 @@
 #include <string>
 #include <string_view>
 
-#include "level/files/entity_keywords.h"
 #include "level/entities/entity_object.h"
-#include "level/services/level_document.h"
-#include "level/files/level_text_file.h"
-#include "level/files/level_text_format.h"
 #include "level/entities/light_entity.h"
-#include "level/math/matrix.h"
 #include "level/entities/model_entity.h"
 #include "level/entities/path_entity.h"
 #include "level/entities/sound_entity.h"
 #include "level/entities/start_entity.h"
+#include "level/files/entity_keywords.h"
+#include "level/files/level_text_file.h"
+#include "level/files/level_text_format.h"
+#include "level/math/matrix.h"
+#include "level/services/level_document.h"
 #include "library/file_name.h"
 
 namespace {
 
 constexpr float kHalfPiSingle = 1.5707964f;
 
-// A file name: "<name>" in the level source, bare in the export; "ndef" for none.
+// A file name: "<name>" in the level source, bare in the export (quoted when
+// it holds blanks); "ndef" for none.
 void WriteFileLine(CLevelTextFile& file, const LevelWriteContext& ctx, const char* name) {
-    file.Print(ctx.exportMode ? "\t%s\n" : "\t<%s>\n", LevelNameOrNoName(name).c_str());
+    if (ctx.exportMode)
+        file.Print("\t%s\n", LevelExportFileText(name).c_str());
+    else
+        file.Print("\t<%s>\n", LevelFileReferenceText(name).c_str());
 }
 
 // "r g b" as percentages.
@@ -140,7 +144,8 @@ void WriteSourceEntityRecord(CEntityObj& entity, LevelWriteContext& ctx) {
     const char* typeName = CLevelObj::TypeName(entity.type);
     const int number = int(entity.entityIndex) + (ctx.prefab ? 0 : 1);
     file.Print("%s %d {", LevelLowerCase(typeName).c_str(), number);
-    if (!LevelNamesEqual(entity.name, typeName)) file.Print("   // %s", LevelNameText(entity.name).c_str());
+    if (!LevelNamesEqual(entity.name, typeName))
+        file.Print("   // %s", LevelRecordNameText(number, entity.name).c_str());
     file.Write("\n");
     ctx.matrix = &entity.worldMatrix;
     WriteEntityBody(entity, ctx, EntityKindIndex(entity.GetEntityKind()));
@@ -175,15 +180,19 @@ std::string LevelBaseName() {
     return base ? base : "";
 }
 
+std::string LevelBuildWadName() {
+    return LevelBaseName() + ".$$w";
+}
+
 void WriteLevelRecordBody(LevelWriteContext& ctx) {
     CLevelTextFile& file = *ctx.file;
     fname_t palette(GetPaletteFileName());
-    file.Print("\t<%s.$$w>\n", LevelNameText(LevelBaseName().c_str()).c_str());
-    file.Print("\t<%s>\n", LevelNameText(palette.GetFileName()).c_str());
+    file.Print("\t<%s>\n", LevelPathText(LevelBuildWadName().c_str()).c_str());
+    file.Print("\t<%s>\n", LevelPathText(palette.GetFileName()).c_str());
     file.Print("\t%d\n", GetNexus());
     file.Print("\t%s\n", FormatLevelReal(GetSunAzimuth()).c_str());
     file.Print("\t%s\n", FormatLevelReal(GetSunElevation()).c_str());
-    file.Print("\t<%s>\n", LevelNameOrNoName(GetMainScriptName()).c_str());
+    file.Print("\t<%s>\n", LevelFileReferenceText(GetMainScriptName()).c_str());
     int r = 0, g = 0, b = 0;
     for (int fog = 0; fog < 4; ++fog) {
         r = g = b = 0;

@@ -28,5 +28,9 @@ void WriteExportEntityRecord(CEntityObj& entity, LevelWriteContext& ctx);
 // level path (empty without one): the level record and the export name the
 // level's compiled files after it.
 std::string LevelBaseName();
+// The file name (no folder) of the build's WAD: the level's base name with
+// ".$$w". The level record and the export name it, and a build writes its
+// WAD under it, so all of them agree on one name.
+std::string LevelBuildWadName();
 // The twelve lines of the level source's level record, from the document.
 void WriteLevelRecordBody(LevelWriteContext& ctx);

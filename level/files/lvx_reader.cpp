@@ -5,10 +5,10 @@
 #include <cstring>
 
 #include "level/files/entity_keywords.h"
-#include "level/services/level_file_services.h"
 #include "level/files/level_line_scanner.h"
 #include "level/files/level_text_format.h"
 #include "level/files/lvx_editor_section.h"
+#include "level/services/level_file_services.h"
 #include "library/file.h"
 #include "library/lex.h"
 
@@ -85,6 +85,7 @@ void CLvxReader::Reset() {
     objectTable_.shrink_to_fit();
     spareChildren_.clear();
     editorSection_.Clear();
+    recordIndex_.Clear();
     objectSearchLine_ = entitySearchLine_ = blockSearchLine_ = 0;
     ClearItemRecords();
     errors_.clear();
@@ -194,6 +195,10 @@ bool CLvxReader::GetBlockFace(int i, ReaderFace& out) {
     faceInfo_.flags = kFaceInfoPlane | (face.textured ? kFaceInfoSurface : 0);
     faceInfo_.plane = face.plane;
     if (face.textured) faceInfo_.surface = face.surface;
+    if (face.hasPoints) {
+        faceInfo_.flags |= kFaceInfoPoints;
+        for (int k = 0; k < 3; ++k) faceInfo_.points[k] = face.points[k];
+    }
     faceIndices_ = face.polygon.Vertices();
     out.flags = kFaceRecordValid | kFaceRecordHasInfo;
     out.info = &faceInfo_;
@@ -263,7 +268,20 @@ char* CLvxReader::NextLine() {
 
 const char* CLvxReader::SearchRecord(const char* opening, int& position) {
     if (!lex_) return nullptr;
-    SeekLine(position);
+    if (opening && LevelRecordIndex::IsOpening(opening)) {
+        if (!recordIndex_.IsBuilt()) recordIndex_.Build(*lex_);
+        const int line = recordIndex_.Find(opening, position);
+        // Where the search below leaves the lexer when it finds nothing.
+        if (line < 0) {
+            SeekLine(0);
+            return nullptr;
+        }
+        // The search then finds the record on the very line it starts on
+        // and leaves the lexer as it would have.
+        SeekLine(line);
+    } else {
+        SeekLine(position);
+    }
     const char* line = lex_->searchToLine(opening);
     // The search passes over the line just before its start, which is the
     // opening line of the record found last: the same record asked for
@@ -473,5 +491,6 @@ void CLvxReader::CenterBlock(BlockRecord& block, CVec3& position) {
         CVec3 point = face.plane.point;
         point.Sub(mean);
         face.plane.Set(face.plane.normal, point);
+        face.hasPoints = false;
     }
 }

@@ -18,6 +18,7 @@
 
 #include "level/blocks/face_polygon.h"
 #include "level/files/level_reader.h"
+#include "level/files/level_record_index.h"
 
 class CLex;
 
@@ -67,6 +68,9 @@ protected:
         CPlane plane;
         CSurface surface;
         bool textured = false;
+        // The three points the plane was made from, for a face read so.
+        bool hasPoints = false;
+        CVec3 points[3];
     };
 
     // The block parsed for the current item.
@@ -122,7 +126,8 @@ protected:
     // Puts a message at the front of the error list (not an empty one).
     void AddError(const std::string& message);
     // Moves the block so that the mean of its vertices is the origin, adding
-    // that mean to position; the faces' planes move with it.
+    // that mean to position; the faces' planes move with it (and are no
+    // longer the planes of the points they were read as).
     static void CenterBlock(BlockRecord& block, CVec3& position);
 
     // Reads the file whole (disk, then the resource search); false, with
@@ -139,7 +144,9 @@ protected:
     void SeekLine(int line);
     // The next line with more than blanks in it (see NextLevelLine).
     char* NextLine();
-    // The kind's search from its position; the position moves past the line.
+    // The kind's search from its position, wrapping once to the top; the
+    // position moves past the line found. Openings of records are looked up
+    // in the record index, made at the first search.
     const char* SearchRecord(const char* opening, int& position);
 
     std::string path_;
@@ -170,6 +177,7 @@ private:
     std::vector<int32_t> faceIndices_;
     std::vector<std::string> errors_;  // newest first
     std::vector<const char*> errorTexts_;
+    LevelRecordIndex recordIndex_;
     // Child lists of numbers beyond the object table (derived readers).
     std::vector<int32_t> spareChildren_;
 };

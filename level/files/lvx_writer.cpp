@@ -6,16 +6,17 @@
 
 #include "level/blocks/block_object.h"
 #include "level/entities/entity_object.h"
-#include "level/objects/group_object.h"
-#include "level/services/level_document.h"
-#include "level/services/level_file_services.h"
-#include "level/services/level_state.h"
 #include "level/files/level_text_file.h"
 #include "level/files/level_text_format.h"
 #include "level/files/lvx_block_writer.h"
 #include "level/files/lvx_entity_writer.h"
-#include "level/services/settings_records.h"
 #include "level/files/side_file_writer.h"
+#include "level/objects/group_object.h"
+#include "level/services/level_document.h"
+#include "level/services/level_file_services.h"
+#include "level/services/level_state.h"
+#include "level/services/settings_records.h"
+#include "library/file.h"
 #include "library/file_name.h"
 
 namespace {
@@ -102,7 +103,7 @@ int WriteObjectVisitor(CLevelObj* object, void* user) {
     const int number = ctx.counter++;
     const bool group = IsGroup(object);
     if (group && !LevelNamesEqual(object->name, "group"))
-        file.Print("object %d {  // %s\n", number, LevelNameText(object->name).c_str());
+        file.Print("object %d {  // %s\n", number, LevelRecordNameText(number, object->name).c_str());
     else
         file.Print("object %d {\n", number);
 
@@ -189,14 +190,18 @@ bool WriteEditorSection(const char* path, LevelWriteContext& ctx, int writeSideF
         file.Write("\t}\n");
     }
     file.Write("}\n\n");
-    if (writeSideFile && path) WriteEditorFile(path);
+    // The side file's object flags go with this level: it is written once
+    // the level itself is in place (WriteLevelSource).
+    if (writeSideFile && path) ctx.sideFileLevelPath = path;
     return !file.Failed();
 }
 
 bool WriteLevelSource(const char* path, const char* backupPath) {
-    if (!LevelReadyToWrite()) return false;
+    if (!LevelReadyToWrite() || !path || !*path) return false;
+    // The side file is named after the file actually written.
+    const std::string target = file_t::SystemPath(path);
     CLevelTextFile file;
-    if (!file.Open(path)) return false;
+    if (!file.Open(target.c_str())) return false;
     CLevelObj& root = *gLevelState.root;
     LevelWriteContext ctx;
     ctx.file = &file;
@@ -204,9 +209,11 @@ bool WriteLevelSource(const char* path, const char* backupPath) {
     const Counts counts = CountObjects(root);
     // Entity number 0 is the level record.
     WriteHeader(ctx, counts, counts.entities + 1);
-    WriteEditorSection(path, ctx, 1);
+    WriteEditorSection(target.c_str(), ctx, 1);
     WriteRecords(root, ctx, true);
-    return file.Commit(backupPath);
+    if (!file.Commit(backupPath)) return false;
+    if (!ctx.sideFileLevelPath.empty()) WriteEditorFile(ctx.sideFileLevelPath.c_str());
+    return true;
 }
 
 bool WritePrefabSource(const char* path, CLevelObj* object, int mode) {

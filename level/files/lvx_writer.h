@@ -19,17 +19,20 @@ class CLevelObj;
 // name, and a level root: what every level file writer needs.
 bool LevelReadyToWrite();
 // The level in the editor's text format. Needs a document with a level file
-// name and a palette file name, and a level root. With a backup path, an
-// existing file at path is kept under that name once the new one is
-// complete. Also writes the side file beside path.
+// name and a palette file name, and a level root. The path is resolved as
+// the file library resolves it. With a backup path, an existing file at
+// path is kept under that name once the new one is complete. Then, once the
+// level is in place, the side file beside it (a level that fails leaves the
+// side file as it was).
 bool WriteLevelSource(const char* path, const char* backupPath = nullptr);
 // The sub-tree below object (mode 1, the only mode): no level record, no
 // side file, entity numbers not shifted, the sub-tree's root in the neutral
 // transform. Same preconditions as WriteLevelSource.
 bool WritePrefabSource(const char* path, CLevelObj* object, int mode);
-// The editor section (palette and WAD list) into the context's file; then,
-// with writeSideFile and a path, the side file for that path (its success
-// does not count here). false when the section's text could not be written.
+// The editor section (palette and WAD list) into the context's file; with
+// writeSideFile and a path, the side file for that path is due: the writer
+// of the level writes it once the level is in place (its success does not
+// count). false when the section's text could not be written.
 bool WriteEditorSection(const char* path, LevelWriteContext& ctx, int writeSideFile);
 // Appends the three digits of the version line to text: the editor
 // version's first digit, 1 with the vertex-list switch on (else 0), 1 for

@@ -5,10 +5,11 @@
 #include <string>
 
 #include "level/files/compiler_export.h"
-#include "level/services/level_document.h"
-#include "level/services/level_file_services.h"
 #include "level/files/level_text_format.h"
 #include "level/files/lvx_writer.h"
+#include "level/services/level_document.h"
+#include "level/services/level_file_services.h"
+#include "library/file.h"
 #include "library/file_name.h"
 
 namespace {
@@ -35,20 +36,22 @@ std::string FolderOfPath(const fname_t& path) {
 
 bool SaveLevel(const char* path, int backup) {
     if (!theDocument || !path || !*path) return false;
-    const fname_t target(path);
+    // The file a read of the path opens is the one replaced and backed up.
+    const std::string real = file_t::SystemPath(path);
+    const fname_t target(real.c_str());
     switch (FormOfPath(target)) {
         case SaveForm::kRefused:
             return false;
         case SaveForm::kExport:
-            return WriteBuildExport(path);
+            return WriteBuildExport(real.c_str());
         case SaveForm::kLevelSource:
             break;
     }
-    fname_t backupName(path);
+    fname_t backupName(real.c_str());
     backupName.SetExt("bak");
-    if (!WriteLevelSource(path, backup ? backupName.GetFullPath() : nullptr)) return false;
+    if (!WriteLevelSource(real.c_str(), backup ? backupName.GetFullPath() : nullptr)) return false;
 
-    theDocument->SetLevelPath(path);
+    theDocument->SetLevelPath(real.c_str());
     SetWorkFolder(FolderOfPath(target).c_str());
     ChangeDirectory(GetWorkFolder());
     return true;

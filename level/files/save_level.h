@@ -12,7 +12,10 @@
 // every build and keeps no backup, so the level's own ".bak" survives
 // builds.
 //
-// After a level source is saved, it becomes the document's level path and
-// its folder the work folder and the current folder.
+// The path is resolved as the file library resolves paths: either separator
+// divides folders, and an existing file whose name differs only in case is
+// the one replaced and backed up. After a level source is saved, that file
+// becomes the document's level path and its folder the work folder and the
+// current folder.
 
 bool SaveLevel(const char* path, int backup = 1);

@@ -56,6 +56,7 @@ bool BuildPlaneSolid(const std::vector<CPlane>& planeSet, const std::vector<CSur
     std::vector<CFacePoly> faceList;
     std::vector<CPlane> planeList;
     std::vector<CSurface> surfaceList;
+    std::vector<int> sourceList;
     vertexList.reserve(12);
     faceList.reserve(12);
     planeList.reserve(12);
@@ -115,6 +116,7 @@ bool BuildPlaneSolid(const std::vector<CPlane>& planeSet, const std::vector<CSur
         faceList.push_back(std::move(polygon));
         planeList.push_back(pb);
         surfaceList.push_back(surfaceSet[size_t(b)]);
+        sourceList.push_back(b);
     }
 
     if (faceList.size() < 4) return false;
@@ -122,5 +124,6 @@ bool BuildPlaneSolid(const std::vector<CPlane>& planeSet, const std::vector<CSur
     out.faces = std::move(faceList);
     out.planes = std::move(planeList);
     out.surfaces = std::move(surfaceList);
+    out.sources = std::move(sourceList);
     return true;
 }

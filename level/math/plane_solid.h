@@ -15,6 +15,8 @@ struct PlaneSolid {
     std::vector<CFacePoly> faces;
     std::vector<CPlane> planes;
     std::vector<CSurface> surfaces;
+    // Per face, the index of its plane in the plane set it was built from.
+    std::vector<int> sources;
 };
 
 // Planes that repeat an earlier one are passed over; each remaining plane

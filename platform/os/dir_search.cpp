@@ -86,6 +86,17 @@ std::vector<DirEntry> FindEntries(std::string_view pattern) {
     return found;
 }
 
+bool GetFileIdentity(std::string_view path, FileIdentity* identity) {
+    if (path.empty()) return false;
+    struct stat st;
+    if (stat(ResolvePath(path).c_str(), &st) != 0) return false;
+    if (identity) {
+        identity->device = static_cast<uint64_t>(st.st_dev);
+        identity->inode = static_cast<uint64_t>(st.st_ino);
+    }
+    return true;
+}
+
 bool MakeDirectory(std::string_view path) {
     const std::string real = ResolvePath(path);
     if (real.empty()) return false;

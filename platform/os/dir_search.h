@@ -26,6 +26,16 @@ std::vector<DirEntry> FindEntries(std::string_view pattern);
 // Whole-name wildcard match of the kind FindEntries uses.
 bool MatchWildcard(std::string_view pattern, std::string_view name);
 
+// What tells two paths to the same file or folder apart from two different ones, whatever
+// links lead to them: a walk down folders keeps the identities it has seen to stop at a link loop.
+struct FileIdentity {
+    uint64_t device = 0;
+    uint64_t inode = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+// The identity of what the path names, links followed; false when it cannot be read.
+bool GetFileIdentity(std::string_view path, FileIdentity* identity);
+
 // Creates one folder (its parent must exist). False when it could not be created, also when it
 // exists already.
 bool MakeDirectory(std::string_view path);

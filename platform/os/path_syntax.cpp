@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <vector>
 
+#include "platform/os/case_lookup.h"
+
 namespace plat {
 
 bool IsAbsolutePath(std::string_view path) {
@@ -56,6 +58,11 @@ std::string CurrentDirectory() {
         if (errno != ERANGE || buffer.size() > (1u << 20)) return {};
         buffer.resize(buffer.size() * 2);
     }
+}
+
+bool SetCurrentDirectory(std::string_view path) {
+    if (path.empty()) return false;
+    return chdir(ResolvePath(path).c_str()) == 0;
 }
 
 }  // namespace plat

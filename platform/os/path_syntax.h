@@ -29,4 +29,7 @@ std::string_view ParentPart(std::string_view path);
 // The process's current folder; "" when it cannot be read.
 std::string CurrentDirectory();
 
+// Makes the folder (found without regard to case) the current folder; false when it cannot be.
+bool SetCurrentDirectory(std::string_view path);
+
 }  // namespace plat

@@ -7,7 +7,9 @@
 #include <cstdio>
 #include <utility>
 
+#include "platform/os/case_lookup.h"
 #include "platform/ui/ansi_text.h"
+#include "platform/ui/file_dialog_qt.h"
 
 namespace plat {
 
@@ -68,7 +70,8 @@ std::string QtNameFilter(const FileFilter& filter) {
     std::string description = filter.description;
     if (!description.empty() && description.back() == ')') {
         const size_t open = description.rfind('(');
-        if (open != std::string::npos) description = std::string(Trim(std::string_view(description).substr(0, open)));
+        if (open != std::string::npos)
+            description = std::string(Trim(std::string_view(description).substr(0, open)));
     }
     if (description.empty()) description = joined;
     return description + " (" + joined + ")";
@@ -78,6 +81,42 @@ std::vector<std::string> QtNameFilters(std::string_view filter) {
     std::vector<std::string> names;
     for (const FileFilter& pair : ParseFileFilter(filter)) names.push_back(QtNameFilter(pair));
     return names;
+}
+
+void ConfigureQtFileDialog(QFileDialog& dialog, const FileDialogRequest& request) {
+    dialog.setWindowTitle(FromAnsi(request.title));
+    // Folders come from level files and settings as often as from typing.
+    if (!request.initialFolder.empty())
+        dialog.setDirectory(QFile::decodeName(ResolvePath(request.initialFolder).c_str()));
+    dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    if (request.save)
+        dialog.setFileMode(QFileDialog::AnyFile);
+    else if (request.multiSelect())
+        dialog.setFileMode(QFileDialog::ExistingFiles);
+    else if (request.flags & OFN_FILEMUSTEXIST)
+        dialog.setFileMode(QFileDialog::ExistingFile);
+    else
+        dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite,
+                     request.save && !(request.flags & OFN_OVERWRITEPROMPT));
+    QStringList filters;
+    for (const std::string& name : QtNameFilters(request.filter)) filters << FromAnsi(name);
+    if (!filters.isEmpty()) {
+        dialog.setNameFilters(filters);
+        const int index =
+            request.filterIndex >= 1 && request.filterIndex <= filters.size() ? request.filterIndex : 1;
+        dialog.selectNameFilter(filters[index - 1]);
+    }
+    dialog.setDefaultSuffix(FromAnsi(request.defaultExtension));
+    if (!request.fileName.empty()) dialog.selectFile(QFile::decodeName(request.fileName.c_str()));
+}
+
+std::vector<std::string> ChosenFiles(const QFileDialog& dialog, const FileDialogRequest& request) {
+    std::vector<std::string> chosen;
+    for (const QString& path : dialog.selectedFiles())
+        chosen.push_back(QFile::encodeName(path).toStdString());
+    if (!request.multiSelect() && chosen.size() > 1) chosen.resize(1);
+    return chosen;
 }
 
 std::vector<std::string> RunFileDialog(const FileDialogRequest& request) {
@@ -91,31 +130,10 @@ std::vector<std::string> RunFileDialog(const FileDialogRequest& request) {
         std::fprintf(stderr, "file dialog cancelled: nobody can choose a file on the offscreen platform\n");
         return chosen;
     }
-
-    QFileDialog dialog(nullptr, FromAnsi(request.title), QFile::decodeName(request.initialFolder.c_str()));
-    dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    if (request.save)
-        dialog.setFileMode(QFileDialog::AnyFile);
-    else if (request.multiSelect())
-        dialog.setFileMode(QFileDialog::ExistingFiles);
-    else if (request.flags & OFN_FILEMUSTEXIST)
-        dialog.setFileMode(QFileDialog::ExistingFile);
-    else
-        dialog.setFileMode(QFileDialog::AnyFile);
-    if (request.save && !(request.flags & OFN_OVERWRITEPROMPT)) dialog.setOption(QFileDialog::DontConfirmOverwrite);
-    QStringList filters;
-    for (const std::string& name : QtNameFilters(request.filter)) filters << FromAnsi(name);
-    if (!filters.isEmpty()) {
-        dialog.setNameFilters(filters);
-        const int index = request.filterIndex >= 1 && request.filterIndex <= filters.size() ? request.filterIndex : 1;
-        dialog.selectNameFilter(filters[index - 1]);
-    }
-    if (!request.defaultExtension.empty()) dialog.setDefaultSuffix(FromAnsi(request.defaultExtension));
-    if (!request.fileName.empty()) dialog.selectFile(QFile::decodeName(request.fileName.c_str()));
+    QFileDialog dialog;
+    ConfigureQtFileDialog(dialog, request);
     if (dialog.exec() != QDialog::Accepted) return chosen;
-    for (const QString& path : dialog.selectedFiles()) chosen.push_back(QFile::encodeName(path).toStdString());
-    if (!request.multiSelect() && chosen.size() > 1) chosen.resize(1);
-    return chosen;
+    return ChosenFiles(dialog, request);
 }
 
 ScopedFileDialogAnswerer::ScopedFileDialogAnswerer(FileDialogAnswerer answerer)

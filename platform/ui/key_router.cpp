@@ -94,6 +94,10 @@ protected:
             case QEvent::Wheel:
                 SetModifiers(static_cast<QInputEvent*>(event)->modifiers());
                 return false;
+            case QEvent::Shortcut:
+                // A shortcut took the key after its check: no press follows.
+                pending_.valid = false;
+                return false;
             case QEvent::ApplicationDeactivate:
                 // Keys released while another program has the focus are never seen.
                 for (uint8_t& state : keyStates) state &= 0x01;
@@ -112,10 +116,11 @@ protected:
         auto* key = static_cast<QKeyEvent*>(event);
 
         // The shortcut check comes before the press: route there, so a consumed key beats any Qt
-        // shortcut (menu mnemonics), and let the press that follows share the decision.
-        if (event->type() == QEvent::KeyPress && pending_.valid && pending_.key == key->key() &&
-            pending_.modifiers == key->modifiers() && pending_.autoRepeat == key->isAutoRepeat()) {
-            pending_.valid = false;
+        // shortcut (menu mnemonics), and let the press that follows share the decision. A press
+        // sent by the program is checked once more on its way in; that check is the same key.
+        if (pending_.Matches(widget, *key)) {
+            if (event->type() == QEvent::KeyPress) pending_.valid = false;
+            if (pending_.consumed) event->accept();
             return pending_.consumed;
         }
         if (event->type() != QEvent::ShortcutOverride) pending_.valid = false;
@@ -125,19 +130,29 @@ protected:
         UpdateKeyStates(*key, message);
         bool consumed = Route(widget, message);
         if (event->type() == QEvent::ShortcutOverride) {
-            pending_ = Pending{true, key->key(), key->modifiers(), key->isAutoRepeat(), consumed};
+            pending_ = Pending{
+                true, widget, key->key(), key->modifiers(), key->isAutoRepeat(), key->timestamp(), consumed};
         }
         if (consumed) event->accept();
         return consumed;
     }
 
 private:
+    // The decision taken at a key's shortcut check, until its press comes.
     struct Pending {
         bool valid = false;
+        QPointer<QWidget> receiver;
         int key = 0;
         Qt::KeyboardModifiers modifiers;
         bool autoRepeat = false;
+        quint64 timestamp = 0;
         bool consumed = false;
+
+        bool Matches(QWidget* widget, const QKeyEvent& event) const {
+            if (event.type() != QEvent::ShortcutOverride && event.type() != QEvent::KeyPress) return false;
+            return valid && receiver == widget && key == event.key() && modifiers == event.modifiers() &&
+                   autoRepeat == event.isAutoRepeat() && timestamp == event.timestamp();
+        }
     };
 
     bool IsFirstReceiver(QWidget* widget) const {
@@ -247,10 +262,20 @@ void SendKey(QWidget* widget, int virtualKey, bool down, bool autoRepeat, unsign
     } else if (virtualKey >= VK_NUMPAD0 && virtualKey <= VK_NUMPAD9 && !(modifiers & (kModCtrl | kModAlt))) {
         text = QChar('0' + (virtualKey - VK_NUMPAD0));
     }
-    QKeyEvent event(down ? QEvent::KeyPress : QEvent::KeyRelease, qtKey, mods, text, autoRepeat);
     QWidget* previous = router ? router->sendTarget : nullptr;
     if (router) router->sendTarget = widget;
-    QApplication::sendEvent(widget, &event);
+    // A press is checked for shortcuts first, as a typed one is; a handler may close the widget
+    // there, and then no press is left to deliver.
+    QPointer<QWidget> receiver(widget);
+    if (down) {
+        QKeyEvent check(QEvent::ShortcutOverride, qtKey, mods, text, autoRepeat);
+        check.ignore();
+        QApplication::sendEvent(widget, &check);
+    }
+    if (receiver) {
+        QKeyEvent event(down ? QEvent::KeyPress : QEvent::KeyRelease, qtKey, mods, text, autoRepeat);
+        QApplication::sendEvent(widget, &event);
+    }
     if (router) router->sendTarget = previous;
 }
 

@@ -47,7 +47,8 @@ bool IsKeyDown(int virtualKey);
 // Every key up and untoggled (tests).
 void ClearKeyStates();
 
-// Sends a synthesised key event to the widget, which goes through the router like a typed key.
+// Sends a synthesised key event to the widget, which goes through the router like a typed key: a
+// press gets its shortcut check first and is not delivered when the widget went meanwhile.
 // Letters, digits and the space bar carry their text.
 void SendKey(QWidget* widget, int virtualKey, bool down, bool autoRepeat = false, unsigned modifiers = 0);
 

@@ -21,24 +21,29 @@ bool Offscreen() {
     return QGuiApplication::platformName() == QLatin1String("offscreen");
 }
 
-struct Step {
-    MenuPtr parent;
-    int index;
-};
-
-// The popup items leading from menu to the command item with the id,
-// depth first in item order.
-bool PathTo(const MenuPtr& menu, unsigned id, std::vector<Step>& path, int depth) {
-    if (!menu || depth > 64) return false;
-    if (menu->FindById(id) >= 0) return true;
-    for (int i = 0; i < menu->Count(); ++i) {
-        MenuPtr sub = menu->GetSubMenu(i);
-        if (!sub) continue;
-        path.push_back({menu, i});
-        if (PathTo(sub, id, path, depth + 1)) return true;
-        path.pop_back();
+bool WasOpened(const PopupMenuRequest& request, const MenuPtr& popup) {
+    for (const MenuPtr& opened : request.Opened()) {
+        if (opened == popup) return true;
     }
     return false;
+}
+
+// Finds the command item with the id below menu the way a user looks for it: moving onto each
+// sub-popup in item order opens it, so an owner that fills its popup as it opens has done so
+// before the items are looked at. Greyed popups cannot be opened; popups already open stay as
+// they are. Depth first; the depth bound stops a popup that hangs below itself.
+MenuPtr Reach(const PopupMenuRequest& request, const MenuPtr& menu, unsigned id, int depth, int* index) {
+    if (!menu || depth > 64) return nullptr;
+    for (int i = 0; i < menu->Count(); ++i) {
+        MenuPtr sub = menu->GetSubMenu(i);
+        if (!sub || !menu->Item(i).enabled) continue;
+        if (!WasOpened(request, sub)) sub = request.OpenSubMenu(menu, i);
+        if (!sub) continue;
+        *index = sub->FindById(id);
+        if (*index >= 0) return sub;
+        if (MenuPtr found = Reach(request, sub, id, depth + 1, index)) return found;
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -106,15 +111,8 @@ int TrackPopupMenu(const MenuPtr& popup, unsigned flags, int x, int y, CommandTa
                 break;
             }
         }
-        if (!menu) {
-            std::vector<Step> path;
-            if (!PathTo(popup, id, path, 0)) return 0;
-            MenuPtr at = popup;
-            for (const Step& step : path) at = request.OpenSubMenu(step.parent, step.index);
-            index = at ? at->FindById(id) : -1;
-            if (index < 0) return 0;
-            menu = at;
-        }
+        if (!menu) menu = Reach(request, popup, id, 0, &index);
+        if (!menu) return 0;
         if (!menu->Item(index).enabled) return 0;
         if (hooks.menuSelect && !(flags & TPM_NONOTIFY)) hooks.menuSelect(menu, index, id);
         if (flags & TPM_RETURNCMD) return answer;

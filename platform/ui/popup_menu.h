@@ -73,7 +73,8 @@ private:
 // Returns the command id the user would choose, or a negative number to
 // dismiss the popup. An id that no enabled item of the popup carries also
 // dismisses it. An item in a sub-popup that the answerer did not open is
-// reached by opening the sub-popups on its way.
+// reached as the user would find it: the sub-popups that are not greyed are
+// opened (updated) in item order, depth first, until one holds it.
 using PopupMenuAnswerer = std::function<int(const PopupMenuRequest& request)>;
 
 class ScopedPopupMenuAnswerer {

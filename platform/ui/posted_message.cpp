@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QThread>
+#include <utility>
 
 namespace plat {
 
@@ -49,6 +50,10 @@ MessageWindow::MessageWindow(MessageHandler handler, QObject* parent)
 
 MessageWindow::~MessageWindow() {
     port_->Close();
+}
+
+void MessageWindow::setHandler(MessageHandler handler) {
+    handler_ = std::move(handler);
 }
 
 void MessageWindow::close() {

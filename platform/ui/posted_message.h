@@ -15,6 +15,8 @@ namespace plat {
 enum : unsigned {
     WM_CLOSE = 0x0010,
     WM_COMMAND = 0x0111,
+    WM_HSCROLL = 0x0114,
+    WM_VSCROLL = 0x0115,
     WM_APP = 0x8000,
 };
 
@@ -55,6 +57,10 @@ public:
     ~MessageWindow() override;
 
     const std::shared_ptr<MessagePort>& port() const { return port_; }
+
+    // Hands the messages from now on (also those already queued) to another
+    // handler; the port stays.
+    void setHandler(MessageHandler handler);
 
     // The window stops taking messages: the port closes and messages still
     // queued are dropped.

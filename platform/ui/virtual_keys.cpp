@@ -17,6 +17,7 @@ struct KeyRow {
 };
 
 constexpr KeyRow kNamedKeys[] = {
+    {Qt::Key_Cancel, false, VK_CANCEL},
     {Qt::Key_Backspace, false, VK_BACK},
     {Qt::Key_Tab, false, VK_TAB},
     {Qt::Key_Backtab, false, VK_TAB},
@@ -43,8 +44,13 @@ constexpr KeyRow kNamedKeys[] = {
     {Qt::Key_Print, false, VK_SNAPSHOT},
     {Qt::Key_Insert, false, VK_INSERT},
     {Qt::Key_Delete, false, VK_DELETE},
+    {Qt::Key_Help, false, VK_HELP},
+    // X11 tells the two Windows keys apart; other systems report either as Meta.
+    {Qt::Key_Super_L, false, VK_LWIN},
     {Qt::Key_Meta, false, VK_LWIN},
+    {Qt::Key_Super_R, false, VK_RWIN},
     {Qt::Key_Menu, false, VK_APPS},
+    {Qt::Key_Sleep, false, VK_SLEEP},
     {Qt::Key_Asterisk, true, VK_MULTIPLY},
     {Qt::Key_Plus, true, VK_ADD},
     {Qt::Key_Minus, true, VK_SUBTRACT},
@@ -53,6 +59,27 @@ constexpr KeyRow kNamedKeys[] = {
     {Qt::Key_Slash, true, VK_DIVIDE},
     {Qt::Key_NumLock, false, VK_NUMLOCK},
     {Qt::Key_ScrollLock, false, VK_SCROLL},
+    {Qt::Key_Back, false, VK_BROWSER_BACK},
+    {Qt::Key_Forward, false, VK_BROWSER_FORWARD},
+    {Qt::Key_Refresh, false, VK_BROWSER_REFRESH},
+    {Qt::Key_Stop, false, VK_BROWSER_STOP},
+    {Qt::Key_Search, false, VK_BROWSER_SEARCH},
+    {Qt::Key_Favorites, false, VK_BROWSER_FAVORITES},
+    {Qt::Key_HomePage, false, VK_BROWSER_HOME},
+    {Qt::Key_VolumeMute, false, VK_VOLUME_MUTE},
+    {Qt::Key_VolumeDown, false, VK_VOLUME_DOWN},
+    {Qt::Key_VolumeUp, false, VK_VOLUME_UP},
+    {Qt::Key_MediaNext, false, VK_MEDIA_NEXT_TRACK},
+    {Qt::Key_MediaPrevious, false, VK_MEDIA_PREV_TRACK},
+    {Qt::Key_MediaStop, false, VK_MEDIA_STOP},
+    // One key plays and pauses; some systems name it after what it does now.
+    {Qt::Key_MediaTogglePlayPause, false, VK_MEDIA_PLAY_PAUSE},
+    {Qt::Key_MediaPlay, false, VK_MEDIA_PLAY_PAUSE},
+    {Qt::Key_MediaPause, false, VK_MEDIA_PLAY_PAUSE},
+    {Qt::Key_LaunchMail, false, VK_LAUNCH_MAIL},
+    {Qt::Key_LaunchMedia, false, VK_LAUNCH_MEDIA_SELECT},
+    {Qt::Key_Launch0, false, VK_LAUNCH_APP1},
+    {Qt::Key_Launch1, false, VK_LAUNCH_APP2},
     // The punctuation keys, unshifted first, then the US layout's shifted symbols of the same key.
     {Qt::Key_Semicolon, false, VK_OEM_1},
     {Qt::Key_Equal, false, VK_OEM_PLUS},
@@ -110,10 +137,13 @@ bool IsExtendedKey(int vk) {
         case VK_DIVIDE:
         case VK_NUMLOCK:
         case VK_LWIN:
+        case VK_RWIN:
         case VK_APPS:
+        case VK_SLEEP:
+        case VK_CANCEL:
             return true;
         default:
-            return false;
+            return vk >= VK_BROWSER_BACK && vk <= VK_LAUNCH_APP2;
     }
 }
 

@@ -13,6 +13,7 @@ namespace plat {
 enum : int {
     VK_LBUTTON = 0x01,
     VK_RBUTTON = 0x02,
+    VK_CANCEL = 0x03,  // Ctrl+Break
     VK_MBUTTON = 0x04,
     VK_BACK = 0x08,
     VK_TAB = 0x09,
@@ -36,9 +37,12 @@ enum : int {
     VK_SNAPSHOT = 0x2C,  // Print Screen
     VK_INSERT = 0x2D,
     VK_DELETE = 0x2E,
+    VK_HELP = 0x2F,
     // '0'..'9' are 0x30..0x39 and 'A'..'Z' are 0x41..0x5A.
     VK_LWIN = 0x5B,
+    VK_RWIN = 0x5C,
     VK_APPS = 0x5D,  // the menu key
+    VK_SLEEP = 0x5F,
     VK_NUMPAD0 = 0x60,
     VK_NUMPAD9 = 0x69,
     VK_MULTIPLY = 0x6A,
@@ -72,6 +76,25 @@ enum : int {
     VK_F24 = 0x87,
     VK_NUMLOCK = 0x90,
     VK_SCROLL = 0x91,
+    // The browser, volume, media and launch keys of multimedia keyboards.
+    VK_BROWSER_BACK = 0xA6,
+    VK_BROWSER_FORWARD = 0xA7,
+    VK_BROWSER_REFRESH = 0xA8,
+    VK_BROWSER_STOP = 0xA9,
+    VK_BROWSER_SEARCH = 0xAA,
+    VK_BROWSER_FAVORITES = 0xAB,
+    VK_BROWSER_HOME = 0xAC,
+    VK_VOLUME_MUTE = 0xAD,
+    VK_VOLUME_DOWN = 0xAE,
+    VK_VOLUME_UP = 0xAF,
+    VK_MEDIA_NEXT_TRACK = 0xB0,
+    VK_MEDIA_PREV_TRACK = 0xB1,
+    VK_MEDIA_STOP = 0xB2,
+    VK_MEDIA_PLAY_PAUSE = 0xB3,
+    VK_LAUNCH_MAIL = 0xB4,
+    VK_LAUNCH_MEDIA_SELECT = 0xB5,
+    VK_LAUNCH_APP1 = 0xB6,
+    VK_LAUNCH_APP2 = 0xB7,
     VK_OEM_1 = 0xBA,       // ;
     VK_OEM_PLUS = 0xBB,    // =
     VK_OEM_COMMA = 0xBC,   // ,

@@ -245,11 +245,34 @@ void ByxRenderer::DrawEdges(int vertexCount, int indexCount, const RenderVertex*
                             const uint16_t* indices) {
     if (!Drawing() || !vertices || !indices || vertexCount <= 0 || indexCount <= 0) return;
     const uint32_t rgb = ColorOf(color_);
+    const DepthRule rule = LineRule();
+    // Every vertex is shared by several edges: each is taken to the screen
+    // once. Only the vertices up to the highest index used are read.
+    int used = 0;
+    for (int i = 0; i + 1 < indexCount; i += 2)
+        if (indices[i] < vertexCount && indices[i + 1] < vertexCount)
+            used = std::max({used, indices[i] + 1, indices[i + 1] + 1});
+    edgeViews_.resize(size_t(used));
+    edgeScreens_.resize(size_t(used));
+    edgeInFront_.resize(size_t(used));
+    const ViewMap map = MakeViewMap();
+    for (int v = 0; v < used; ++v) {
+        const ViewPoint view = map.Apply(PositionOf(vertices[v]));
+        edgeViews_[size_t(v)] = view;
+        // In front of the near distance: edges between two such need no cut.
+        edgeInFront_[size_t(v)] = !camera_.Perspective() || view.z >= Camera::kNear;
+        if (edgeInFront_[size_t(v)]) edgeScreens_[size_t(v)] = camera_.ToScreenVertex(view);
+    }
     for (int i = 0; i + 1 < indexCount; i += 2) {
         const int a = indices[i], b = indices[i + 1];
         if (a >= vertexCount || b >= vertexCount) continue;
-        DrawWorldLine(TransformPoint(world_, PositionOf(vertices[a])),
-                      TransformPoint(world_, PositionOf(vertices[b])), rgb);
+        if (edgeInFront_[size_t(a)] && edgeInFront_[size_t(b)]) {
+            raster_.Line(edgeScreens_[size_t(a)], edgeScreens_[size_t(b)], rgb, rule);
+            continue;
+        }
+        ViewPoint va = edgeViews_[size_t(a)], vb = edgeViews_[size_t(b)];
+        if (camera_.ClipSegment(va, vb))
+            raster_.Line(camera_.ToScreenVertex(va), camera_.ToScreenVertex(vb), rgb, rule);
     }
 }
 
@@ -334,6 +357,20 @@ void ByxRenderer::DrawPolygons(int vertexCount, int polygonCount, const RenderVe
     DrawPolygonList(vertexCount, polygonCount, vertices, polygons, planes, nullptr);
 }
 
+ByxRenderer::ViewMap ByxRenderer::MakeViewMap() const {
+    const V3 right = camera_.Right(), down = camera_.Down(), forward = camera_.Forward();
+    const auto turn = [&](int row) {
+        const V3 axis{world_.m[row][0], world_.m[row][1], world_.m[row][2]};
+        return ViewPoint{Dot(axis, right), Dot(axis, down), Dot(axis, forward)};
+    };
+    ViewMap map;
+    map.origin = camera_.ToView(V3{world_.m[3][0], world_.m[3][1], world_.m[3][2]});
+    map.x = turn(0);
+    map.y = turn(1);
+    map.z = turn(2);
+    return map;
+}
+
 int ByxRenderer::IsBoxVisible(const CVec3& boxMin, const CVec3& boxMax) {
     if (!Drawing()) return 1;
     // Outside when all eight corners lie beyond one side of the shown space
@@ -341,10 +378,11 @@ int ByxRenderer::IsBoxVisible(const CVec3& boxMin, const CVec3& boxMax) {
     constexpr float kMarginPixels = 8.0f;
     const float w = float(camera_.Width()), h = float(camera_.Height());
     int outside[6] = {0, 0, 0, 0, 0, 0};
+    const ViewMap map = MakeViewMap();
     for (int corner = 0; corner < 8; ++corner) {
         const V3 local{corner & 1 ? boxMax.x : boxMin.x, corner & 2 ? boxMax.y : boxMin.y,
                        corner & 4 ? boxMax.z : boxMin.z};
-        const ViewPoint v = camera_.ToView(TransformPoint(world_, local));
+        const ViewPoint v = map.Apply(local);
         if (camera_.Perspective()) {
             const float f = camera_.Focal();
             const float tx = (camera_.CentreX() + kMarginPixels) / f,

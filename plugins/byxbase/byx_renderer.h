@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "level/objects/view_renderer.h"
 #include "plugins/byxbase/byx_textures.h"
@@ -88,6 +89,19 @@ private:
     // The camera's viewport from the surface (or the client size without one)
     // and its projection settings.
     void UpdateCamera();
+    // The current world matrix followed by the camera's view transform, as
+    // one affine map from object coordinates to view points.
+    struct ViewMap {
+        ViewPoint origin;
+        ViewPoint x, y, z;  // images of the unit axes
+        ViewPoint Apply(V3 p) const {
+            return ViewPoint{origin.x + p.x * x.x + p.y * y.x + p.z * z.x,
+                             origin.y + p.x * x.y + p.y * y.y + p.z * z.y,
+                             origin.z + p.x * x.z + p.y * y.z + p.z * z.z};
+        }
+    };
+    ViewMap MakeViewMap() const;
+
     // Pixels are written only between BeginScene and EndScene.
     bool Drawing() const { return inScene_ && raster_.Ready(); }
     uint32_t ColorOf(uint32_t word) const { return paletteRgb_[word & 0xFF]; }
@@ -126,6 +140,10 @@ private:
     GridSettings grid_;
     Raster raster_;
     bool inScene_ = false;
+    // Scratch of DrawEdges, kept between calls.
+    std::vector<ViewPoint> edgeViews_;
+    std::vector<ScreenVertex> edgeScreens_;
+    std::vector<uint8_t> edgeInFront_;
 };
 
 }  // namespace byx

@@ -57,16 +57,23 @@ void Camera::SetZoom(float zoom) {
 
 void Camera::SetFieldOfView(float degrees) {
     if (std::isfinite(degrees)) fieldOfView_ = std::clamp(degrees, 10.0f, 170.0f);
+    UpdateFocal();
 }
 
 void Camera::SetViewport(int width, int height) {
     width_ = std::max(width, 0);
     height_ = std::max(height, 0);
+    UpdateFocal();
+}
+
+// Kept up to date by the setters: every projected point needs it.
+void Camera::UpdateFocal() {
+    const float half = std::max(CentreX(), 0.5f);
+    focal_ = half / std::tan(fieldOfView_ * 0.5f * 0.017453292f);
 }
 
 float Camera::Focal() const {
-    const float half = std::max(CentreX(), 0.5f);
-    return half / std::tan(fieldOfView_ * 0.5f * 0.017453292f);
+    return focal_;
 }
 
 ViewPoint Camera::ToView(V3 world) const {

@@ -156,6 +156,9 @@ private:
     float depth_ = 16384.0f;
     int width_ = 0;
     int height_ = 0;
+    float focal_ = 0.5f;  // Focal() for the field of view and width set
+
+    void UpdateFocal();
 };
 
 }  // namespace byx

@@ -80,8 +80,10 @@ bool Raster::Begin(const RenderSurface* surface) {
 
 void Raster::Clear(uint32_t rgb) {
     if (!Ready()) return;
-    for (int y = 0; y < height_; ++y)
-        for (int x = 0; x < width_; ++x) Put(x, y, rgb);
+    // The first row pixel by pixel, the others copied from it.
+    for (int x = 0; x < width_; ++x) Put(x, 0, rgb);
+    const size_t rowBytes = size_t(width_) * size_t(bits_ / 8);
+    for (int y = 1; y < height_; ++y) std::memcpy(pixels_ + size_t(y) * size_t(pitch_), pixels_, rowBytes);
     std::fill(depth_.begin(), depth_.end(), kEmptyDepth);
 }
 
@@ -133,7 +135,18 @@ void Raster::Square(int x, int y, int size, float depth, uint32_t rgb, const Dep
 }
 
 void Raster::Line(const ScreenVertex& a, const ScreenVertex& b, uint32_t rgb, const DepthRule& rule) {
-    if (!Ready() || !Finite(a) || !Finite(b)) return;
+    if (!Ready()) return;
+    // Most lines of a level lie wholly inside the surface and are drawn
+    // without depth: no cut, no depth per pixel. (Comparisons with a NaN
+    // fail, so such ends take the general way, which refuses them.)
+    const float right = float(width_) - 0.51f, bottom = float(height_) - 0.51f;
+    if (!rule.test && !rule.write && a.x >= -0.49f && a.x <= right && b.x >= -0.49f && b.x <= right &&
+        a.y >= -0.49f && a.y <= bottom && b.y >= -0.49f && b.y <= bottom && a.depth >= rule.nearLimit &&
+        a.depth <= rule.farLimit && b.depth >= rule.nearLimit && b.depth <= rule.farLimit) {
+        PlainLine(int(a.x + 0.5f), int(a.y + 0.5f), int(b.x + 0.5f), int(b.y + 0.5f), rgb);
+        return;
+    }
+    if (!Finite(a) || !Finite(b)) return;
     // Cut the line to the pixel centres' rectangle (Liang-Barsky), so a line
     // far outside the surface costs nothing.
     const double lo[2] = {-0.49, -0.49};
@@ -176,6 +189,18 @@ void Raster::Line(const ScreenVertex& a, const ScreenVertex& b, uint32_t rgb, co
     const int steps = std::max(dx, -dy);
     int err = dx + dy;
     int x = ix0, y = iy0;
+
+    // Without a depth test or write, and with both ends within the shown
+    // depth, every pixel between them is too (depth runs monotonically along
+    // the line).
+    const auto endDepth = [](double dw, double w) { return float(w != 0.0 ? dw / w : 0.0); };
+    const float depthA = endDepth(dw0, w0), depthB = endDepth(dw1, w1);
+    if (!rule.test && !rule.write && depthA >= rule.nearLimit && depthA <= rule.farLimit &&
+        depthB >= rule.nearLimit && depthB <= rule.farLimit) {
+        PlainLine(ix0, iy0, ix1, iy1, rgb);
+        return;
+    }
+
     for (int i = 0;; ++i) {
         const double t = steps ? double(i) / steps : 0.0;
         const double w = w0 + t * (w1 - w0);
@@ -190,6 +215,38 @@ void Raster::Line(const ScreenVertex& a, const ScreenVertex& b, uint32_t rgb, co
         if (e2 <= dx) {
             err += dx;
             y += sy;
+        }
+    }
+}
+
+void Raster::PlainLine(int x0, int y0, int x1, int y1, uint32_t rgb) {
+    if (x0 < 0 || y0 < 0 || x1 < 0 || y1 < 0 || x0 >= width_ || x1 >= width_ || y0 >= height_ ||
+        y1 >= height_)
+        return;
+    const int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
+    const int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
+    const int bytes = bits_ / 8;
+    const ptrdiff_t stepX = sx * bytes, stepY = sy * ptrdiff_t(pitch_);
+    const uint32_t word32 = rgb & 0xFFFFFFu;
+    const uint16_t word16 = Pack555(rgb);
+    uint8_t* p = pixels_ + size_t(y0) * size_t(pitch_) + size_t(x0) * size_t(bytes);
+    int err = dx + dy, x = x0, y = y0;
+    for (;;) {
+        if (bytes == 4)
+            std::memcpy(p, &word32, 4);
+        else
+            std::memcpy(p, &word16, 2);
+        if (x == x1 && y == y1) break;
+        const int e2 = 2 * err;
+        if (e2 >= dy) {
+            err += dy;
+            x += sx;
+            p += stepX;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            y += sy;
+            p += stepY;
         }
     }
 }

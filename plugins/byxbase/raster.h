@@ -61,6 +61,8 @@ public:
 
 private:
     void Put(int x, int y, uint32_t rgb);
+    // Bresenham between two pixels of the surface, no depth.
+    void PlainLine(int x0, int y0, int x1, int y1, uint32_t rgb);
     bool DepthPasses(int x, int y, float depth, const DepthRule& rule);
 
     uint8_t* pixels_ = nullptr;

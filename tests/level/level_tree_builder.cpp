@@ -5,18 +5,18 @@
 #include <set>
 
 #include "level/blocks/block_object.h"
-#include "level/files/entity_keywords.h"
 #include "level/entities/entity_object.h"
-#include "level/objects/group_object.h"
-#include "level/files/level_line_scanner.h"
-#include "level/files/level_reader.h"
-#include "level/files/level_text_format.h"
 #include "level/entities/light_entity.h"
 #include "level/entities/model_entity.h"
-#include "level/objects/object_types.h"
 #include "level/entities/path_entity.h"
 #include "level/entities/sound_entity.h"
 #include "level/entities/start_entity.h"
+#include "level/files/entity_keywords.h"
+#include "level/files/level_line_scanner.h"
+#include "level/files/level_reader.h"
+#include "level/files/level_text_format.h"
+#include "level/objects/group_object.h"
+#include "level/objects/object_types.h"
 #include "library/lex.h"
 
 namespace reader_test {
@@ -83,11 +83,15 @@ std::string NameOf(const std::string& line) {
     return line == kLevelNoName ? std::string() : line;
 }
 
-// A file name of the body, written "<name>".
+// A file name of the body: "<name>" in the level source, bare or (with
+// blanks) in double quotes in the export.
 std::string FileNameOf(const std::string& line) {
     std::string name = line;
-    if (!name.empty() && name.front() == '<') name.erase(0, 1);
-    if (!name.empty() && name.back() == '>') name.pop_back();
+    if (name.size() >= 2 &&
+        ((name.front() == '<' && name.back() == '>') || (name.front() == '"' && name.back() == '"'))) {
+        name.pop_back();
+        name.erase(0, 1);
+    }
     return NameOf(name);
 }
 
@@ -273,8 +277,10 @@ CLevelObj* MakeBlock(CLevelReader& reader, const ReaderItem& item) {
             return nullptr;
         }
         const ReaderFaceInfo& info = *face.info;
-        block->AddFace(face.indexCount, face.indices, (info.flags & kFaceInfoPlane) ? &info.plane : nullptr,
-                       (info.flags & kFaceInfoSurface) ? &info.surface : nullptr);
+        const int added = block->AddFace(face.indexCount, face.indices,
+                                         (info.flags & kFaceInfoPlane) ? &info.plane : nullptr,
+                                         (info.flags & kFaceInfoSurface) ? &info.surface : nullptr);
+        if (info.flags & kFaceInfoPoints) block->SetFaceReadPoints(added, info.points);
     }
     for (int i = 0; i < item.vertexCount; ++i) {
         ReaderVertex vertex;

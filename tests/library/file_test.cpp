@@ -111,6 +111,17 @@ TEST(File, MixedCaseNameOpensTheFile) {
     EXPECT_EQ(ReadText(dir.file("sub/file.txt")), "new");
 }
 
+TEST(File, SystemPathIsThePathAnOpenUses) {
+    TempDir dir;
+    std::filesystem::create_directories(dir.path() / "sub");
+    WriteText(dir.file("sub/file.txt"), "found");
+    const std::string base = dir.path().string();
+    EXPECT_EQ(file_t::SystemPath((base + "\\SUB\\File.TXT").c_str()), dir.file("sub/file.txt"));
+    // What is not there is kept as written, for a file about to be made.
+    EXPECT_EQ(file_t::SystemPath((base + "\\Sub\\New.txt").c_str()), dir.file("sub/New.txt"));
+    EXPECT_EQ(file_t::SystemPath(nullptr), "");
+}
+
 TEST(File, PathLongerThanTheNameFieldIsRefused) {
     TempDir dir;
     // A real file whose name is the first 255 characters of the long path: it must not be opened.

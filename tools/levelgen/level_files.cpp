@@ -2,20 +2,23 @@
 
 #include <strings.h>
 
+#include <fstream>
+#include <iterator>
 #include <memory>
 
 #include "level/blocks/block_object.h"
 #include "level/files/compiler_export.h"
+#include "level/files/entity_keywords.h"
+#include "level/files/lvx_writer.h"
 #include "level/services/level_document.h"
 #include "level/services/level_file_services.h"
 #include "level/services/level_state.h"
-#include "level/files/lvx_writer.h"
 #include "level/services/model_callbacks.h"
 #include "level/services/settings_records.h"
 #include "library/file_name.h"
 #include "tools/levelgen/palette.h"
 #include "tools/levelgen/procedural_textures.h"
-#include "tools/levelgen/wad_writer.h"
+#include "tools/levelgen/texture_wad.h"
 
 namespace levelgen {
 
@@ -143,6 +146,29 @@ int CheckBlockTextures(CLevelObj* object, void* user) {
     return 1;
 }
 
+// Takes the sun record ("{", the sun's type number, its two angles, "}",
+// each on a line of its own) out of the export at path.
+bool RemoveSunRecord(const std::string& path) {
+    std::string text;
+    {
+        std::ifstream in(path, std::ios::binary);
+        if (!in) return false;
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    const std::string end = text.find("\r\n") != std::string::npos ? "\r\n" : "\n";
+    const std::string head = end + "{" + end + "\t" + std::to_string(int(kEntityClassSun)) + end;
+    const size_t start = text.find(head);
+    if (start == std::string::npos) return false;
+    const std::string close = end + "}" + end;
+    const size_t last = text.find(close, start + head.size());
+    if (last == std::string::npos) return false;
+    // From the record's "{" to the line end after its "}".
+    text.erase(start + end.size(), last + close.size() - start - end.size());
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+    return bool(out.flush());
+}
+
 std::string Join(const std::string& folder, const std::string& file) {
     if (folder.empty()) return file;
     return folder.back() == '/' ? folder + file : folder + "/" + file;
@@ -219,6 +245,7 @@ bool WriteLevelBuildFiles(const std::string& folder, const std::string& name, co
     // The build's order: export, build WAD, palette.
     files.exported = WriteLevelExport(*files.level.root, files.levelPath, files.exportPath, setup);
     ok = files.exported.written && ok;
+    if (files.exported.written && !options.sunRecord) ok = RemoveSunRecord(files.exportPath) && ok;
     const bool withDefault = files.exported.replacedUntextured || files.exported.replacedMissing;
     ok = WriteBuildWad(*files.level.root, files.buildWadPath, textures, withDefault, kTexDefault) && ok;
     ok = WritePaletteRaw(files.palettePath, palette.data()) && ok;

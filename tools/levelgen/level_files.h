@@ -72,6 +72,9 @@ struct BuildFileOptions {
     // standard texture and the palette). The export, the build WAD and the
     // palette are always written.
     bool levelSource = true;
+    // false: the export is written without its sun record, as exports that
+    // other tools write may be (the editor always writes one).
+    bool sunRecord = true;
 };
 
 struct BuildFiles {

@@ -4,11 +4,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "level/blocks/block_object.h"
 #include "level/entities/light_entity.h"
-#include "level/objects/object_types.h"
 #include "level/entities/start_entity.h"
+#include "level/objects/object_types.h"
 #include "tools/levelgen/procedural_textures.h"
 
 namespace levelgen {
@@ -53,6 +54,9 @@ LevelParams Sanitized(LevelParams p) {
     p.doorWidth = std::clamp(RoundUp(p.doorWidth, 16), 32, p.roomSize - 64);
     p.doorHeight = std::clamp(RoundUp(p.doorHeight, 8), 64, p.minRoomHeight - 16);
     p.extraDoorPercent = std::clamp(p.extraDoorPercent, 0, 100);
+    p.offsetX = std::clamp(p.offsetX / 16 * 16, -8192, 8192);
+    p.offsetY = std::clamp(p.offsetY / 16 * 16, -8192, 8192);
+    p.prismsPerRoom = std::clamp(p.prismsPerRoom, 0, 4);
     return p;
 }
 
@@ -106,9 +110,9 @@ Plan MakePlan(const LevelParams& p, int roomCount) {
     while (plan.nx * plan.nx < roomCount) ++plan.nx;
     plan.ny = (roomCount + plan.nx - 1) / plan.nx;
     plan.pitch = p.roomSize + p.wallThickness;
-    // Centred on the origin.
-    plan.originX = -RoundDown((plan.nx * plan.pitch + p.wallThickness) / 2, 16);
-    plan.originY = -RoundDown((plan.ny * plan.pitch + p.wallThickness) / 2, 16);
+    // Centred on the origin, unless moved.
+    plan.originX = -RoundDown((plan.nx * plan.pitch + p.wallThickness) / 2, 16) + p.offsetX;
+    plan.originY = -RoundDown((plan.ny * plan.pitch + p.wallThickness) / 2, 16) + p.offsetY;
 
     Random random(p.seed);
     static const char* const kWalls[] = {kTexBrick, kTexStone, kTexMoss, kTexMetal};
@@ -232,6 +236,7 @@ public:
         AddWalls(*walls);
 
         AddCrates(roomGroups, level);
+        AddPrisms(roomGroups, level);
 
         auto* start = dynamic_cast<CStartEntity*>(CLevelObj::Create(OBJ_START));
         if (start) {
@@ -382,6 +387,82 @@ private:
                                                   2 * size - 16, AllFaces(texture));
             groups[size_t(room)]->AppendChild(crate);
             ++level.crateCount;
+        }
+    }
+
+    // A prism around (cx, cy) with a side for every entry of `lean` (n in
+    // all): side k faces the angle turn + (2k + 1) pi / n, passes
+    // radius x cos(pi / n) from the axis at mid-height and leans by lean[k]
+    // (the z part of its normal before normalising); the bottom is flat at
+    // z0, the top goes through (cx, cy, z1) tilted by `tilt` toward the angle
+    // `toward`. Null when the planes bound no solid.
+    CBlockObj* Prism(float cx, float cy, float z0, float z1, float radius, float turn,
+                     const std::vector<float>& lean, float tilt, float toward) {
+        const size_t sides = lean.size();
+        const float zc = (z0 + z1) / 2;
+        std::vector<CPlane> planes(sides + 2);
+        std::vector<CSurface> surfaces(sides + 2);
+        const float pi = 3.14159265f;
+        const float apothem = radius * std::cos(pi / float(sides));
+        for (size_t k = 0; k < sides; ++k) {
+            const float a = turn + (2 * float(k) + 1) * pi / float(sides);
+            const CVec3 out(std::cos(a), std::sin(a), 0);
+            planes[k].Set(CVec3(out.x, out.y, lean[k]), CVec3(out.x * apothem, out.y * apothem, 0));
+            surfaces[k].SetTexture(k % 2 ? kTexMetal : kTexStone);
+        }
+        planes[sides].Set(CVec3(0, 0, -1), CVec3(0, 0, z0 - zc));
+        planes[sides + 1].Set(
+            CVec3(std::sin(tilt) * std::cos(toward), std::sin(tilt) * std::sin(toward), std::cos(tilt)),
+            CVec3(0, 0, z1 - zc));
+        surfaces[sides].SetTexture(kTexStone);
+        surfaces[sides + 1].SetTexture(kTexMetal);
+        auto* block = new CBlockObj;
+        if (!block->BuildFromPlanes(planes, surfaces)) {
+            delete block;
+            return nullptr;
+        }
+        block->position.Set(cx, cy, zc);
+        ++blocks_;
+        return block;
+    }
+
+    void AddPrisms(const std::vector<CGroupObj*>& groups, GeneratedLevel& level) {
+        const int count = plan_.p.prismsPerRoom;
+        if (count <= 0) return;
+        Random random(plan_.p.seed ^ 0x5EED9A1Du);
+        // A number in hundredths: corners off every grid.
+        auto fraction = [&random](int lo, int hi) {
+            return float(random.Range(lo * 100, hi * 100)) / 100.0f;
+        };
+        const float pi = 3.14159265f;
+        for (size_t r = 0; r < groups.size(); ++r) {
+            const RoomBox& inside = level.rooms[r];
+            // East of the centre, where neither the start (west of it), the
+            // light (under the ceiling) nor the crates (in the corners) are.
+            float cx = float(inside.CenterX()) + float(plan_.p.roomSize) / 8 + fraction(0, 8);
+            float cy = float(inside.CenterY()) + fraction(-8, 8);
+            for (int k = 0; k < count; ++k) {
+                std::vector<float> lean(size_t(random.Range(3, 10)));
+                for (float& z : lean) z = fraction(-20, 20) / 100;
+                const float radius = fraction(8, 30);
+                const float turn = fraction(0, 360) * pi / 180;
+                const float tilt = fraction(0, 20) * pi / 180;
+                const float toward = fraction(0, 360) * pi / 180;
+                const float z0 = -fraction(1, 6);
+                const float z1 = fraction(24, 64);
+                // Room for the widest part of a leaning side.
+                const float margin = radius + 16 + 0.25f * z1;
+                const float x = std::clamp(cx, float(inside.CenterX()) + margin, float(inside.x1) - margin);
+                const float y = std::clamp(cy, float(inside.y0) + margin, float(inside.y1) - margin);
+                if (CBlockObj* prism = Prism(x, y, z0, z1, radius, turn, lean, tilt, toward)) {
+                    groups[r]->AppendChild(prism);
+                    ++level.prismCount;
+                }
+                // The next one overlaps this one.
+                const float away = fraction(0, 360) * pi / 180;
+                cx = x + std::cos(away) * radius * 0.7f;
+                cy = y + std::sin(away) * radius * 0.7f;
+            }
         }
     }
 

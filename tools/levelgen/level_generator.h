@@ -8,8 +8,11 @@
 // block count up to the requested figure.
 //
 // The walls close every room completely (each doorway leads into another
-// room), so the levels do not leak. All coordinates are multiples of 8, which
-// the level files write exactly.
+// room), so the levels do not leak. All coordinates of the rooms, doorways
+// and crates are multiples of 8, which the level files write exactly. On
+// request the rooms also hold slanted prisms with fractional corners (the
+// geometry of levels drawn by hand), and the level lies away from the world
+// origin.
 
 #include <cstdint>
 #include <memory>
@@ -26,7 +29,7 @@ struct LevelParams {
     int rooms = 4;
     // Approximate number of blocks wanted (0: the rooms only). The result
     // has exactly this many blocks unless the rooms' own structure already
-    // needs more.
+    // needs more; prisms come on top.
     int targetBlocks = 0;
     uint32_t seed = 1;
     // Inside of a room cell, in world units (multiple of 16, at least 192).
@@ -40,6 +43,16 @@ struct LevelParams {
     // Share of the room pairs outside the spanning tree that get a doorway
     // too, in percent.
     int extraDoorPercent = 25;
+    // The whole level moved by this much along x and y (multiples of 16).
+    // The level is centred on the origin otherwise.
+    int offsetX = 0;
+    int offsetY = 0;
+    // Prisms per room (0 to 4): prisms of 3 to 10 leaning sides with slanted
+    // tops, turned by any angle, with fractional corners, overlapping each
+    // other and sunk into the floor, east of the room's centre (clear of the
+    // start, the light and the crates). Their random numbers are a stream of
+    // their own, so the rest of the level does not change with them.
+    int prismsPerRoom = 0;
 };
 
 // A room's inside: the box between its floor, ceiling and walls.
@@ -58,6 +71,7 @@ struct GeneratedLevel {
     int doorwayCount = 0;
     int lightCount = 0;
     int crateCount = 0;
+    int prismCount = 0;
     // The player start's position (inside the first room).
     int startX = 0, startY = 0, startZ = 0;
     // The texture names the level's faces use, each once, in first-use order.

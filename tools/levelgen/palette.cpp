@@ -1,5 +1,6 @@
 #include "tools/levelgen/palette.h"
 
+#include "editor/document/textures/tex_image.h"
 #include "library/picture_file.h"
 
 namespace levelgen {
@@ -65,20 +66,7 @@ const Palette& LevelPalette() {
 }
 
 uint8_t NearestPaletteColor(const uint8_t* palette, int r, int g, int b) {
-    const float weightRed = 0.3f, weightGreen = 0.59f, weightBlue = 0.11f;
-    float best = 256000.0f;
-    int bestIndex = 0;
-    for (int i = 0; i < 256; ++i) {
-        const int dr = palette[3 * i] - r, dg = palette[3 * i + 1] - g, db = palette[3 * i + 2] - b;
-        const float distance =
-            weightRed * float(dr * dr) + weightGreen * float(dg * dg) + weightBlue * float(db * db);
-        if (distance == 0.0f) return uint8_t(i);
-        if (distance <= best) {
-            best = distance;
-            bestIndex = i;
-        }
-    }
-    return uint8_t(bestIndex);
+    return uint8_t(NearestPaletteIndex(palette, r, g, b));
 }
 
 bool WritePaletteRaw(const std::string& path, const uint8_t* palette) {

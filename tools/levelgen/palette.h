@@ -42,9 +42,9 @@ uint8_t RampColor(int ramp, int shade);
 const Palette& LevelPalette();
 
 // The palette entry nearest to (r, g, b) by the editor's rule for mip levels
-// and imported pictures: weighted squared distance 0.3, 0.59, 0.11; an exact
-// match returns at once (the first one), otherwise the smallest distance
-// wins and, among equal distances, the later entry.
+// and imported pictures (NearestPaletteIndex): weighted squared distance 0.3,
+// 0.59, 0.11; an exact match returns at once (the first one), otherwise the
+// smallest distance wins and, among equal distances, the later entry.
 uint8_t NearestPaletteColor(const uint8_t* palette, int r, int g, int b);
 
 // Writes the 768 bytes through a temporary file beside the target; false

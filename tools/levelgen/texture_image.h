@@ -41,10 +41,10 @@ char TextureTypeLetter(int bitsPerPixel, bool mipMapped);
 TextureImage MakeTextureImage(const std::string& name, int width, int height, int bitsPerPixel,
                               std::vector<uint8_t> pixels);
 
-// Level k (1 to 3) from level 0 by the editor's mip filter: each block of
-// 2^k x 2^k pixels, left to right and top to bottom while it fits, averaged
-// (channel sums divided by the block's pixel count and truncated) and
-// written as one pixel: for 8-bit images the nearest palette colour of the
+// Level k (1 to 3) from level 0 by the editor's mip filter
+// (CTexImage::BuildMips): each block of 2^k x 2^k pixels, left to right and
+// top to bottom while it fits, averaged (channel sums divided by the block's
+// pixel count and truncated) and written as one pixel: for 8-bit images the nearest palette colour of the
 // average, for 16-bit ones the average packed as 5:6:5. 24- and 32-bit
 // images are left as they are. false for a level outside 1..3 or an image
 // without level 0.

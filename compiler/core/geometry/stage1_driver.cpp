@@ -5,28 +5,28 @@
 #include <cstdio>
 #include <vector>
 
-#include "compiler/core/geometry/brushes/brush_builder.h"
-#include "compiler/core/geometry/output/bsp_output.h"
 #include "compiler/core/common/critical_error.h"
-#include "compiler/core/source/detail_blocks.h"
+#include "compiler/core/common/log.h"
+#include "compiler/core/common/path_names.h"
+#include "compiler/core/common/warning.h"
+#include "compiler/core/geometry/brushes/brush_builder.h"
 #include "compiler/core/geometry/brushes/detail_check.h"
-#include "compiler/core/source/entity.h"
 #include "compiler/core/geometry/brushes/hull_box_table.h"
 #include "compiler/core/geometry/brushes/hull_expansion.h"
+#include "compiler/core/geometry/output/bsp_output.h"
+#include "compiler/core/geometry/output/output_planes.h"
+#include "compiler/core/geometry/polygons/plane_table.h"
+#include "compiler/core/geometry/stage1_hulls.h"
 #include "compiler/core/lvc/level_image.h"
-#include "compiler/core/common/log.h"
 #include "compiler/core/lvc/lvc_file.h"
+#include "compiler/core/run/options.h"
+#include "compiler/core/run/stage_bodies.h"
+#include "compiler/core/source/detail_blocks.h"
+#include "compiler/core/source/entity.h"
 #include "compiler/core/source/lvx_reader.h"
 #include "compiler/core/source/object_lump.h"
 #include "compiler/core/source/open_level_source.h"
-#include "compiler/core/run/options.h"
-#include "compiler/core/geometry/output/output_planes.h"
-#include "compiler/core/common/path_names.h"
-#include "compiler/core/geometry/polygons/plane_table.h"
-#include "compiler/core/geometry/stage1_hulls.h"
-#include "compiler/core/run/stage_bodies.h"
 #include "compiler/core/textures/texture_lump.h"
-#include "compiler/core/common/warning.h"
 
 namespace {
 
@@ -141,6 +141,8 @@ void CompileFull() {
         gOptions.quiet = quiet;
         gOptions.verbose = verbose;
     }
+    // The hull boxes grow with the zoom the search settled on.
+    SetupHullBoxes();
 
     RunDetailPasses();
 

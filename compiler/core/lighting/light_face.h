@@ -131,6 +131,6 @@ LightFace& LightFaceFor(int32_t texinfoFlags);
 // "E041: Map size - lightmap space overrun!".
 int32_t AllocLightmapSpace(size_t n);
 
-// The gamma-corrected byte of a channel value: values that are not below 255
-// as unsigned (negative ones too) take entry 255.
+// The gamma-corrected byte of a channel value: values above 255 take entry
+// 255, negative ones entry 0.
 uint8_t GammaOf(int32_t value);

@@ -7,22 +7,24 @@
 #include <vector>
 
 #include "compiler/core/common/critical_error.h"
-#include "compiler/core/source/entity.h"
-#include "compiler/core/lvc/level_image.h"
+#include "compiler/core/common/log.h"
+#include "compiler/core/common/warning.h"
+#include "compiler/core/geometry/stage1_driver.h"
 #include "compiler/core/lighting/light_face.h"
 #include "compiler/core/lighting/lighting_state.h"
-#include "compiler/core/common/log.h"
-#include "compiler/core/lvc/lvc_file.h"
-#include "compiler/core/source/object_lump.h"
-#include "compiler/core/source/object_placing.h"
-#include "compiler/core/run/options.h"
 #include "compiler/core/lighting/phong.h"
 #include "compiler/core/lighting/polygon_cache.h"
+#include "compiler/core/lighting/trace_tree.h"
+#include "compiler/core/lvc/level_image.h"
+#include "compiler/core/lvc/lvc_file.h"
+#include "compiler/core/run/options.h"
 #include "compiler/core/run/progress.h"
 #include "compiler/core/run/run_worker.h"
-#include "compiler/core/geometry/stage1_driver.h"
 #include "compiler/core/run/stage_bodies.h"
-#include "compiler/core/lighting/trace_tree.h"
+#include "compiler/core/source/entity.h"
+#include "compiler/core/source/object_lump.h"
+#include "compiler/core/source/object_placing.h"
+#include "compiler/core/source/object_types.h"
 
 namespace {
 
@@ -98,7 +100,7 @@ void LightFaceByIndex(int32_t index) {
     face.GatherLights();
     face.FinishLightFace(kCoarseSpacing, false);
 
-    if (gOptions.noD3dLmaps) return;
+    if (gOptions.noD3dLmaps || gLighting.withoutSunRecord) return;
     if (!face.lit && gOptions.litmapsOnly) return;
     int spacing = kCoarseSpacing;
     if (face.fine) {
@@ -134,6 +136,13 @@ void GenerateLightmaps() {
     gLighting.sizeWarned = sizeWarned;
 
     SetupLightingParameters();
+    // Pages that no sun record announces would be dropped by the next reading
+    // of the level (and not seen by the engine), leaving every surface on the
+    // dark lightmap: such a level keeps its old lightmaps.
+    gLighting.withoutSunRecord = !gOptions.noD3dLmaps && FindEntityOfType(kObjectSun) < 0;
+    if (gLighting.withoutSunRecord)
+        Warning(WarningKind{.code = "W150", .counting = WarningCounting::kNotCounted},
+                " \nWARNING W150: No sun in the level - its lightmaps are kept without colour!\n");
     LogPrintf(" \nGenerating lightmaps ...");
     // One worker lights every surface (a worker count below 1 from -threads
     // would otherwise light none and still report success).

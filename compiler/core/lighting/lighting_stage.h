@@ -20,14 +20,18 @@ int CompileLightingStage();
 
 // The lighting parameters from the options, then LightmapWorker through the
 // worker runner; sets lump 8's length. Pages and old lightmaps of an earlier
-// lighting of the level are dropped first.
+// lighting of the level are dropped first. A level without a sun record
+// (nothing can announce its pages) gets old lightmaps only, with
+// " \nWARNING W150: No sun in the level - its lightmaps are kept without
+// colour!\n".
 void GenerateLightmaps();
 
 // Lights every surface in order (progress total: the surfaces).
 void LightmapWorker();
 
-// Lights surface i: its old lightmap at spacing 16, then its page block at
-// spacing 16, or 8 when a light asking for fine sampling reached it.
+// Lights surface i: its old lightmap at spacing 16, then (unless there are no
+// pages to be had) its page block at spacing 16, or 8 when a light asking for
+// fine sampling reached it.
 // Surfaces whose texinfo has no lightmap are left as they are.
 void LightFaceByIndex(int32_t surface);
 

@@ -44,6 +44,11 @@ struct LightingRun {
     uint8_t darkPage = 0;
 
     bool sizeWarned = false;  // W149 once a run
+
+    // The level has no sun record, the one place where its readers learn
+    // that it has lightmap pages: its surfaces keep their old lightmaps and
+    // get no page blocks.
+    bool withoutSunRecord = false;
 };
 
 extern LightingRun gLighting;

@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "compiler/core/common/critical_error.h"
-#include "compiler/core/lvc/level_image.h"
 #include "compiler/core/lighting/light_face.h"
+#include "compiler/core/lvc/level_image.h"
 #include "compiler/core/lvc/little_endian.h"
 #include "compiler/core/run/options.h"
 
@@ -31,8 +31,8 @@ void CopyTexel(uint8_t* page, int32_t fromX, int32_t fromY, int32_t toX, int32_t
 }  // namespace
 
 uint8_t GammaOf(int32_t value) {
-    const uint32_t index = static_cast<uint32_t>(value) >= 255u ? 255u : static_cast<uint32_t>(value);
-    return gLighting.gamma[index];
+    // Negative light (a negative ambient colour) is darkness.
+    return gLighting.gamma[static_cast<size_t>(std::clamp(value, 0, 255))];
 }
 
 int32_t AllocLightmapSpace(size_t n) {

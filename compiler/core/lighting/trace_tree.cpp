@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include "compiler/core/common/critical_error.h"
+#include "compiler/core/common/vec_helpers.h"
 #include "compiler/core/lighting/face_polygon.h"
 #include "compiler/core/lvc/level_image.h"
 #include "compiler/core/run/options.h"
-#include "compiler/core/common/vec_helpers.h"
 
 namespace {
 
@@ -57,6 +57,10 @@ int32_t LeafSide(const NodeRecord& record, int32_t c, TraceNode& node, int side)
     if (!ValidIndex(region, bsp.regions.size())) InvalidNodeStructure();
     const RegionRecord& leaf = bsp.regions[static_cast<size_t>(region)];
     int32_t contents = leaf.contents;
+    // A side holds a node number or a contents word, told apart by the sign:
+    // a contents word that is not negative would send the walks to a node
+    // (or past the table), and round and round on the nodes of their path.
+    if (contents >= 0) InvalidNodeStructure();
     if (contents & kDetailContents) {
         gTrace.hasBlockerRegions = true;
         const int64_t first = leaf.firstMarkSurface;

@@ -32,8 +32,9 @@ struct TraceNode {
 
 // Builds the trace tree from node record 0 of gLevel (front subtrees are
 // numbered before back children). A node index or plane index outside the
-// tables, a region, mark-surface range or surface that does not exist, and a
-// node reached twice (a tree that is no tree) are the critical error
+// tables, a region, mark-surface range or surface that does not exist, a
+// region whose contents word is not negative, and a node reached twice (a
+// tree that is no tree) are the critical error
 // "Invalid node structure ! Misplaced detail brush ?". A level without node
 // records gives an empty tree, through which every line is clear.
 void BuildTraceTree();

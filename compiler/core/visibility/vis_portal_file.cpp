@@ -125,9 +125,9 @@ void ReadPortalFile(const std::string& path, int32_t levelRegions) {
     if (!header || regions < 0 || portals < 0) CriticalError("E116");
     LogPrintf(" \nGenerating %i portals ...", static_cast<int>(portals));
     if (portals > kMaxVisPortals) CriticalError("E079: Map size - too many portals!");
-    if (regions != levelRegions)
-        CriticalError(" \nInterim file has %i regions, the level %i\n", static_cast<int>(regions),
-                      static_cast<int>(levelRegions));
+    // A portal file of another level (or of an earlier compile of this one)
+    // is a header this level cannot use.
+    if (regions != levelRegions) CriticalError("E116");
 
     gVis.regionCount = regions;
     gVis.portalCount = portals;

@@ -14,9 +14,10 @@
 // names another count is refused, since its rows would not fit the level.
 //
 // Critical errors: " \nCan't read interim file %s\n" (cannot be opened),
-// "E116" (header), "E079: Map size - too many portals!" (more than 65536),
-// "E118" (a portal's counts), "E119" (a corner count outside 3..64), "E11A"
-// (a region number outside the file's regions), "E11B" (a corner that is
-// not three finite numbers), " \nE11c: Map size - region with too many
-// portals" (a 257th portal of a region).
+// "E116" (header, or a region count other than the level's), "E079: Map
+// size - too many portals!" (more than 65536), "E118" (a portal's counts),
+// "E119" (a corner count outside 3..64), "E11A" (a region number outside the
+// file's regions), "E11B" (a corner that is not three finite numbers),
+// " \nE11c: Map size - region with too many portals" (a 257th portal of a
+// region).
 void ReadPortalFile(const std::string& path, int32_t levelRegions);

@@ -4,17 +4,17 @@
 #include <vector>
 
 #include "compiler/core/common/critical_error.h"
+#include "compiler/core/common/warning.h"
 #include "compiler/core/lvc/level_image.h"
 #include "compiler/core/visibility/vis_data.h"
 #include "compiler/core/visibility/vis_flood.h"
 #include "compiler/core/visibility/vis_flow.h"
-#include "compiler/core/common/warning.h"
 
 void RegionVis(int32_t i) {
     std::vector<RegionRecord>& regions = gLevel.bsp.regions;
-    if (i < 0 || i >= gVis.regionCount || static_cast<size_t>(i) + 1 >= regions.size())
-        CriticalError(" \nInterim file has %i regions, the level %i\n", static_cast<int>(gVis.regionCount),
-                      static_cast<int>(regions.empty() ? 0 : regions.size() - 1));
+    // The portal file's region count was held against the level's when it
+    // was read.
+    if (i < 0 || i >= gVis.regionCount || static_cast<size_t>(i) + 1 >= regions.size()) CriticalError("E116");
 
     std::vector<VisWord> row(gVis.rowWords, 0);
     for (int32_t index : gVis.regionPortals[static_cast<size_t>(i)]) {

@@ -13,5 +13,6 @@ void CalcVisibility();
 // its portals (a portal that is not done is the critical error "E113"), and
 // its own bit (" \nWARNING W110: Misplaced portal!" when a portal saw it
 // already). Appended to the visibility lump (" \nE111: Map size -
-// Visibility list overrun" when it would not fit).
+// Visibility list overrun" when it would not fit). A region the level or
+// the portal file does not hold is "E116".
 void RegionVis(int32_t i);

@@ -48,15 +48,18 @@ uint16_t Pack565(int red, int green, int blue) {
 
 int NearestPaletteIndex(const uint8_t* palette, int red, int green, int blue, const uint8_t* excluded) {
     if (!palette) return 0;
-    double best = 256000.0;
+    // Single precision with float weights, as the working image keeps them:
+    // which of two nearly equal distances counts as a tie depends on it.
+    float best = 256000.0f;
     int found = 0;
     for (int i = 0; i < 256; ++i) {
         if (excluded && excluded[i]) continue;
-        const double dr = double(palette[3 * i]) - red;
-        const double dg = double(palette[3 * i + 1]) - green;
-        const double db = double(palette[3 * i + 2]) - blue;
-        const double distance = 0.3 * dr * dr + 0.59 * dg * dg + 0.11 * db * db;
-        if (distance == 0.0) return i;
+        const int dr = palette[3 * i] - red;
+        const int dg = palette[3 * i + 1] - green;
+        const int db = palette[3 * i + 2] - blue;
+        const float distance = kNearestRedWeight * float(dr * dr) + kNearestGreenWeight * float(dg * dg) +
+                               kNearestBlueWeight * float(db * db);
+        if (distance == 0.0f) return i;
         if (distance <= best) {
             best = distance;
             found = i;

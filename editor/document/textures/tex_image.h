@@ -33,9 +33,14 @@ inline uint16_t Pixel565To555(uint16_t word) {
     return uint16_t(((word >> 1) & 0x7FE0) | (word & 0x1F));
 }
 
+// The weights of the nearest-colour rule.
+inline constexpr float kNearestRedWeight = 0.3f;
+inline constexpr float kNearestGreenWeight = 0.59f;
+inline constexpr float kNearestBlueWeight = 0.11f;
+
 // The palette entry nearest to (r, g, b) by the weighted distance 0.3 dR^2 +
-// 0.59 dG^2 + 0.11 dB^2: the first exact match, else the smallest distance,
-// the later entry winning ties. Entries whose excluded flag is set (when a
+// 0.59 dG^2 + 0.11 dB^2 in single precision: the first exact match, else the
+// smallest distance, the later entry winning ties. Entries whose excluded flag is set (when a
 // flag table is given) take no part; index 0 when none is left.
 int NearestPaletteIndex(const uint8_t* palette, int red, int green, int blue,
                         const uint8_t* excluded = nullptr);
@@ -133,7 +138,7 @@ public:
 // nearest-colour rule.
 class CTexImage8 : public CTexImage {
 public:
-    float redWeight = 0.3f;
-    float greenWeight = 0.59f;
-    float blueWeight = 0.11f;
+    float redWeight = kNearestRedWeight;
+    float greenWeight = kNearestGreenWeight;
+    float blueWeight = kNearestBlueWeight;
 };

@@ -187,7 +187,10 @@ void CViewPalette::BuildCube() {
         for (int g = 0; g < 16; ++g) {
             for (int b = 0; b < 16; ++b) {
                 uint8_t& cell = colorCube[r * 256 + g * 16 + b];
-                if (cell && r && g && b) continue;
+                // A cell the merging placed stays when its index shares a bit
+                // with all three channel steps (a bit test, as the palette's
+                // build has always made it).
+                if ((cell & r & g & b) != 0) continue;
                 const PaletteColor color{uint8_t(16 * r), uint8_t(16 * g), uint8_t(16 * b)};
                 cell = uint8_t(NearestIndex(color, excluded));
                 StoreColor(cubeColors, cell, color);

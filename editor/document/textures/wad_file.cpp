@@ -24,13 +24,23 @@ int32_t I32(const uint8_t* p) {
     return int32_t(PictureU32(p));
 }
 
+// True when n bytes at offset lie wholly inside the file.
+bool InFile(const file_t& file, int64_t offset, int64_t n) {
+    const int64_t length = file.GetLen();
+    return offset >= 0 && n >= 0 && offset <= length && n <= length - offset;
+}
+
 // Reads n bytes at offset, only when they lie wholly inside the file.
 bool ReadAt(file_t& file, int64_t offset, void* buffer, int64_t n) {
-    const int64_t length = file.GetLen();
-    if (offset < 0 || n < 0 || offset > length || n > length - offset) return false;
+    if (!InFile(file, offset, n)) return false;
     if (n == 0) return true;
     if (file.Seek(long(offset), SEEK_SET) != 0) return false;
     return file.Read(buffer, 1, long(n)) == long(n);
+}
+
+// Bytes of level k of a width x height picture (sides halved k times).
+int64_t StoredLevelBytes(int32_t width, int32_t height, int bits, int k) {
+    return int64_t{width >> k} * int64_t{height >> k} * (bits / 8);
 }
 
 struct DirectoryEntry {
@@ -154,6 +164,7 @@ int CWadFile::Load(file_t* file) {
     std::vector<uint8_t> directory(size_t(count) * kDirectoryEntrySize);
     if (!ReadAt(*file, directoryOffset, directory.data(), int64_t(directory.size()))) return 0;
 
+    int64_t pixelBudget = file->GetLen();
     for (int32_t n = 0; n < count; ++n) {
         const uint8_t* record = directory.data() + size_t(n) * kDirectoryEntrySize;
         DirectoryEntry entry;
@@ -179,6 +190,19 @@ int CWadFile::Load(file_t* file) {
         if (width < 1 || width > kMaxSide || height < 1 || height > kMaxSide) continue;
         int32_t levelOffsets[kTexLevels];
         for (int k = 0; k < kTexLevels; ++k) levelOffsets[k] = I32(textureHeader + 24 + 4 * k);
+
+        // Level 0 must lie in the file before its room is allocated. The
+        // entries together cannot claim more pixel bytes than the file has
+        // bytes: entries that share their data would otherwise multiply a
+        // small file into any amount of memory. Such an entry is skipped, as
+        // one whose room cannot be had.
+        const int64_t level0Bytes = StoredLevelBytes(width, height, bits, 0);
+        if (!InFile(*file, int64_t{entry.offset} + levelOffsets[0], level0Bytes)) return 0;
+        int64_t storedBytes = level0Bytes;
+        for (int k = 1; mip && k < kTexLevels; ++k)
+            if (levelOffsets[k] != 0) storedBytes += StoredLevelBytes(width, height, bits, k);
+        if (storedBytes > pixelBudget) continue;
+        pixelBudget -= storedBytes;
 
         CTexImage8 image;
         if (!(mip ? image.CreateWithMips(width, height, bits) : image.Create(width, height, bits))) continue;
@@ -215,7 +239,10 @@ int CWadFile::Load(file_t* file) {
         }
         int letter = entry.letter;
         if (wad3) {
-            image.ConvertTo16(entryPalette);
+            // Without the memory for the 16-bit picture the entry is skipped
+            // like any other that cannot be allocated: an 8-bit picture must
+            // not go on under the 16-bit letter.
+            if (!image.ConvertTo16(entryPalette)) continue;
             letter = 'T';
         }
         AddTexture(&image, letter, -1);

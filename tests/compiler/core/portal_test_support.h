@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "compiler/core/geometry/bsp/bsp_build.h"
 #include "compiler/core/geometry/brushes/csg.h"
-#include "compiler/core/source/entity.h"
-#include "compiler/core/geometry/polygons/face_merge.h"
+#include "compiler/core/geometry/bsp/bsp_build.h"
 #include "compiler/core/geometry/bsp/outside_fill.h"
 #include "compiler/core/geometry/bsp/portals.h"
+#include "compiler/core/geometry/polygons/face_merge.h"
+#include "compiler/core/source/entity.h"
 #include "tests/compiler/core/bsp_test_support.h"
 
 struct Box {
@@ -88,12 +88,18 @@ protected:
         EXPECT_EQ(LivePortalCount(), livePortals_) << "portals leaked";
     }
 
-    // Entity rows: 0 is the level, then one row per origin.
+    // Entity rows: 0 is the level, then one row per origin, with its
+    // "origin" pair as the source reader leaves it.
     static void SetEntities(const std::vector<std::array<float, 3>>& origins) {
         ClearEntities();
         gEntityCount = 1 + static_cast<int32_t>(origins.size());
-        for (size_t i = 0; i < origins.size(); ++i)
-            for (int a = 0; a < 3; ++a) gEntities[i + 1].origin[a] = origins[i][a];
+        for (size_t i = 0; i < origins.size(); ++i) {
+            Entity& entity = gEntities[i + 1];
+            for (int a = 0; a < 3; ++a) entity.origin[a] = origins[i][a];
+            AddKeyValue(entity, "origin",
+                        std::to_string(origins[i][0]) + " " + std::to_string(origins[i][1]) + " " +
+                            std::to_string(origins[i][2]));
+        }
     }
 
     // The first tree of hull 0 (mid-split) of the blocks, portalized.

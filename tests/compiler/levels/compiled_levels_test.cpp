@@ -3,25 +3,27 @@
 // compiler program itself on the sample, as the README's command runs it.
 // Each compiled level must hold every lump the stage writes, consistent with
 // itself.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "compiler/core/common/critical_error.h"
+#include "compiler/core/geometry/stage1_driver.h"
 #include "compiler/core/lvc/level_image.h"
 #include "compiler/core/lvc/little_endian.h"
 #include "compiler/core/run/options.h"
-#include "compiler/core/geometry/stage1_driver.h"
+#include "compiler/core/visibility/vis_stage.h"
 #include "tests/compiler/core/log_capture.h"
 #include "tests/compiler/core/lvc_consistency.h"
 #include "tests/compiler/core/vis_test_support.h"
+#include "tests/compiler/levels/compiler_program_run.h"
 #include "tests/support/temp_dir.h"
 #include "tests/tools/levelgen_test_support.h"
 #include "tools/levelgen/level_files.h"
@@ -55,20 +57,37 @@ protected:
     CompiledLevelsTest() { ResetGeometryRun(); }
     ~CompiledLevelsTest() override { ResetGeometryRun(); }
 
-    // Compiles <name>.$$M in the folder into <name>.lvc; the critical error's
+    // Compiles <name>.$$M in the folder into <name>.lvc with the options as
+    // set after the defaults; with visibility the level also goes through
+    // stage 2, which scales a zoomed level back. The critical error's
     // message, or "".
-    std::string Compile(const fs::path& folder, const std::string& name) {
+    std::string Compile(const fs::path& folder, const std::string& name,
+                        const std::function<void(CompilerOptions&)>& options = {}, bool visibility = false) {
         CurrentFolder current(folder);
         ResetGeometryRun();
         ResetOptions();
         gOptions.inputPath = name + ".$$M";
         gOptions.outputPath = name + ".lvc";
+        if (options) options(gOptions);
         try {
             CompileGeometryStage();
+            if (visibility) CompileVisibilityStage();
         } catch (const CriticalErrorException& error) {
             return error.Message();
         }
         return "";
+    }
+
+    // The generated level of the parameters in a folder of its own: only the
+    // files a build hands the compiler.
+    fs::path Generate(const std::string& folderName, const levelgen::LevelParams& params,
+                      levelgen::BuildFiles* files = nullptr) {
+        const fs::path folder = dir_.path() / folderName;
+        fs::create_directory(folder);
+        levelgen::BuildFileOptions options;
+        options.levelSource = false;
+        EXPECT_TRUE(levelgen::WriteLevelBuildFiles(folder.string(), "gen", params, files, options));
+        return folder;
     }
 
     // No texture was missing and the level did not leak.
@@ -133,52 +152,11 @@ TEST_F(CompiledLevelsTest, GeneratedMultiRoomLevelsCompileIntoConsistentLevels) 
     }
 }
 
-// Runs the built compiler in a folder without a display; collects its
-// standard output.
-struct ProgramRun {
-    int exitCode = -1000;
-    std::string out;
-};
-
-ProgramRun RunCompilerIn(const fs::path& folder, const std::vector<std::string>& arguments) {
-    const char* build = std::getenv("ZIV_BUILD_DIR");
-    const std::string program =
-        fs::absolute(std::string(build ? build : ".") + "/compiler/shell/lvx2lvc").string();
-    ProgramRun run;
-    int out[2];
-    if (pipe(out) != 0) return run;
-    std::vector<char*> argv{const_cast<char*>(program.c_str())};
-    for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        dup2(out[1], 1);
-        const int null = open("/dev/null", O_WRONLY);
-        dup2(null, 2);
-        close(out[0]);
-        close(out[1]);
-        unsetenv("DISPLAY");
-        unsetenv("WAYLAND_DISPLAY");
-        unsetenv("QT_QPA_PLATFORM");
-        if (chdir(folder.c_str()) != 0) _exit(126);
-        execv(program.c_str(), argv.data());
-        _exit(127);
-    }
-    close(out[1]);
-    char buffer[4096];
-    ssize_t n;
-    while ((n = read(out[0], buffer, sizeof buffer)) > 0) run.out.append(buffer, static_cast<size_t>(n));
-    close(out[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
-    return run;
-}
-
 TEST_F(CompiledLevelsTest, CompilerProgramRunsTheGeometryStageOnTheSample) {
     for (const char* file : {"sample.$$M", "sample.$$w", "sample.raw"})
         fs::copy_file(SamplesFolder() + "/" + file, dir_.path() / file);
-    ProgramRun run = RunCompilerIn(dir_.path(), {"sample.$$M", "-pal", "sample.raw", "-close"});
+    compiler_run::ProgramRun run =
+        compiler_run::RunCompilerIn(dir_.path(), {"sample.$$M", "-pal", "sample.raw", "-close"});
     EXPECT_TRUE(Contains(run.out, " \nBuilding fat hull ...")) << run.out;
     EXPECT_TRUE(Contains(run.out, " \nTesselating surfaces ...")) << run.out;
     EXPECT_TRUE(Contains(run.out, " \nCalculating visibility ...")) << run.out;
@@ -190,6 +168,92 @@ TEST_F(CompiledLevelsTest, CompilerProgramRunsTheGeometryStageOnTheSample) {
     for (size_t r = 1; r < level->bsp.regions.size(); ++r) level->bsp.regions[r].visOffset = -1;
     for (SurfaceRecord& surface : level->geometry.surfaces) surface.lightmapOffset = -1;
     lvc_check::ExpectLevelConsistent(*level);
+}
+
+// The editor exports a sun, which has no place in the level: a sealed level
+// that does not enclose the world origin is filled as one that does.
+TEST_F(CompiledLevelsTest, ALevelAwayFromTheOriginIsFilled) {
+    levelgen::LevelParams params;
+    params.rooms = 2;
+    params.seed = 6;
+    ASSERT_EQ(Compile(Generate("centred", params), "gen"), "");
+    const int32_t regions =
+        lvc_check::ReadLevel((dir_.path() / "centred/gen.lvc").string())->geometry.level.numRegions;
+
+    params.offsetX = 3072;
+    params.offsetY = -2048;
+    capture_.sink().Clear();
+    ASSERT_EQ(Compile(Generate("away", params), "gen"), "");
+    ExpectCleanLog();
+    std::unique_ptr<LevelImage> level = lvc_check::ReadLevel((dir_.path() / "away/gen.lvc").string());
+    EXPECT_EQ(level->geometry.level.numRegions, regions);
+    EXPECT_GT(level->geometry.level.mins[0], 1000.0f) << "the level lies away from the origin";
+}
+
+// The clip-node planes of a collision hull, rounded to hundredths and
+// sorted: the hull's shape, whatever the order of its tree.
+std::set<std::vector<long>> HullPlanes(const LevelImage& level, int hull) {
+    std::set<std::vector<long>> planes;
+    std::vector<int32_t> pending = {level.geometry.level.headNode[hull]};
+    while (!pending.empty()) {
+        const int32_t index = pending.back();
+        pending.pop_back();
+        if (!lvc_check::ValidIndex(index, level.bsp.clipNodes.size())) continue;
+        const ClipNodeRecord& node = level.bsp.clipNodes[static_cast<size_t>(index)];
+        const Plane& plane = level.geometry.planes[static_cast<size_t>(node.planeNum)];
+        std::vector<long> key;
+        for (float value : {plane.normal[0], plane.normal[1], plane.normal[2], plane.dist})
+            key.push_back(std::lround(value * 100.0f));
+        planes.insert(key);
+        for (int32_t child : node.children)
+            if (child >= 0) pending.push_back(child);
+    }
+    return planes;
+}
+
+// -autozoom picks a zoom other than 1 whenever zoom 1 warns: the level
+// compiled enlarged and scaled back must be the level compiled at its size,
+// with collision hulls of the configured size and the same regions filled.
+TEST_F(CompiledLevelsTest, AZoomedCompileGivesTheHullsAndRegionsOfAnUnzoomedOne) {
+    levelgen::LevelParams params;
+    params.rooms = 2;
+    params.seed = 8;
+    params.offsetX = 1024;
+    const fs::path folder = Generate("zoom", params);
+    ASSERT_EQ(Compile(folder, "gen", {}, true), "");
+    std::unique_ptr<LevelImage> plain = lvc_check::ReadLevel((folder / "gen.lvc").string());
+    ASSERT_EQ(Compile(
+                  folder, "gen", [](CompilerOptions& o) { o.zoomLevel = 2.0f; }, true),
+              "");
+    ExpectCleanLog();
+    std::unique_ptr<LevelImage> zoomed = lvc_check::ReadLevel((folder / "gen.lvc").string());
+
+    const LevelRecord& a = plain->geometry.level;
+    const LevelRecord& b = zoomed->geometry.level;
+    for (int hull = 1; hull <= 2; ++hull) {
+        SCOPED_TRACE("hull " + std::to_string(hull));
+        for (int axis = 0; axis < 3; ++axis) {
+            EXPECT_EQ(b.hullMins[hull][axis], a.hullMins[hull][axis]) << axis;
+            EXPECT_EQ(b.hullMaxs[hull][axis], a.hullMaxs[hull][axis]) << axis;
+        }
+        EXPECT_EQ(HullPlanes(*zoomed, hull), HullPlanes(*plain, hull));
+    }
+    EXPECT_EQ(a.hullMaxs[1][0] - a.hullMins[1][0], 32) << "the narrow box is 32 wide";
+    EXPECT_EQ(b.numRegions, a.numRegions);
+}
+
+// A subdivision grid of one unit would cut every face into pieces by the
+// million: the compile stops at once and says which option asked for it.
+TEST_F(CompiledLevelsTest, ASubdivisionThatCutsWithoutEndIsRefused) {
+    levelgen::LevelParams params;
+    params.rooms = 3;
+    const fs::path folder = Generate("subdivide", params);
+    const compiler_run::ProgramRun run = compiler_run::RunCompilerIn(
+        folder, {"gen.$$M", "-pal", "gen.raw", "-close", "-subdivide", "17"}, 120);
+    ASSERT_FALSE(run.timedOut) << "the compile did not end";
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("-subdivide 17"), std::string::npos) << run.err;
+    EXPECT_FALSE(fs::exists(folder / "gen.lvc"));
 }
 
 }  // namespace

@@ -12,16 +12,17 @@
 #include <vector>
 
 #include "compiler/core/common/critical_error.h"
-#include "compiler/core/source/entity.h"
-#include "compiler/core/lvc/level_image.h"
-#include "compiler/core/lighting/lighting_stage.h"
-#include "compiler/core/lvc/lvc_file.h"
-#include "compiler/core/source/object_placing.h"
-#include "compiler/core/run/options.h"
 #include "compiler/core/geometry/stage1_driver.h"
+#include "compiler/core/lighting/lighting_stage.h"
+#include "compiler/core/lvc/level_image.h"
+#include "compiler/core/lvc/lvc_file.h"
+#include "compiler/core/run/options.h"
+#include "compiler/core/source/entity.h"
+#include "compiler/core/source/object_placing.h"
 #include "tests/compiler/core/lit_level_support.h"
 #include "tests/compiler/core/log_capture.h"
 #include "tests/compiler/core/lvc_consistency.h"
+#include "tests/compiler/levels/compiler_program_run.h"
 #include "tests/support/temp_dir.h"
 #include "tests/tools/levelgen_test_support.h"
 #include "tools/levelgen/level_files.h"
@@ -235,6 +236,57 @@ TEST_F(LitLevelsTest, GeneratedMultiRoomLevelsAreLitConsistently) {
         ExpectPagesConsistent(path);
         ExpectNearBrighterThanFar();
     }
+}
+
+// A level whose export has no sun record (other tools write such exports):
+// the sun record alone can say that the level has lightmap pages, so the
+// light must reach the surfaces another way through all four stages.
+TEST_F(LitLevelsTest, ALevelWithoutASunKeepsItsLight) {
+    levelgen::LevelParams params;
+    params.rooms = 2;
+    params.seed = 3;
+    levelgen::BuildFiles files;
+    levelgen::BuildFileOptions options;
+    options.levelSource = false;
+    options.sunRecord = false;
+    ASSERT_TRUE(levelgen::WriteLevelBuildFiles(dir_.path().string(), "g", params, &files, options));
+    const compiler_run::ProgramRun run =
+        compiler_run::RunCompilerIn(dir_.path(), {"g.$$M", "-pal", "g.raw", "-close"});
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("W150"), std::string::npos) << "the user is told:\n" << run.out;
+
+    LvcHeader header;
+    std::unique_ptr<LevelImage> level = lvc_check::ReadLevel(dir_.file("g.lvc"), &header);
+    EXPECT_EQ(level->objects.SunRecordFlags(), std::nullopt);
+    const std::vector<uint8_t>& old = level->textures.oldLightmaps;
+    const int64_t oldLength = header.length[kLumpOldLightmaps];
+
+    // The floors under the lights (one in the middle of every room) are lit.
+    int floors = 0;
+    for (const lit_level::SurfaceLightmap& s : lit_level::Surfaces(*level)) {
+        const bool floor = s.hasLightmap && s.normal[2] > 0.9f && std::fabs(s.centre[2]) < 0.5f;
+        const bool underLight =
+            std::any_of(files.level.rooms.begin(), files.level.rooms.end(), [&](auto& room) {
+                return std::fabs(s.centre[0] - float(room.CenterX())) < 100 &&
+                       std::fabs(s.centre[1] - float(room.CenterY())) < 100;
+            });
+        if (!floor || !underLight) continue;
+        SCOPED_TRACE("surface " + std::to_string(s.index));
+        ++floors;
+        const SurfaceRecord& r = level->geometry.surfaces[static_cast<size_t>(s.index)];
+        if (level->textures.pages.Count() > 0 && !s.dark) {
+            EXPECT_GT(lit_level::PageMean(*level, s), 60.0);
+            continue;
+        }
+        // Without pages the old lightmap carries the light.
+        const int64_t entries = int64_t{s.size[0]} * s.size[1];
+        ASSERT_GE(r.lightmapOffset, 0);
+        ASSERT_LE(r.lightmapOffset + entries, oldLength);
+        double sum = 0;
+        for (int64_t e = 0; e < entries; ++e) sum += old[static_cast<size_t>(r.lightmapOffset + e)];
+        EXPECT_GT(sum / static_cast<double>(entries), 60.0);
+    }
+    EXPECT_GT(floors, 0);
 }
 
 }  // namespace

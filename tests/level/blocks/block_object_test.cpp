@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "level/math/angles.h"
 #include "level/blocks/block_pages.h"
+#include "level/math/angles.h"
 #include "level/objects/edit_handles.h"
 #include "level/services/model_callbacks.h"
 #include "tests/level/block_test_shapes.h"
@@ -459,4 +459,37 @@ TEST_F(BlockObjectTest, PlacementChangesMarkTheTextureLock) {
         block.Update(CMat4(), 0);
         EXPECT_EQ(block.pendingUpdates, 0u) << which;
     }
+}
+
+// The points a face was read as stay with it, through copies, for as long
+// as its plane is the plane they make.
+TEST_F(BlockObjectTest, FacesKeepThePointsTheyWereReadAsWhileTheirPlaneStands) {
+    const CVec3 read[3] = {CVec3(0, 0, 64), CVec3(0, 500, 64), CVec3(500, 0, 64)};
+    CPlane top;
+    top.FromPoints(read[0], read[1], read[2]);
+    CBlockObj block;
+    AddCubeByFaces(block, true);
+    block.planes[5] = top;
+    ASSERT_EQ(block.FinishGeometry(), 1);
+    CVec3 out[3];
+    EXPECT_FALSE(block.GetFaceReadPoints(5, out));
+    block.SetFaceReadPoints(5, read);
+    block.SetFaceReadPoints(6, read);  // no such face
+    ASSERT_TRUE(block.GetFaceReadPoints(5, out));
+    EXPECT_EQ(out[1], read[1]);
+    EXPECT_FALSE(block.GetFaceReadPoints(4, out));
+    EXPECT_FALSE(block.GetFaceReadPoints(6, out));
+
+    std::unique_ptr<CLevelObj> made(block.Clone());
+    auto* copy = dynamic_cast<CBlockObj*>(made.get());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_TRUE(copy->GetFaceReadPoints(5, out));
+
+    // A face moved has another plane: its points are no longer its own.
+    block.Update(CMat4(), kRebuildEdges | kRebuildNormals);
+    ASSERT_EQ(block.MoveFace(5, CVec3(32, 32, 80)), 1);
+    int message = 0;
+    ASSERT_EQ(block.CheckGeometry(&message), 1);
+    EXPECT_FALSE(block.GetFaceReadPoints(5, out));
+    EXPECT_TRUE(copy->GetFaceReadPoints(5, out));
 }

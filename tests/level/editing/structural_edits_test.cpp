@@ -4,13 +4,13 @@
 
 #include <functional>
 
-#include "level/math/angles.h"
 #include "level/editing/geometry_edits.h"
-#include "level/entities/light_entity.h"
-#include "level/entities/model_entity.h"
 #include "level/editing/object_transforms.h"
 #include "level/editing/undo_actions.h"
 #include "level/editing/working_copy.h"
+#include "level/entities/light_entity.h"
+#include "level/entities/model_entity.h"
+#include "level/math/angles.h"
 #include "tests/level/math_expect.h"
 #include "tests/level/tree_edit_fixture.h"
 
@@ -80,6 +80,17 @@ TEST_F(StructuralEditsTest, UndoPutsTheLevelBackExactly) {
              ASSERT_EQ(doc_->DeleteObjects(&list), 1);
          }},
         {"delete in a group", [&] { ASSERT_EQ(doc_->DeleteObject(d_), 1); }},
+        // An object and what lies inside it: the inside goes with it.
+        {"delete a group and its child",
+         [&] {
+             const std::vector<CLevelObj*> list{hall_, d_, light_};
+             ASSERT_EQ(doc_->DeleteObjects(&list), 1);
+         }},
+        {"delete a child and its group",
+         [&] {
+             const std::vector<CLevelObj*> list{light_, a_, hall_};
+             ASSERT_EQ(doc_->DeleteObjects(&list), 1);
+         }},
         {"paste three",
          [&] {
              const std::vector<CLevelObj*> list{a_, b_, light_};

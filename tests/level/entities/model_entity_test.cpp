@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "level/services/level_document.h"
 #include "level/objects/mesh_object.h"
+#include "level/services/level_document.h"
 #include "level/services/model_callbacks.h"
 #include "tests/level/recording_renderer.h"
 #include "tests/level/test_level_objects.h"
@@ -125,7 +125,11 @@ TEST_F(ModelEntity, ExtendedRecordRule) {
     const Case cases[] = {
         {"defaults", 50.0f, nullptr, "tree.mdl", -1, 8},
         {"no action, long file", 50.0f, "ndef", "a_twenty_chars_x.mdl", -1, 8},
-        {"no action, any case", 50.0f, "NDEF", "a_twenty_chars_x.mdl", 12, 8},
+        {"no action, any case", 50.0f, "NDEF", "a_twenty_chars_x.mdl", 7, 8},
+        // The short record holds eight skills: later ones need the long one
+        // whatever the action.
+        {"no action and SKILL9", 50.0f, nullptr, "tree.mdl", 8, 128},
+        {"no action and SKILL13", 50.0f, "NDEF", "a_twenty_chars_x.mdl", 12, 128},
         {"action and SKILL9", 50.0f, "walk", "tree.mdl", 8, 128},
         {"action and SKILL20", 50.0f, "walk", "tree.mdl", 19, 128},
         {"action and SKILL8", 50.0f, "walk", "tree.mdl", 7, 8},

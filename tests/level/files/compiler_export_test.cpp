@@ -7,6 +7,7 @@
 #include <string>
 
 #include "level/files/level_text_file.h"
+#include "level/files/lvx_entity_writer.h"
 #include "tests/level/level_writer_fixture.h"
 
 namespace writer_test {
@@ -107,6 +108,22 @@ TEST_F(CompilerExportTest, NestedBlocksAreCommentedWithTheirNumber) {
     EXPECT_NE(text.find("\t{   // 0\r\n"), std::string::npos);
     EXPECT_NE(text.find("\t{   // 1\r\n"), std::string::npos);
     EXPECT_EQ(text.find("Pillar"), std::string::npos);
+}
+
+// The compiler reads each file name as one token: names with blanks are put
+// between double quotes, so they reach it whole; the build's WAD keeps the
+// level's name.
+TEST_F(CompilerExportTest, FileNamesWithBlanksStayOneToken) {
+    doc_->levelPath.Set("/levels/my level.lvx");
+    doc_->palette = "/levels/pal/castle pal.pcx";
+    auto* many = dynamic_cast<CGroupObj*>(root_->GetChild(6));
+    dynamic_cast<CSoundEntity*>(many->GetChild(0))->SetFileName("a b.wav");
+    dynamic_cast<CModelEntity*>(root_->GetChild(2))->SetFileName("x\"y.mdl");
+    const std::string text = ExportText();
+    EXPECT_NE(text.find("{\r\n\t0\r\n\t\"my level.$$w\"\r\n\t\"castle pal.pcx\"\r\n"), std::string::npos);
+    EXPECT_NE(text.find("\t\"a b.wav\"\r\n\t0011\r\n"), std::string::npos);
+    EXPECT_NE(text.find("\tx_y.mdl\r\n"), std::string::npos);
+    EXPECT_EQ(LevelBuildWadName(), "my level.$$w");
 }
 
 TEST_F(CompilerExportTest, FailsLikeTheLevelSourceAndKeepsNoBackup) {

@@ -230,7 +230,7 @@ TEST_F(LvxBlockTest, ThreePointFacesWithAndWithoutTextures) {
     // 0101, then bits 12-15 as they stand and bits 0-7 moved to 16-23.
     EXPECT_EQ(uint32_t(s0.faceFlags), 0x00012005u);
     const ReaderFace f1 = Face(1);
-    EXPECT_EQ(f1.info->flags, kFaceInfoPlane | kFaceInfoSurface);
+    EXPECT_EQ(f1.info->flags, kFaceInfoPlane | kFaceInfoSurface | kFaceInfoPoints);
     EXPECT_STREQ(f1.info->surface.textureName, "brick");
     EXPECT_EQ(f1.info->surface.yScale, 5.0f);
     EXPECT_EQ(f1.info->surface.faceFlags, 0);
@@ -244,10 +244,15 @@ TEST_F(LvxBlockTest, ThreePointFacesWithAndWithoutTextures) {
     EXPECT_EQ(s2.faceFlags, 3);
     EXPECT_STREQ(s2.name2, "");
     // Brackets out of place: no texture.
-    EXPECT_EQ(Face(3).info->flags, kFaceInfoPlane);
-    EXPECT_EQ(Face(4).info->flags, kFaceInfoPlane);
-    // The first face's plane faces outwards, -x.
-    EXPECT_NEAR(Face(0).info->plane.normal.x, -1.0f, 1e-6f);
+    EXPECT_EQ(Face(3).info->flags, kFaceInfoPlane | kFaceInfoPoints);
+    EXPECT_EQ(Face(4).info->flags, kFaceInfoPlane | kFaceInfoPoints);
+    // The first face's plane faces outwards, -x; the points it was read as
+    // come with it.
+    const ReaderFaceInfo& first = *Face(0).info;
+    EXPECT_NEAR(first.plane.normal.x, -1.0f, 1e-6f);
+    EXPECT_EQ(first.points[0], CVec3(-16, 0, 0));
+    EXPECT_EQ(first.points[1], CVec3(-16, 500, 0));
+    EXPECT_EQ(first.points[2], CVec3(-16, 0, 500));
 }
 
 TEST_F(LvxBlockTest, AThreePointPointMissingFailsTheBlock) {

@@ -3,12 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
+#include <sstream>
 #include <string>
+#include <vector>
 
-#include "level/objects/group_object.h"
 #include "level/files/lvx_reader.h"
+#include "level/objects/group_object.h"
 #include "tests/level/level_tree_builder.h"
 #include "tests/level/lvx_test_levels.h"
 
@@ -108,6 +111,118 @@ TEST_F(LvxRobustnessTest, DamagedLevelsFailCleanly) {
         }
         ReadEverything(damaged);
     }
+}
+
+// A generated level of the given number of objects: the root lists all the
+// others, every third object is a block, every seventh a light. The records
+// come in file order, reversed, or shuffled.
+enum class RecordOrder { kFileOrder, kReversed, kShuffled };
+
+std::string GeneratedLevel(int objects, RecordOrder order) {
+    std::vector<std::string> records;
+    int blocks = 0, lights = 0;
+    std::vector<std::string> objectRecords;
+    std::string root = "object 0 {  // Root\n\t(0 0 0) (0 0 0) (1 1 1)\n";
+    for (int n = 1; n < objects; ++n)
+        root += ((n - 1) % 10 == 0 ? "\tobject " : ", ") + std::to_string(n) +
+                ((n % 10 == 0 || n == objects - 1) ? "\n" : "");
+    objectRecords.push_back(root + "\tlevel 0\n}\n");
+    for (int n = 1; n < objects; ++n) {
+        std::string record = "object " + std::to_string(n) + " {\n\t(" + std::to_string(n % 97) + " " +
+                             std::to_string(n / 97) + " 0.5) (0 0 " + std::to_string(n % 5) + ") (1 1 1)\n";
+        if (n % 3 == 0) {
+            record += "\tblock " + std::to_string(blocks) + "\n";
+            std::string block = "block " + std::to_string(blocks) + " {   // b" + std::to_string(n) + "\n";
+            for (const std::string& line : BoxVertexBody()) block += line + "\n";
+            records.push_back(block + "}\n");
+            ++blocks;
+        } else if (n % 7 == 0) {
+            ++lights;
+            record += "\tlight " + std::to_string(lights) + "\n";
+            records.push_back("light " + std::to_string(lights) + " {   // lamp" + std::to_string(n) +
+                              "\n\t" + std::to_string(n % 100) + " 50 0 300\n}\n");
+        }
+        objectRecords.push_back(record + "}\n");
+    }
+    records.push_back("level 0 {\n\t<big.$$w>\n}\n");
+    records.insert(records.end(), objectRecords.begin(), objectRecords.end());
+    if (order == RecordOrder::kReversed) std::reverse(records.begin(), records.end());
+    if (order == RecordOrder::kShuffled) std::shuffle(records.begin(), records.end(), std::mt19937(objects));
+    std::string text = "// LVX2\n\nblocks " + std::to_string(blocks) + "\nentities " +
+                       std::to_string(lights + 1) + "\nobjects " + std::to_string(objects) + "\n\n";
+    for (const std::string& record : records) text += record + "\n";
+    return text;
+}
+
+// Everything the reader hands out for an item, as text.
+std::string Describe(CLvxReader& reader, int n) {
+    ReaderItem item;
+    if (!reader.ReadItem(item, n, 0)) return "-";
+    std::ostringstream out;
+    out << item.flags << ' ' << item.name << ' ' << item.number << ' ' << item.position.x << ' '
+        << item.position.y << ' ' << item.rotation.z << ' ' << item.childCount << ':';
+    for (int i = 0; i < item.childCount; ++i) out << item.children[i] << ',';
+    out << " v" << item.vertexCount << " f" << item.faceCount;
+    for (int i = 0; i < item.faceCount; ++i) {
+        ReaderFace face;
+        if (!reader.GetBlockFace(i, face)) return "bad face";
+        out << " (" << face.info->plane.normal.x << ' ' << face.info->plane.d << ' ' << face.indexCount
+            << ')';
+    }
+    if (item.entity)
+        out << " e" << item.entityClass << ' '
+            << std::string(item.entity->text, size_t(item.entity->textLength));
+    return out.str();
+}
+
+// Records in any order read the same, and the reader finds each one without
+// searching the file for it again: ten thousand objects reversed or
+// shuffled read in about the time the same level takes in file order.
+TEST_F(LvxRobustnessTest, RecordsInAnyOrderReadTheSame) {
+    constexpr int kObjects = 10000;
+    std::vector<std::string> expected;
+    for (RecordOrder order : {RecordOrder::kFileOrder, RecordOrder::kReversed, RecordOrder::kShuffled}) {
+        ASSERT_TRUE(OpenText(GeneratedLevel(kObjects, order)));
+        std::vector<std::string> items;
+        for (int n = 0; n < kObjects; ++n) items.push_back(Describe(reader_, n));
+        if (expected.empty()) {
+            expected = items;
+            EXPECT_EQ(std::count(items.begin(), items.end(), "-"), 0);
+            EXPECT_EQ(items[kObjects - 1].substr(0, 2), "35");  // 9999: a block item
+        } else {
+            for (int n = 0; n < kObjects; ++n)
+                ASSERT_EQ(items[size_t(n)], expected[size_t(n)]) << "object " << n;
+        }
+        EXPECT_TRUE(Errors(reader_).empty());
+    }
+}
+
+// Counts far beyond what the file holds: every missing record fails on its
+// own, quickly, and the records that are there still read.
+TEST_F(LvxRobustnessTest, LargeCountsWithoutRecordsFailEachItem) {
+    constexpr int kCount = 40000;
+    std::string text = "// LVX2\nblocks " + std::to_string(kCount) + "\nentities " + std::to_string(kCount) +
+                       "\nobjects " + std::to_string(kCount) + "\n";
+    for (int i = 0; i < kCount; ++i) text += "// filler " + std::to_string(i) + "\n";
+    text +=
+        "object 5 {\n\t(1 2 3) (0 0 0) (1 1 1)\n\tblock 17\n}\nobject 6 {\n\t(1 2 3) (0 0 0) (1 1 1)\n}\n";
+    ASSERT_TRUE(OpenText(text));
+    EXPECT_EQ(reader_.GetObjectCount(), kCount);
+    int read = 0;
+    for (int n = 0; n < kCount; ++n) {
+        ReaderItem item;
+        if (reader_.ReadItem(item, n, 0)) {
+            ++read;
+            EXPECT_EQ(n, 6);
+            EXPECT_EQ(item.position, CVec3(1, 2, 3));
+        }
+    }
+    EXPECT_EQ(read, 1);
+    // The list keeps the newest messages; a missing record is reported
+    // with the line the lexer stands on, the top.
+    const std::vector<std::string> errors = Errors(reader_);
+    ASSERT_EQ(errors.size(), size_t(CLvxReader::kMaxErrors));
+    EXPECT_EQ(errors[0], "line 0");
 }
 
 TEST_F(LvxRobustnessTest, HugeNumbersAndLongLinesStayWithinTheirFields) {

@@ -12,6 +12,7 @@
 #include "level/files/compiler_export.h"
 #include "level/files/lvx_reader.h"
 #include "level/files/lvx_writer.h"
+#include "level/math/matrix.h"
 #include "tests/level/level_tree_builder.h"
 #include "tests/level/level_writer_fixture.h"
 
@@ -90,6 +91,35 @@ protected:
         return path;
     }
 
+    // Saves the level, loads what was saved and makes it the level; the
+    // text saved.
+    std::string SaveAndLoad() {
+        const std::string path = WriteSource();
+        const std::string text = ReadText(path);
+        CGroupObj* previous = read_;
+        ReadLevel(path);
+        delete previous;
+        return text;
+    }
+
+    // Object i of the level, in pre-order from the root.
+    static CLevelObj* ObjectNumber(CLevelObj* root, int i) {
+        root->Renumber();
+        struct Find {
+            int wanted;
+            CLevelObj* found = nullptr;
+        } find{i};
+        root->ForEach(
+            [](CLevelObj* o, void* user) {
+                auto& f = *static_cast<Find*>(user);
+                if (int(o->index) != f.wanted) return 1;
+                f.found = o;
+                return 0;
+            },
+            &find);
+        return find.found;
+    }
+
     CGroupObj* read_ = nullptr;
 };
 
@@ -156,6 +186,94 @@ TEST_F(LvxRoundTripTest, ShuffledCommentedMixedFileLoadsTheSameTree) {
 
     ReadLevel(mixed);
     ExpectGolden(WriteSource(), "castle.lvx");
+}
+
+// File references keep their blanks: the sound, the model, the palette and
+// the level's own build WAD come back under the names they had.
+TEST_F(LvxRoundTripTest, FileNamesKeepTheirBlanks) {
+    doc_->levelPath.Set("/levels/my level.lvx");
+    doc_->palette = "/levels/pal/castle pal.pcx";
+    auto* many = dynamic_cast<CGroupObj*>(root_->GetChild(6));
+    auto* sound = dynamic_cast<CSoundEntity*>(many->GetChild(0));
+    ASSERT_NE(sound, nullptr);
+    sound->SetFileName("a b.wav");
+    auto* model = dynamic_cast<CModelEntity*>(root_->GetChild(2));
+    model->SetFileName("old oak.mdl");
+
+    const std::string text = SaveAndLoad();
+    for (const char* line :
+         {"\t<my level.$$w>\r\n", "\t<castle pal.pcx>\r\n", "\t<a b.wav>\r\n", "\t<old oak.mdl>\r\n"})
+        EXPECT_NE(text.find(line), std::string::npos) << line;
+    const auto* readSound =
+        dynamic_cast<CSoundEntity*>(dynamic_cast<CGroupObj*>(read_->GetChild(6))->GetChild(0));
+    ASSERT_NE(readSound, nullptr);
+    EXPECT_STREQ(readSound->GetFileName(), "a b.wav");
+    const auto* readModel = dynamic_cast<CModelEntity*>(read_->GetChild(2));
+    ASSERT_NE(readModel, nullptr);
+    EXPECT_STREQ(readModel->GetFileName(), "old oak.mdl");
+    EXPECT_EQ(ReadText(WriteSource()), text);
+}
+
+// Names that are whole numbers are names too: a block "42", a group "2024",
+// an entity "-7" read back as they were.
+TEST_F(LvxRoundTripTest, NamesThatAreNumbersComeBack) {
+    auto* hall = dynamic_cast<CGroupObj*>(root_->GetChild(0));
+    hall->SetName("2024");
+    hall->GetChild(0)->SetName("42");
+    root_->GetChild(1)->SetName("-7");
+    const std::string text = SaveAndLoad();
+    EXPECT_NE(text.find("object 1 {  // 1 2024\r\n"), std::string::npos);
+    EXPECT_NE(text.find("block 0 {   // 0 42\r\n"), std::string::npos);
+    EXPECT_NE(text.find("light 1 {   // 1 -7\r\n"), std::string::npos);
+    auto* readHall = dynamic_cast<CGroupObj*>(read_->GetChild(0));
+    ASSERT_NE(readHall, nullptr);
+    EXPECT_STREQ(readHall->name, "2024");
+    EXPECT_STREQ(readHall->GetChild(0)->name, "42");
+    EXPECT_STREQ(read_->GetChild(1)->name, "-7");
+    EXPECT_EQ(ReadText(WriteSource()), text);
+}
+
+// A model without an action keeps the skills beyond the eighth.
+TEST_F(LvxRoundTripTest, ModelsWithoutActionKeepEverySkill) {
+    auto* model = dynamic_cast<CModelEntity*>(root_->GetChild(2));
+    model->SetAction(nullptr);
+    model->albedo = 50.0f;
+    model->skills[11] = 3.5f;
+    model->skills[19] = -1.0f;
+    SaveAndLoad();
+    const auto* readModel = dynamic_cast<CModelEntity*>(read_->GetChild(2));
+    ASSERT_NE(readModel, nullptr);
+    EXPECT_STREQ(readModel->GetAction(), "ndef");
+    for (int i = 0; i < CModelEntity::kSkillCount; ++i)
+        EXPECT_EQ(readModel->skills[i], model->skills[i]) << "SKILL" << i + 1;
+}
+
+// Blocks whose planes lie at odd angles and places: once saved and loaded,
+// the level saves byte for byte the same every time after, in both forms.
+TEST_F(LvxRoundTripTest, ASavedLevelSavesTheSameAfterOneCycle) {
+    std::mt19937 random(361);
+    std::uniform_real_distribution<float> angle(-3.0f, 3.0f), place(-2000.0f, 2000.0f);
+    for (int k = 0; k < 24; ++k) {
+        CMat4 turn, move, m;
+        turn.RotationXYZ(CVec3(angle(random), angle(random), angle(random)));
+        move.Translation(place(random), place(random), place(random) / 8.0f);
+        m.SetProduct(move, turn);
+        std::vector<CPlane> planes = BoxPlanes({-16.25f, -40.125f, 0}, {16.5f, 40.0f, 96.75f});
+        for (CPlane& plane : planes) plane.Transform(m);
+        auto* block = new CBlockObj;
+        ASSERT_TRUE(block->BuildFromPlanes(planes, std::vector<CSurface>(6, MakeSurface("stone1"))));
+        block->position.Set(361.75116f, -12.5f * float(k), 0.001f * float(k));
+        root_->AppendChild(block);
+    }
+    root_->Refresh(-1);
+    for (int vertexList : {1, 0}) {
+        SCOPED_TRACE(vertexList ? "vertex lists" : "three points");
+        gSettings.session.writeSourceVersion = vertexList;
+        SaveAndLoad();
+        const std::string once = SaveAndLoad();
+        EXPECT_EQ(SaveAndLoad(), once);
+        EXPECT_EQ(ReadText(WriteSource()), once);
+    }
 }
 
 }  // namespace

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "level/files/level_text_file.h"
-#include "tests/level/level_writer_fixture.h"
 #include "library/lex.h"
+#include "tests/level/level_writer_fixture.h"
 
 namespace writer_test {
 namespace {
@@ -200,6 +200,18 @@ TEST_F(LvxWriterTest, AWriteFailureFailsTheSaveAndLeavesTheOldFile) {
     EXPECT_FALSE(WriteLevelSource(path.c_str()));
     CLevelTextFile::SetStreamOpener(nullptr);
     EXPECT_EQ(ReadText(path), "old level");
+}
+
+// The side file's object flags belong to the level saved with it: when the
+// level cannot be put in place, the side file stays as it was too.
+TEST_F(LvxWriterTest, AFailedSaveLeavesTheSideFileAlone) {
+    const std::string path = temp_.file("castle.lvx");
+    // A folder stands where the level goes: the new file cannot replace it.
+    std::filesystem::create_directories(temp_.file("castle.lvx/inside"));
+    testing_support::WriteText(temp_.file("castle.ziv"), "previous side file");
+    EXPECT_FALSE(WriteLevelSource(path.c_str()));
+    EXPECT_EQ(ReadText(temp_.file("castle.ziv")), "previous side file");
+    EXPECT_EQ(temp_.EntryCount(), 2u);
 }
 
 TEST_F(LvxWriterTest, VersionDigits) {

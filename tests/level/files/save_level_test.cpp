@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "level/files/compiler_export.h"
 #include "level/files/level_text_file.h"
 #include "tests/level/level_writer_fixture.h"
 
@@ -50,6 +51,37 @@ TEST_F(SaveLevelTest, SavingOverALevelKeepsThePreviousVersionAsBackup) {
 
     ASSERT_TRUE(SaveLevel(path.c_str()));
     EXPECT_EQ(ReadText(temp_.file("castle.bak")), first);
+}
+
+// Paths follow the file library's rules: either separator divides folders,
+// and a file whose name differs only in case is the one there.
+TEST_F(SaveLevelTest, BothSeparatorsNameFolders) {
+    std::filesystem::create_directories(temp_.file("maps/sub"));
+    const std::string path = temp_.path().string() + "/maps\\sub\\lvl.lvx";
+    ASSERT_TRUE(SaveLevel(path.c_str()));
+    EXPECT_EQ(Listing(), "maps;");
+    EXPECT_TRUE(IsLevelSource(ReadText(temp_.file("maps/sub/lvl.lvx"))));
+    EXPECT_TRUE(std::filesystem::exists(temp_.file("maps/sub/lvl.ziv")));
+    EXPECT_TRUE(WriteBuildExport((temp_.path().string() + "\\maps/sub\\lvl.$$M").c_str()));
+    EXPECT_TRUE(std::filesystem::exists(temp_.file("maps/sub/lvl.$$M")));
+}
+
+TEST_F(SaveLevelTest, SavingUnderAnotherCaseReplacesTheLevelThatIsThere) {
+    WriteText(temp_.file("castle.lvx"), "previous level");
+    WriteText(temp_.file("castle.ziv"), "previous side file");
+    std::filesystem::create_directories(temp_.file("Maps"));
+    WriteText(temp_.file("Maps/Keep.lvx"), "previous keep");
+    ASSERT_TRUE(SaveLevel(temp_.file("CASTLE.LVX").c_str()));
+    EXPECT_EQ(Listing(), "Maps;castle.bak;castle.lvx;castle.ziv;");
+    EXPECT_EQ(ReadText(temp_.file("castle.bak")), "previous level");
+    EXPECT_TRUE(IsLevelSource(ReadText(temp_.file("castle.lvx"))));
+    EXPECT_NE(ReadText(temp_.file("castle.ziv")), "previous side file");
+    EXPECT_STREQ(doc_->levelPath.GetFullPath(), temp_.file("castle.lvx").c_str());
+
+    ASSERT_TRUE(SaveLevel(temp_.file("maps/keep.lvx").c_str()));
+    EXPECT_EQ(ReadText(temp_.file("Maps/Keep.bak")), "previous keep");
+    EXPECT_TRUE(IsLevelSource(ReadText(temp_.file("Maps/Keep.lvx"))));
+    EXPECT_EQ(services_.workFolder, temp_.file("Maps"));
 }
 
 TEST_F(SaveLevelTest, ASavedLevelBecomesTheDocumentsLevelAndFolder) {

@@ -96,4 +96,18 @@ TEST(DirSearch, MakeDirectoryCreatesOneLevel) {
     EXPECT_TRUE(fs::is_directory(dir.path() / "one" / "two"));
 }
 
+TEST(DirSearch, FileIdentitySeesThroughLinks) {
+    TempDir dir;
+    fs::create_directories(dir.path() / "a" / "b");
+    fs::create_directory_symlink(dir.path() / "a", dir.path() / "a" / "b" / "up");
+    plat::FileIdentity a, up, b;
+    ASSERT_TRUE(plat::GetFileIdentity(dir.file("a"), &a));
+    ASSERT_TRUE(plat::GetFileIdentity(dir.file("A/B/UP"), &up));
+    ASSERT_TRUE(plat::GetFileIdentity(dir.file("a/b"), &b));
+    EXPECT_EQ(a, up);
+    EXPECT_FALSE(a == b);
+    EXPECT_FALSE(plat::GetFileIdentity(dir.file("missing"), &a));
+    EXPECT_FALSE(plat::GetFileIdentity("", &a));
+}
+
 }  // namespace

@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <filesystem>
+
+#include "tests/support/temp_dir.h"
+
 namespace {
 
 TEST(PathSyntax, BothSlashesSeparate) {
@@ -50,6 +54,18 @@ TEST(PathSyntax, WildcardsAndCurrentFolder) {
     char buffer[4096];
     ASSERT_NE(getcwd(buffer, sizeof buffer), nullptr);
     EXPECT_EQ(plat::CurrentDirectory(), buffer);
+}
+
+TEST(PathSyntax, SetCurrentDirectoryFindsTheFolderInAnyCase) {
+    const std::string before = plat::CurrentDirectory();
+    testing_support::TempDir dir;
+    std::filesystem::create_directory(dir.path() / "Work");
+    EXPECT_TRUE(plat::SetCurrentDirectory(dir.file("WORK")));
+    EXPECT_EQ(plat::CurrentDirectory(), std::filesystem::canonical(dir.path() / "Work").string());
+    EXPECT_FALSE(plat::SetCurrentDirectory(dir.file("missing")));
+    EXPECT_EQ(plat::CurrentDirectory(), std::filesystem::canonical(dir.path() / "Work").string());
+    EXPECT_FALSE(plat::SetCurrentDirectory(""));
+    ASSERT_TRUE(plat::SetCurrentDirectory(before));
 }
 
 }  // namespace

@@ -4,10 +4,10 @@
 
 #include <QApplication>
 #include <QDialog>
-#include <QKeyEvent>
-#include <QShortcut>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QShortcut>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <memory>
@@ -126,7 +126,7 @@ TEST_F(KeyRouterTest, AcceleratorsSendTheirCommand) {
                                {plat::FVIRTKEY, plat::VK_F6, 57650}},
                               [&sent](unsigned id) { sent.push_back(id); });
     plat::SendKey(view, 'N', true, false, plat::kModCtrl);
-    plat::SendKey(view, 'N', false, false, plat::kModCtrl);  // releases send nothing
+    plat::SendKey(view, 'N', false, false, plat::kModCtrl);                   // releases send nothing
     plat::SendKey(view, 'N', true, false, plat::kModCtrl | plat::kModShift);  // modifiers must match exactly
     plat::SendKey(view, plat::VK_DELETE, true, false, plat::kModShift);
     plat::SendKey(view, plat::VK_DELETE, true, true, plat::kModShift);  // and on auto-repeat
@@ -246,8 +246,12 @@ TEST_F(KeyRouterTest, TypedKeysAreRoutedOnceAtTheShortcutCheck) {
     view->setFocus();
     ASSERT_EQ(QApplication::focusWidget(), view);
 
+    // Takes the press of G and leaves every release, as the shortcut dispatch does.
     std::vector<plat::KeyMessage> seen;
-    Record(view, &seen, {'G'});
+    plat::SetPreTranslateHandler(view, [&seen](const plat::KeyMessage& m) {
+        seen.push_back(m);
+        return m.wParam == 'G' && (m.message == plat::WM_KEYDOWN || m.message == plat::WM_SYSKEYDOWN);
+    });
     bool pressSent = false;
     EXPECT_TRUE(TypeKey(view, Qt::Key_G, Qt::AltModifier, &pressSent));  // taken over: no shortcut runs
     ASSERT_EQ(seen.size(), 2u);                                          // down and up, once each
@@ -261,6 +265,22 @@ TEST_F(KeyRouterTest, TypedKeysAreRoutedOnceAtTheShortcutCheck) {
     EXPECT_EQ(seen.size(), 2u);
     EXPECT_EQ(view->pressed, std::vector<int>{Qt::Key_K});
     EXPECT_FALSE(plat::IsKeyDown('K'));
+
+    // A key nobody takes runs its shortcut instead of reaching the widget; typed again, it is
+    // routed again.
+    int shortcutRuns = 0;
+    QShortcut shortcut(QKeySequence(Qt::CTRL | Qt::Key_K), window.get());
+    QObject::connect(&shortcut, &QShortcut::activated, [&shortcutRuns] { ++shortcutRuns; });
+    seen.clear();
+    view->pressed.clear();
+    for (int i = 0; i < 2; ++i) EXPECT_FALSE(TypeKey(view, Qt::Key_K, Qt::ControlModifier, &pressSent));
+    EXPECT_EQ(shortcutRuns, 2);
+    EXPECT_EQ(seen.size(), 4u);
+    // Held down, with no release in between.
+    for (int i = 0; i < 2; ++i) plat::SendKey(view, 'K', true, true, plat::kModCtrl);
+    EXPECT_EQ(shortcutRuns, 4);
+    EXPECT_EQ(seen.size(), 6u);
+    EXPECT_TRUE(view->pressed.empty());
 }
 
 }  // namespace

@@ -23,11 +23,13 @@ TEST(VirtualKeys, EveryKnownCodeRoundTrips) {
     for (int vk = '0'; vk <= '9'; ++vk) expected.push_back(vk);
     for (int vk = 0x60; vk <= 0x6B; ++vk) expected.push_back(vk);
     for (int vk = 0x6D; vk <= 0x87; ++vk) expected.push_back(vk);
-    for (int vk : {0x08, 0x09, 0x0D, 0x10, 0x11, 0x12, 0x14, 0x1B, 0x20, 0x21, 0x22, 0x23, 0x24, 0x25, 0x26, 0x27,
-                   0x28, 0x2D, 0x2E, 0x90, 0x91, 0xBA, 0xBB, 0xBC, 0xBD, 0xBE, 0xBF, 0xC0, 0xDB, 0xDC, 0xDD, 0xDE})
+    for (int vk :
+         {0x08, 0x09, 0x0D, 0x10, 0x11, 0x12, 0x14, 0x1B, 0x20, 0x21, 0x22, 0x23, 0x24, 0x25, 0x26, 0x27,
+          0x28, 0x2D, 0x2E, 0x90, 0x91, 0xBA, 0xBB, 0xBC, 0xBD, 0xBE, 0xBF, 0xC0, 0xDB, 0xDC, 0xDD, 0xDE})
         expected.push_back(vk);
     std::vector<int> known(keys, keys + count);
-    for (int vk : expected) EXPECT_NE(std::find(known.begin(), known.end(), vk), known.end()) << std::hex << vk;
+    for (int vk : expected)
+        EXPECT_NE(std::find(known.begin(), known.end(), vk), known.end()) << std::hex << vk;
     EXPECT_FALSE(plat::QtKeyFromVirtualKey(0xFF, nullptr, nullptr));
 }
 
@@ -49,7 +51,7 @@ TEST(VirtualKeys, QtKeysGiveTheirCodes) {
         {Qt::Key_Slash, true, 0x6F},
         {Qt::Key_Period, true, 0x6E},
         {Qt::Key_Minus, false, 0xBD},
-        {Qt::Key_Plus, false, 0xBB},  // Shift and '='
+        {Qt::Key_Plus, false, 0xBB},   // Shift and '='
         {Qt::Key_Exclam, false, '1'},  // Shift and '1'
         {Qt::Key_Asterisk, false, '8'},
         {Qt::Key_BraceLeft, false, 0xDB},
@@ -59,10 +61,14 @@ TEST(VirtualKeys, QtKeysGiveTheirCodes) {
         {Qt::Key_Enter, true, plat::VK_RETURN},
         {Qt::Key_Backtab, false, plat::VK_TAB},
         {Qt::Key_Alt, false, plat::VK_MENU},
+        {Qt::Key_Meta, false, plat::VK_LWIN},  // either Windows key where they are not told apart
+        {Qt::Key_Super_R, false, plat::VK_RWIN},
+        {Qt::Key_MediaPlay, false, plat::VK_MEDIA_PLAY_PAUSE},
         {Qt::Key_Eacute, false, 0},
         {Qt::Key_unknown, false, 0},
     };
-    for (const Case& c : cases) EXPECT_EQ(plat::VirtualKeyFromQtKey(c.qtKey, c.keypad), c.vk) << std::hex << c.qtKey;
+    for (const Case& c : cases)
+        EXPECT_EQ(plat::VirtualKeyFromQtKey(c.qtKey, c.keypad), c.vk) << std::hex << c.qtKey;
 }
 
 TEST(VirtualKeys, MessageParameters) {

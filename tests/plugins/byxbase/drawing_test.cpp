@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "level/math/matrix.h"
 #include "tests/plugins/byxbase/byx_test_support.h"
@@ -309,4 +310,55 @@ TEST(ByxDrawing, PresentHandsThePixelsToTheView) {
     view->Present();
     view->Present();
     EXPECT_EQ(surface.presents, 2);
+}
+
+// Lines drawn without depth (wireframe) take a shorter way than lines tested
+// against the depth buffer; over an empty buffer both light the same pixels,
+// and both end on the pixels Project gives for the ends.
+TEST(ByxLines, WireframeLinesLightThePixelsOfDepthTestedLines) {
+    uint32_t seed = 12345;
+    const auto next = [&seed](float range) {
+        seed = seed * 1664525u + 1013904223u;
+        return (float(seed >> 8) / float(1u << 24) - 0.5f) * range;
+    };
+    std::vector<RenderVertex> vertices;
+    std::vector<uint16_t> edges;
+    for (int i = 0; i < 200; ++i) {
+        // Most inside the view, some crossing its border.
+        vertices.push_back(Vertex(next(140.0f), next(110.0f), next(40.0f)));
+        vertices.push_back(Vertex(next(140.0f), next(110.0f), next(40.0f)));
+        edges.push_back(uint16_t(2 * i));
+        edges.push_back(uint16_t(2 * i + 1));
+    }
+    for (int bits : {32, 16}) {
+        TestSurface wire(120, 90, bits), tested(120, 90, bits);
+        RendererPtr defWire = NewDefault(), defTested = NewDefault();
+        RendererPtr a = NewView(*defWire, wire, kRendererMode2D),
+                    b = NewView(*defTested, tested, kRendererMode2D);
+        ASSERT_TRUE(a && b);
+        const RenderPalette palette = MakePalette();
+        for (IViewRenderer* r : {a.get(), b.get()}) {
+            r->SetPalette(&palette);
+            r->SetZoom(1.3f);
+        }
+        a->SetRenderMode(kRenderWireframe);
+        b->SetRenderMode(kRenderFlat);  // lines over faces are tested against depth
+        for (IViewRenderer* r : {a.get(), b.get()}) {
+            ASSERT_EQ(r->BeginScene(CVec3(-80, -60, -20), CVec3(80, 60, 20)), 1);
+            r->SetWorldMatrix(CMat4());
+            r->SetColor(kOutline);
+            r->DrawEdges(int(vertices.size()), int(edges.size()), vertices.data(), edges.data());
+            r->EndScene();
+        }
+        EXPECT_EQ(wire.bytes, tested.bytes) << bits << " bits";
+        int ends = 0;
+        for (const RenderVertex& v : vertices) {
+            int x = 0, y = 0;
+            if (!a->Project(v.pos, &x, &y)) continue;
+            ++ends;
+            EXPECT_EQ(wire.Pixel(x, y), wire.Stored(WorkingRgb(kOutline))) << x << "," << y;
+        }
+        EXPECT_GT(ends, 150);
+        EXPECT_GT(wire.Count(WorkingRgb(kOutline)), 2000);
+    }
 }

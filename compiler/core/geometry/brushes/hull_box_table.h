@@ -11,7 +11,7 @@ inline constexpr int32_t kHullCount = 3;
 
 // Fills the table from the options: with -nh the narrow values become 0 0 0
 // first; then every hull gets the box of its -sethulls kind (an unknown kind
-// is the critical error "Invalid hull box %d").
+// is the critical error "Invalid hull box %d") times the current -zoomlevel.
 void SetupHullBoxes();
 
 // The box of hull h (0 .. 2) as the last SetupHullBoxes left it; a point box

@@ -2,13 +2,13 @@
 
 #include <vector>
 
-#include "compiler/core/geometry/polygons/contents.h"
-#include "compiler/core/source/entity.h"
-#include "compiler/core/geometry/bsp/leak_report.h"
-#include "compiler/core/run/options.h"
-#include "compiler/core/geometry/polygons/plane_table.h"
-#include "compiler/core/geometry/bsp/portals.h"
 #include "compiler/core/common/vec_helpers.h"
+#include "compiler/core/geometry/bsp/leak_report.h"
+#include "compiler/core/geometry/bsp/portals.h"
+#include "compiler/core/geometry/polygons/contents.h"
+#include "compiler/core/geometry/polygons/plane_table.h"
+#include "compiler/core/run/options.h"
+#include "compiler/core/source/entity.h"
 
 namespace {
 
@@ -85,9 +85,18 @@ bool RecursiveFill(BspNode* start, bool fill) {
 bool FillOutside(BspNode* root, int32_t /*hull*/) {
     if (gOptions.noFill) return false;
 
+    // Entities without an origin of their own (the sun) have no place in the
+    // level: at the world origin they would sit outside any level that does
+    // not enclose it and count as a leak. Origins are read at the level's own
+    // size, the blocks enlarged by the zoom.
+    const float zoom = gOptions.zoomLevel;
     bool placed = false;
-    for (int32_t k = 1; k < gEntityCount; ++k)
-        if (PlaceOccupant(k, gEntities[k].origin, root)) placed = true;
+    for (int32_t k = 1; k < gEntityCount; ++k) {
+        const Entity& entity = gEntities[k];
+        if (!*ValueForKey(entity, "origin")) continue;
+        const float at[3] = {entity.origin[0] * zoom, entity.origin[1] * zoom, entity.origin[2] * zoom};
+        if (PlaceOccupant(k, at, root)) placed = true;
+    }
     if (!placed) return false;
 
     BspNode* outside = OutsideNode();

@@ -24,8 +24,9 @@ bool PlaceOccupant(int32_t k, const float point[3], BspNode* root);
 // reached.
 bool RecursiveFill(BspNode* leaf, bool fill);
 
-// Places every entity from 1 on (the level itself is not placed) and fills the
-// outside of the portalized tree. False, filling nothing, with -nofill or when
+// Places every entity from 1 on that has an origin (the level itself and the
+// sun are not placed), at its origin times the zoom, and fills the outside of
+// the portalized tree. False, filling nothing, with -nofill or when
 // no entity could be placed. A leak is reported (leak_report.h) and fills
 // nothing, but still returns true. Afterwards every leaf that is solid for the
 // fill loses its faces: the faces it marks get 0 corners (the tree is then

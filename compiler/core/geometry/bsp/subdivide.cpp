@@ -3,16 +3,29 @@
 #include <atomic>
 #include <cmath>
 
-#include "compiler/core/textures/brush_texinfo.h"
 #include "compiler/core/common/critical_error.h"
+#include "compiler/core/common/plane.h"
+#include "compiler/core/common/vec_helpers.h"
 #include "compiler/core/geometry/polygons/face_split.h"
 #include "compiler/core/lvc/lvc_records.h"
 #include "compiler/core/run/options.h"
-#include "compiler/core/common/plane.h"
-#include "compiler/core/common/vec_helpers.h"
+#include "compiler/core/textures/brush_texinfo.h"
 
 namespace {
+
 std::atomic<int32_t> gSubdivisions{0};
+
+// The most cuts one tree build may make: as many pieces as the 64 lightmap
+// pages hold lightmap blocks of the smallest size (2 x 2 texels, 4 x 4 with
+// the border), and 26 times the count that W066 warns about. A grid that
+// asks for more (a -subdivide a little above 16 asks for millions on an
+// ordinary level) would keep the compile busy for hours.
+constexpr int32_t kMaxSubdivisions = 262144;
+
+[[noreturn]] void TooFine() {
+    CriticalError(" \n-subdivide %d cuts the surfaces too finely\n", static_cast<int>(gOptions.subdivide));
+}
+
 }  // namespace
 
 void SubdivideFace(Face* face, Face** link, int32_t hull) {
@@ -34,6 +47,8 @@ void SubdivideFace(Face* face, Face** link, int32_t hull) {
             }
             if (maxs - mins <= size) break;
 
+            // A grid step of 0 or less never gets past mins.
+            if (!(step > 0.0f) || gSubdivisions >= kMaxSubdivisions) TooFine();
             ++gSubdivisions;
             // The first grid line above mins, unless that leaves a strip of
             // 8 units or less.

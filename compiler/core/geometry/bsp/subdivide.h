@@ -12,7 +12,10 @@
 // part below; the parts above are left for the caller's walk along the list
 // (the list is walked from *link on, each part in turn). Nothing happens for
 // hulls other than 0 or for a texture info with flag 1. A cut that leaves one
-// side empty is the critical error "E097".
+// side empty is the critical error "E097"; a cut beyond the 262144th since
+// the count was reset, or any cut with a -subdivide of 16 or less (a grid
+// step of 0 or less), is the critical error
+// " \n-subdivide %d cuts the surfaces too finely\n".
 void SubdivideFace(Face* face, Face** link, int32_t hull);
 
 // Passes every face of the list at *head, including the parts cut off, to

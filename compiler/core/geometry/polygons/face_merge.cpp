@@ -1,17 +1,37 @@
 #include "compiler/core/geometry/polygons/face_merge.h"
 
 #include "compiler/core/common/plane.h"
+#include "compiler/core/common/vec_helpers.h"
 #include "compiler/core/geometry/bsp/plane_face_list.h"
 #include "compiler/core/geometry/polygons/plane_table.h"
-#include "compiler/core/common/vec_helpers.h"
 
 namespace {
 
 constexpr double kEqualEpsilon = 0.001;
 constexpr float kContinuousEpsilon = 0.001f;
+// Corners closer than this give an edge whose direction, worked out in float
+// at level coordinates, says nothing: the convexity tests look past them.
+constexpr float kShortEdge = 0.01f;
 
 bool SameCorner(const float a[3], const float b[3]) {
     return VecEqualEps(a, b, kEqualEpsilon);
+}
+
+float Distance(const float a[3], const float b[3]) {
+    const float d[3] = {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
+    return VecLength(d);
+}
+
+// The first of the face's corners other than those of the shared edge, from
+// index `start` on in steps of `step` (1 or -1, wrapping), that lies at least
+// kShortEdge from `from`; null when none does (a sliver).
+const float* CornerAwayFrom(const Face* face, int start, int step, const float from[3]) {
+    const int n = face->numPoints;
+    for (int tries = 0, k = start; tries < n - 2; ++tries, k += step) {
+        const float* corner = face->points[((k % n) + n) % n];
+        if (Distance(corner, from) >= kShortEdge) return corner;
+    }
+    return nullptr;
 }
 
 // How far `point` lies outside the line through `from` along `edge`, on the
@@ -22,6 +42,12 @@ float OutsideEdge(const float normal[3], const float edge[3], const float from[3
     VecNormalize(out);
     float delta[3] = {point[0] - from[0], point[1] - from[1], point[2] - from[2]};
     return DotProduct(delta, out);
+}
+
+// Whether `point` lies ahead of `from` along `edge`.
+bool Ahead(const float edge[3], const float from[3], const float point[3]) {
+    const float delta[3] = {point[0] - from[0], point[1] - from[1], point[2] - from[2]};
+    return DotProduct(delta, edge) > 0.0f;
 }
 
 }  // namespace
@@ -54,19 +80,28 @@ Face* TryMerge(const Face* f1, const Face* f2) {
     const float* p1 = f1->points[i];
     const float* p2 = f1->points[(i + 1) % n1];
 
-    // Convexity where f2 leaves f1's corner i ...
-    const float* before = f1->points[(i + n1 - 1) % n1];
+    // Convexity where f2 leaves f1's corner i: f2's next corner must not lie
+    // outside f1's edge into that corner. On its line it must lie beyond the
+    // corner: one lying back along the edge means that the faces also touch
+    // along the edge's line, each on its side, and their union folds there.
+    const float* before = CornerAwayFrom(f1, i - 1, -1, p1);
+    const float* next1 = CornerAwayFrom(f2, j + 2, 1, p1);
+    if (!before || !next1) return nullptr;
     float edge[3] = {p1[0] - before[0], p1[1] - before[1], p1[2] - before[2]};
-    float d1 = OutsideEdge(normal, edge, p1, f2->points[(j + 2) % n2]);
+    float d1 = OutsideEdge(normal, edge, p1, next1);
     if (d1 > kContinuousEpsilon) return nullptr;
     const bool keep1 = d1 < -kContinuousEpsilon;
+    if (!keep1 && !Ahead(edge, p1, next1)) return nullptr;
 
     // ... and where it joins again at corner i + 1.
-    const float* after = f1->points[(i + 2) % n1];
+    const float* after = CornerAwayFrom(f1, i + 2, 1, p2);
+    const float* last2 = CornerAwayFrom(f2, j - 1, -1, p2);
+    if (!after || !last2) return nullptr;
     float edge2[3] = {after[0] - p2[0], after[1] - p2[1], after[2] - p2[2]};
-    float d2 = OutsideEdge(normal, edge2, p2, f2->points[(j + n2 - 1) % n2]);
+    float d2 = OutsideEdge(normal, edge2, p2, last2);
     if (d2 > kContinuousEpsilon) return nullptr;
     const bool keep2 = d2 < -kContinuousEpsilon;
+    if (!keep2 && Ahead(edge2, p2, last2)) return nullptr;
 
     Face* merged = CopyFace(*f1);
     auto add = [merged](const float point[3]) {

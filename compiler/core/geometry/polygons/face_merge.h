@@ -8,8 +8,11 @@ struct PlaneFaceList;
 // not merge: their corner counts must sum to less than 41, neither may be
 // merged away, planeSide, texinfo and both contents must be equal, they must
 // share an edge (f1[i] -> f1[i+1] equal to f2[j+1] -> f2[j] within 0.001)
-// and the result must stay convex at both ends of that edge. Corners of the
-// edge that come out collinear with their neighbours are left out. The
+// and the result must stay convex at both ends of that edge. Convexity is
+// judged on the corners next to the edge's ends, passing over those closer
+// than 0.01 to them (their direction is noise); a neighbour in line with the
+// edge it is tested against must continue it, not turn back along it. Corners
+// of the edge that come out collinear with their neighbours are left out. The
 // inputs are not changed.
 Face* TryMerge(const Face* f1, const Face* f2);
 

@@ -12,9 +12,9 @@
 #include <limits>
 #include <string>
 
+#include "compiler/core/common/vec_helpers.h"
 #include "compiler/core/lighting/lighting_state.h"
 #include "compiler/core/run/options.h"
-#include "compiler/core/common/vec_helpers.h"
 #include "tests/compiler/core/lighting_test_support.h"
 
 namespace {
@@ -233,11 +233,13 @@ TEST(GammaTable, EntriesFollowThePowerCurve) {
     EXPECT_EQ(zero[0], 0);
 }
 
-TEST_F(LightFaceTest, ChannelValuesOutsideTheTableTakeItsLastEntry) {
+TEST_F(LightFaceTest, ChannelValuesOutsideTheTableTakeItsNearestEntry) {
     gLighting.gamma = BuildGammaTable(1.5f);
     EXPECT_EQ(GammaOf(10), gLighting.gamma[10]);
-    for (int32_t v : {255, 256, 100000, -1, -25, std::numeric_limits<int32_t>::min()})
-        EXPECT_EQ(GammaOf(v), gLighting.gamma[255]) << v;
+    for (int32_t v : {255, 256, 100000}) EXPECT_EQ(GammaOf(v), gLighting.gamma[255]) << v;
+    // Negative light (negative ambient) is darkness, not full brightness.
+    for (int32_t v : {0, -1, -25, std::numeric_limits<int32_t>::min()})
+        EXPECT_EQ(GammaOf(v), gLighting.gamma[0]) << v;
     EXPECT_EQ(TruncateToInt32(2.9), 2);
     EXPECT_EQ(TruncateToInt32(-2.9), -2);
     EXPECT_EQ(TruncateToInt32(1e20), std::numeric_limits<int32_t>::min());

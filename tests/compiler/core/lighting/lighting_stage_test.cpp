@@ -286,6 +286,32 @@ TEST_F(LightingStageTest, AmbientLightFillsTheOldLightmapLumpBlockByBlock) {
     EXPECT_EQ(lump.size(), cursor);
 }
 
+TEST_F(LightingStageTest, NegativeAmbientLightDarkensEverySurface) {
+    // A lit room, and one that no light reaches.
+    std::vector<LevelBox> boxes = OneRoom(0);
+    for (const LevelBox& box : OneRoom(400)) boxes.push_back(box);
+    WriteLevel(boxes,
+               {LightRecord({128, 128, 100}), StartRecord({64, 64, 32}), StartRecord({464, 64, 32}, "b")});
+    ASSERT_EQ(CompileAndLight(), "");
+    std::unique_ptr<LevelImage> plain = ReadBack();
+    ASSERT_EQ(CompileAndLight([](CompilerOptions& o) { o.ambRgb[0] = o.ambRgb[1] = o.ambRgb[2] = -50.0f; }),
+              "");
+    std::unique_ptr<LevelImage> darker = ReadBack();
+
+    const std::vector<lit_level::SurfaceLightmap> before = lit_level::Surfaces(*plain);
+    const std::vector<lit_level::SurfaceLightmap> after = lit_level::Surfaces(*darker);
+    ASSERT_EQ(before.size(), after.size());
+    int dimmed = 0;
+    for (size_t i = 0; i < before.size(); ++i) {
+        if (!before[i].hasLightmap) continue;
+        const double was = lit_level::PageMean(*plain, before[i]);
+        const double is = lit_level::PageMean(*darker, after[i]);
+        EXPECT_LE(is, was) << "surface " << i;
+        dimmed += is < was;
+    }
+    EXPECT_GT(dimmed, 0);
+}
+
 TEST_F(LightingStageTest, AmbientLightFillsThePageBlocks) {
     WriteLevel(OneRoom(), {StartRecord({64, 64, 32})});
     ASSERT_EQ(CompileAndLight([](CompilerOptions& o) { o.ambRgb[0] = o.ambRgb[1] = o.ambRgb[2] = 50.0f; }),

@@ -213,6 +213,22 @@ TEST_F(TraceTreeTest, BrokenTreesStopTheStage) {
         EXPECT_EQ(CriticalMessageOf([] { BuildTraceTree(); }), kMessage) << c.what;
     }
 
+    // Contents words that are not negative would be taken for node numbers:
+    // the root (on every walk's path), another node, or none at all.
+    for (int32_t contents : {0, 1, 2, 0x7fffffff}) {
+        SCOPED_TRACE(contents);
+        gLevel.bsp.regions[0].contents = contents;
+        gLevel.bsp.nodes = {NodeRecord{}, NodeRecord{}};
+        for (NodeRecord& node : gLevel.bsp.nodes) {
+            node.planeNum = plane;
+            node.children[1] = -1;
+        }
+        gLevel.bsp.nodes[0].children[0] = 1;
+        gLevel.bsp.nodes[1].children[0] = -1;
+        EXPECT_EQ(CriticalMessageOf([] { BuildTraceTree(); }), kMessage);
+    }
+    gLevel.bsp.regions[0].contents = -128;
+
     // A detail region whose mark surfaces lie outside the list.
     RegionRecord detail;
     detail.contents = kEmpty | kTexinfoDetail;

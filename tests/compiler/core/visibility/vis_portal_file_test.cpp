@@ -150,8 +150,8 @@ TEST_F(VisPortalFileTest, RegionsWithUpTo256PortalsAndPortalsWithUpTo64CornersAr
 
 TEST_F(VisPortalFileTest, AFileForAnotherLevelIsRefused) {
     const std::string text = "PORT\n3\n1\n4 0 1 (1 0 0 ) (1 1 0 ) (1 1 1 ) (1 0 1 )\n";
-    EXPECT_EQ(Read(text, 2), " \nInterim file has 3 regions, the level 2\n");
-    EXPECT_EQ(Read(text, 4), " \nInterim file has 3 regions, the level 4\n");
+    EXPECT_EQ(Read(text, 2), "E116");
+    EXPECT_EQ(Read(text, 4), "E116");
     EXPECT_EQ(Read(text, 3), "");
 }
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "compiler/core/lvc/level_image.h"
 #include "compiler/core/geometry/bsp/portal_file.h"
+#include "compiler/core/lvc/level_image.h"
 #include "tests/compiler/core/lvc_consistency.h"
 #include "tests/compiler/core/stage1_test_support.h"
 #include "tests/compiler/core/vis_test_support.h"
@@ -245,13 +245,12 @@ TEST_F(VisStageTest, AZoomedCompileEndsAtTheLevelsTrueSize) {
             EXPECT_LE(vertex.point[a], plain->geometry.level.maxs[a] + 2.0f);
         }
     }
-    // The hull boxes, used unzoomed while the level was enlarged, shrink with
-    // it.
+    // The hull boxes, enlarged with the level, come back at their size.
     for (int hull = 1; hull <= 2; ++hull)
-        for (int a = 0; a < 3; ++a)
-            EXPECT_EQ(
-                level->geometry.level.hullMins[hull][a],
-                static_cast<int32_t>(static_cast<float>(plain->geometry.level.hullMins[hull][a]) * 0.5f));
+        for (int a = 0; a < 3; ++a) {
+            EXPECT_EQ(level->geometry.level.hullMins[hull][a], plain->geometry.level.hullMins[hull][a]);
+            EXPECT_EQ(level->geometry.level.hullMaxs[hull][a], plain->geometry.level.hullMaxs[hull][a]);
+        }
     for (size_t r = 1; r < level->bsp.regions.size(); ++r)
         for (int a = 0; a < 3; ++a) {
             EXPECT_GE(level->bsp.regions[r].mins[a], -100);
@@ -290,16 +289,12 @@ TEST_F(VisStageTest, ABadPortalFileStopsTheStageAndKeepsTheLevel) {
         {"cut inside the last portal", portals.substr(0, lastLine + 20), "E11B"},
         {"cut before the last portal", portals.substr(0, lastLine + 1), "E118"},
         {"no header", "", "E116"},
-        {"another level's", "PORT\n99\n0\n", "#"},
+        {"another level's", "PORT\n99\n0\n", "E116"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         testing_support::WriteText(PortalPath(), c.text);
-        const std::string message = RunVis({}, true);
-        if (c.error == "#")
-            EXPECT_TRUE(Contains(message, "Interim file has 99 regions")) << message;
-        else
-            EXPECT_EQ(message, c.error);
+        EXPECT_EQ(RunVis({}, true), c.error);
         EXPECT_EQ(LevelBytes(), before);
     }
 

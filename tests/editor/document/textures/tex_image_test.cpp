@@ -30,7 +30,8 @@ TEST(PixelRules, DisplayPixelsAreFiveFiveFive) {
     EXPECT_EQ(PackDisplayPixel(255, 255, 255), 0x7FFF);
     EXPECT_EQ(PackDisplayPixel(0x18, 0x18, 0x18), kDisplayBackground);
     EXPECT_EQ(PackDisplayPixel(0xF8, 0, 0), 0x7C00);
-    EXPECT_EQ(PackDisplayPixel(0, 0x0F, 0x07), 0x0000);  // low bits dropped
+    EXPECT_EQ(PackDisplayPixel(0x07, 0x07, 0x07), 0x0000);  // the three low bits go
+    EXPECT_EQ(PackDisplayPixel(0, 0x0F, 0), 0x0020);        // bit 3 of green stays
     // 5:6:5 to 5:5:5 drops the lowest green bit.
     EXPECT_EQ(Pixel565To555(0xFFFF), 0x7FFF);
     EXPECT_EQ(Pixel565To555(0x07E0), 0x03E0);
@@ -52,9 +53,12 @@ TEST(NearestColour, FirstExactMatchWinsAndLaterEntryWinsTies) {
     SetEntry(palette, 30, 0, 10, 0);
     SetEntry(palette, 40, 0, 0, 10);
     EXPECT_EQ(NearestPaletteIndex(palette.data(), 0, 0, 0), 40);
-    // Excluded entries take no part.
+    // Excluded entries take no part: without (0,0,10) the red (10,0,0) at
+    // 30 is nearer than the green (0,10,0) at 59.
     uint8_t excluded[256] = {};
     excluded[40] = 1;
+    EXPECT_EQ(NearestPaletteIndex(palette.data(), 0, 0, 0, excluded), 5);
+    excluded[5] = 1;
     EXPECT_EQ(NearestPaletteIndex(palette.data(), 0, 0, 0, excluded), 30);
 }
 
@@ -113,7 +117,8 @@ TEST(TexImage, CopyAndMoveKeepNameDepthAndLevels) {
 TEST(TexImage, EightBitMipsAverageThroughThePaletteAndTakeTheNearestColour) {
     const std::vector<uint8_t> palette = GreyPalette();
     CTexImage8 image;
-    MakeImage(image, "ramp", 4, 4, 8, true, [](int x, int y, uint8_t* p) { p[0] = uint8_t(10 * x + 40 * y); });
+    MakeImage(image, "ramp", 4, 4, 8, true,
+              [](int x, int y, uint8_t* p) { p[0] = uint8_t(10 * x + 40 * y); });
     ASSERT_EQ(image.BuildMips(1, palette.data()), 1);
     ASSERT_EQ(image.BuildMips(2, palette.data()), 1);
     // Blocks (0,10,40,50), (20,30,60,70), (80,90,120,130), (100,110,140,150).
@@ -131,6 +136,32 @@ TEST(TexImage, EightBitMipsAverageThroughThePaletteAndTakeTheNearestColour) {
     MakeImage(small, "t", 2, 2, 8, true, [](int x, int y, uint8_t* p) { p[0] = uint8_t(x && y ? 3 : 0); });
     small.BuildMips(1, palette.data());
     EXPECT_EQ(small.levels[1].pixels[0], 0);
+}
+
+TEST(TexImage, MipGoldenTables) {
+    const std::vector<uint8_t> palette = GoldenPalette();
+    CTexImage8 eight;
+    MakeImage(eight, "g8", 8, 8, 8, true, [](int x, int y, uint8_t* p) { p[0] = GoldenIndex(x, y); });
+    for (int k = 1; k <= 3; ++k) {
+        ASSERT_EQ(eight.BuildMips(k, palette.data()), 1) << k;
+        EXPECT_EQ(std::vector<uint8_t>(eight.levels[k].pixels, eight.levels[k].pixels + eight.LevelBytes(k)),
+                  kGoldenMips8[size_t(k - 1)])
+            << k;
+    }
+    CTexImage sixteen;
+    MakeImage(sixteen, "g16", 4, 4, 16, true, [](int x, int y, uint8_t* p) {
+        p[0] = uint8_t(GoldenWord(x, y));
+        p[1] = uint8_t(GoldenWord(x, y) >> 8);
+    });
+    for (int k = 1; k <= 2; ++k) {
+        ASSERT_EQ(sixteen.BuildMips(k, nullptr), 1) << k;
+        std::vector<uint16_t> words;
+        for (size_t i = 0; i < sixteen.LevelBytes(k) / 2; ++i)
+            words.push_back(Word(sixteen.levels[k].pixels + 2 * i));
+        EXPECT_EQ(words, kGoldenMips16[size_t(k - 1)]) << k;
+    }
+    // Level 0 is left as it was.
+    EXPECT_EQ(Word(sixteen.levels[0].pixels + 2 * 5), GoldenWord(1, 1));
 }
 
 TEST(TexImage, SixteenBitMipsAverageChannelsAndPackAsFiveSixFive) {
@@ -201,7 +232,8 @@ TEST(PixelHelpers, BlitReversesRowsOrMirrorsThemAndFillsWhenSizesDiffer) {
     const uint8_t source[4] = {1, 2, 3, 4};
     uint8_t target[9] = {};
     BlitToDisplay(true, target, 3, 3, 3, source, 2, 2, 2, 1);
-    EXPECT_EQ(std::vector<uint8_t>(target, target + 9), (std::vector<uint8_t>{0xFF, 0xFF, 0xFF, 3, 4, 0xFF, 1, 2, 0xFF}));
+    EXPECT_EQ(std::vector<uint8_t>(target, target + 9),
+              (std::vector<uint8_t>{0xFF, 0xFF, 0xFF, 3, 4, 0xFF, 1, 2, 0xFF}));
 
     uint8_t same[4] = {};
     BlitToDisplay(false, same, 2, 2, 2, source, 2, 2, 2, 1);

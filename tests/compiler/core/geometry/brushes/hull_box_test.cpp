@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "compiler/core/geometry/brushes/hull_box_table.h"
 #include "compiler/core/run/options.h"
 #include "tests/compiler/core/geometry_fixture.h"
 
@@ -30,6 +31,21 @@ TEST_F(HullBoxTest, BoxesOfTheThreeKinds) {
     ExpectBox(HullBoxOfKind(1), 0, 0, 0, 0, 0, 0);
     EXPECT_EQ(CriticalMessageOf([] { HullBoxOfKind(3); }), "Invalid hull box 3");
     EXPECT_EQ(CriticalMessageOf([] { HullBoxOfKind(-1); }), "Invalid hull box -1");
+}
+
+TEST_F(HullBoxTest, TheHullsTakeTheBoxesOfTheirKindsGrownByTheZoom) {
+    gOptions.setHulls[1] = 2;
+    gOptions.setHulls[2] = 1;
+    SetupHullBoxes();
+    ExpectBox(HullBoxOfHull(0), 0, 0, 0, 0, 0, 0);
+    ExpectBox(HullBoxOfHull(1), -32, -32, -32, 32, 32, 16);
+    ExpectBox(HullBoxOfHull(2), -16, -16, -16, 16, 16, 16);
+    // The blocks are read enlarged by the zoom; so are the boxes.
+    gOptions.zoomLevel = 2;
+    SetupHullBoxes();
+    ExpectBox(HullBoxOfHull(1), -64, -64, -64, 64, 64, 32);
+    ExpectBox(HullBoxOfHull(2), -32, -32, -32, 32, 32, 32);
+    ClearHullBoxTable();
 }
 
 }  // namespace

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "compiler/core/common/warning.h"
 #include "compiler/core/geometry/polygons/contents.h"
 #include "compiler/core/run/options.h"
-#include "compiler/core/common/warning.h"
 #include "tests/compiler/core/portal_test_support.h"
 
 namespace {
@@ -231,6 +231,33 @@ TEST_F(OutsideFillTest, NothingIsFilledWhenNoEntityCanBePlaced) {
         }
     }
     EXPECT_EQ(WarningCount.load(), 0);
+}
+
+TEST_F(OutsideFillTest, EntitiesWithoutAnOriginAreNotPlacedAndOriginsGrowWithTheZoom) {
+    // The room lies away from the world origin, where a sun without an
+    // origin of its own would sit.
+    const std::array<float, 3> lo = {512, 512, 0}, hi = {640, 640, 128};
+    BlockPtr blocks = BoxBlocks(RoomBoxes(lo, hi, 16));
+    BlockListPtr brushes = BuildBrushes(blocks.get());
+    SetEntities({{576, 576, 64}});
+    Entity& sun = gEntities[gEntityCount++];
+    AddKeyValue(sun, "type", "sun");
+    PortalTree tree(FirstTree(brushes.get()));
+    EXPECT_TRUE(FillOutside(tree.get(), 0));
+    EXPECT_EQ(WarningCount.load(), 0) << "no leak";
+    EXPECT_EQ(PointInLeaf(tree.get(), kInside.data())->occupant, 0) << "the sun is nowhere";
+
+    // Blocks read at zoom 2 are twice as large; the entity's origin as
+    // written is not, and is placed at twice its value.
+    gOptions.zoomLevel = 2;
+    BlockPtr zoomed = BoxBlocks(RoomBoxes({1024, 1024, 0}, {1280, 1280, 256}, 32));
+    BlockListPtr zoomedBrushes = BuildBrushes(zoomed.get());
+    SetEntities({{576, 576, 64}});
+    PortalTree zoomedTree(FirstTree(zoomedBrushes.get()));
+    EXPECT_TRUE(FillOutside(zoomedTree.get(), 0));
+    EXPECT_EQ(WarningCount.load(), 0) << "no leak";
+    const float inside[3] = {1152, 1152, 128};
+    EXPECT_EQ(PointInLeaf(zoomedTree.get(), inside)->occupant, 1);
 }
 
 TEST_F(OutsideFillTest, PlacingFindsTheLeafAndRefusesSolid) {

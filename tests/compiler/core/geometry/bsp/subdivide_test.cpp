@@ -118,4 +118,18 @@ TEST_F(SubdivideTest, ACutThatLeavesOneSideEmptyIsACriticalError) {
     FreeFaceList(head);
 }
 
+TEST_F(SubdivideTest, AGridOfNoWidthIsRefusedByName) {
+    // A face that fits the size is left alone whatever the grid.
+    gOptions.subdivide = 16;
+    EXPECT_EQ(XRanges(Pieces(0, 0, 16, 16)), (Ranges{{0, 16}}));
+    for (int subdivide : {16, 10, -5}) {
+        SCOPED_TRACE(subdivide);
+        gOptions.subdivide = subdivide;
+        Face* head = MakeFace(AxialPlane(2, 0), 0, SquareZ(0, 0, 500, 64, 0, true));
+        EXPECT_EQ(CriticalMessageOf([&] { SubdivideFaceList(&head, 0); }),
+                  " \n-subdivide " + std::to_string(subdivide) + " cuts the surfaces too finely\n");
+        FreeFaceList(head);
+    }
+}
+
 }  // namespace

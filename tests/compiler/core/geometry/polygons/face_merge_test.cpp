@@ -69,6 +69,29 @@ TEST_F(FaceMergeTest, MergeTable) {
          SquareWithExtraCorners(64, 128, 0, 16), 36, 8192},
         {"corner counts 20 + 21: refused", SquareWithExtraCorners(0, 64, 16, 0),
          SquareWithExtraCorners(64, 128, 0, 17), 0, 0},
+        // The faces share the short edge from (0, 0) to (0.1, 0.2) and touch
+        // along its line on up to (20, 40), f1 on one side and f2 on the
+        // other: f2's corner there is in line with f1's next edge, but the
+        // union folds.
+        {"touching along the shared edge's line as well",
+         {Corner{0, 0, 0}, Corner{0.1f, 0.2f, 0}, Corner{30, 60, 0}, Corner{60, 0, 0}},
+         {Corner{20, 40, 0}, Corner{0.1f, 0.2f, 0}, Corner{0, 0, 0}, Corner{-30, 0, 0}, Corner{-20, 50, 0}},
+         0,
+         0},
+        // f1's corner 0.002 before (64, 64), off the top edge's line by float
+        // rounding, would tilt the edge it ends 14 degrees: f2 rises 6 units
+        // above f1's top edge, and the union is not convex.
+        {"a corner just before the shared edge",
+         {Corner{0, 0, 0}, Corner{0, 64, 0}, Corner{63.998f, 63.9995f, 0}, Corner{64, 64, 0},
+          Corner{64, 0, 0}},
+         {Corner{64, 0, 0}, Corner{64, 64, 0}, Corner{128, 70, 0}},
+         0,
+         0},
+        {"a corner just before the shared edge, the union straight there",
+         {Corner{0, 0, 0}, Corner{0, 64, 0}, Corner{63.998f, 64, 0}, Corner{64, 64, 0}, Corner{64, 0, 0}},
+         SquareZ(64, 0, 128, 64, 0, true),
+         5,
+         8192},
     };
     for (const MergeRow& row : rows) {
         SCOPED_TRACE(row.name);

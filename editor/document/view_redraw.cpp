@@ -1,0 +1,207 @@
+// The painting order of a view: lights, the level with the selection drawn
+// last in the selection colour, the edit handles and the camera marker, all
+// through the view's renderer object. A plug-in that throws while it draws
+// loses the view: the view goes on with its kind's default object.
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "editor/document/settings/settings_store.h"
+#include "editor/document/string_ids.h"
+#include "editor/document/view_document_hooks.h"
+#include "editor/document/view_globals.h"
+#include "editor/document/view_messages.h"
+#include "editor/document/ziv_view.h"
+#include "level/editing/level_tree_state.h"
+#include "level/editing/selection.h"
+#include "level/entities/light_entity.h"
+#include "level/objects/edit_handles.h"
+#include "level/objects/group_object.h"
+#include "level/services/level_document.h"
+#include "level/services/level_state.h"
+#include "level/services/settings_records.h"
+
+namespace {
+
+uint32_t ColorRowIndex(int row) {
+    return uint32_t(gSettings.colors.rows[size_t(row)].paletteIndex) & 0xFF;
+}
+
+int AddLightVisitor(CLevelObj* object, void* user) {
+    if ((object->type & 0xFFFFFF00u) == OBJ_LIGHT) {
+        auto* light = static_cast<CLightEntity*>(object);
+        CVec3 position;
+        light->GetWorldPosition(position);
+        static_cast<IViewRenderer*>(user)->AddLight(light->GetColor(), light->range, position);
+    }
+    return 1;
+}
+
+void AddLights(IViewRenderer& r) {
+    r.SetWorldMatrix(CMat4());
+    if (const uint32_t ambient = GetAmbientColor()) r.SetAmbient(ambient);
+    if (const uint32_t sun = GetSunColor()) r.SetSun(sun, GetSunAzimuth(), GetSunElevation());
+    gLevelState.root->ForEach(AddLightVisitor, &r);
+    r.EndLights();
+}
+
+// The split of the level into what is drawn normally and what is drawn in
+// the selection colour. The arrays live for the whole run, so a redraw
+// allocates only when the level grew.
+struct HighlightSplit {
+    std::vector<CLevelObj*> others;       // the root's children drawn normally
+    std::vector<CLevelObj*> highlighted;  // the selection, drawn afterwards
+    std::vector<CLevelObj*> members;      // sorted, for the membership test
+
+    // False when nothing is selected.
+    bool Build(CGroupObj& root) {
+        others.clear();
+        highlighted.clear();
+        members.clear();
+        CLevelObj* current = gLevelState.currentObject;
+        if (gLevelState.multipleSelection) members = gSelection.members;
+        if (!current && members.empty()) return false;
+        std::sort(members.begin(), members.end());
+        auto selected = [&](CLevelObj* object) {
+            return object == current || std::binary_search(members.begin(), members.end(), object);
+        };
+        for (CLevelObj* child : root.children) (selected(child) ? highlighted : others).push_back(child);
+        // A selection inside a group that is the scope: the group is drawn
+        // normally and the selected objects over it.
+        const CBody* rootBody = &root;
+        if (current && current != &root && current->parent != rootBody) highlighted.push_back(current);
+        for (CLevelObj* member : gSelection.members)
+            if (gLevelState.multipleSelection && member != current && member->parent != rootBody)
+                highlighted.push_back(member);
+        return true;
+    }
+};
+
+HighlightSplit& Split() {
+    static HighlightSplit split;
+    return split;
+}
+
+void DrawHighlighted(IViewRenderer& r, CLevelObj& object, uint32_t flags) {
+    LevelModelState& st = gLevelState;
+    auto drawIn = [&](uint32_t mode) {
+        st.renderStyle = mode;
+        r.SetRenderMode(mode);
+        object.DrawWorld(r);
+    };
+    if (flags & kRenderWireframe) {
+        object.DrawWorld(r);
+    } else if (IsObjFamily(object.type, OBJ_BLOCK)) {
+        drawIn(flags);
+        if (flags & kRenderTextured) drawIn((flags & ~(kRenderFlat | kRenderTextured)) | kRenderWireframe);
+    } else {
+        drawIn((flags & ~(kRenderWireframe | kRenderTextured)) | kRenderFlat);
+    }
+    st.renderStyle = flags;
+    r.SetRenderMode(flags);
+}
+
+}  // namespace
+
+void CZIVView::DrawLevel(IViewRenderer& r) {
+    LevelModelState& st = gLevelState;
+    CGroupObj& root = *st.root;
+    if (r.UsesLights()) AddLights(r);
+
+    HighlightSplit& split = Split();
+    if (!split.Build(root)) {
+        root.DrawWorld(r);
+    } else {
+        for (CLevelObj* object : split.others) object->DrawWorld(r);
+        const uint32_t select = ColorRowIndex(kColorSelect);
+        st.displayFlags = (st.displayFlags & ~kDisplayDragging) | kDisplayColorOverride;
+        st.overrideColor = uint8_t(select);
+        st.overrideFill = SelectShades();
+        r.SetColor(select);
+        r.SetFill(st.overrideFill);
+        for (CLevelObj* object : split.highlighted) DrawHighlighted(r, *object, renderFlags);
+    }
+
+    CEditHandles* handles = st.editHandles;
+    if (gTreeState.handlesShown && handles && handles->object) {
+        r.SetWorldMatrix(handles->object->worldMatrix);
+        const uint32_t select = ColorRowIndex(kColorSelect), dot = ColorRowIndex(kColorDot);
+        for (size_t i = 0; i < handles->handles.size(); ++i) {
+            const EditHandle& h = handles->handles[i];
+            const bool picked = int(i) == handles->picked;
+            r.SetColor(picked ? select : dot);
+            const int size = picked ? 4 : 3;
+            if (gViews.activeView == this) {
+                const int32_t screen[2] = {h.screenX, h.screenY};
+                r.DrawPointAt(h.position, size, screen);
+            } else {
+                r.DrawPoint(h.position, size);
+            }
+        }
+    }
+    if (gViews.cameraHandlesShown) DrawCameraMarker();
+    r.EndScene();
+}
+
+void CZIVView::Redraw() {
+    LevelModelState& st = gLevelState;
+    if (drawing || clientWidth <= 0 || clientHeight <= 0 || !st.root) return;
+    // A view without an object (or before its object was attached) shows
+    // the frame it has.
+    if (!renderer || !initialized_) return;
+
+    IViewRenderer* const r = renderer;
+    drawing = 1;
+    gViews.drawnView = this;
+    const int32_t oldGridX = gridX, oldGridY = gridY;
+    const uint32_t savedStyle = st.renderStyle, savedDisplay = st.displayFlags;
+    const uint8_t savedOverride = st.overrideColor;
+    const uint8_t* const savedFill = st.overrideFill;
+    st.renderStyle = renderFlags;
+    bool crashed = false;
+    try {
+        r->SetRenderMode(renderFlags);
+        if (r->BeginScene(st.root->boxMin, st.root->boxMax)) DrawLevel(*r);
+        recovering_ = false;
+    } catch (...) {
+        crashed = true;
+    }
+    st.renderStyle = savedStyle;
+    st.displayFlags = savedDisplay;
+    st.overrideColor = savedOverride;
+    st.overrideFill = savedFill;
+
+    if (crashed) {
+        // The object is handed back and, when it is the view's own, deleted.
+        // A default object stays: the other views of the kind use it.
+        ++crashCount_;
+        const bool wasDefault = r == DefaultRenderer();
+        DropRenderer();
+        renderer = DefaultRenderer();
+        const char* name =
+            kind == kView3D ? theSettings.render.renderer3DName : theSettings.render.renderer2DName;
+        if (gViews.installingRendererName && !wasDefault) name = gViews.installingRendererName;
+        ShowStringMessage(kStrByxCrash, name);
+        if (recovering_) {
+            // The default crashed as well, before it drew one frame: the view
+            // goes on without a renderer rather than failing at every redraw.
+            renderer = nullptr;
+        } else {
+            recovering_ = true;
+            InstallDefaultAfterCrash();
+        }
+    }
+
+    if (gridX != oldGridX || gridY != oldGridY) {
+        if (gridX != 0) {
+            char text[kCaptionSize + 48];
+            std::snprintf(text, sizeof text, "%s Grid: %dx%d", caption, int(gridX), int(gridY));
+            SetFrameCaption(text);
+        } else {
+            SetFrameCaption(caption);
+        }
+    }
+    gViews.drawnView = nullptr;
+    drawing = 0;
+}

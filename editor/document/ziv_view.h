@@ -1,0 +1,239 @@
+#pragma once
+// CZIVView, the common base of the four editing views, as the rest of the
+// editor sees it: the view's camera, its place in the view table, its
+// renderer object and the painting order of the level through that object.
+// Nothing here knows the toolkit. The window side (the pixel surface, the
+// frame caption, key and mouse messages) is the view widget's
+// (editor/ui/views/view_widget.h), which implements the window operations
+// below; the kinds (top, side, front, 3-D) fill in the camera operations.
+//
+// A view registers itself in the view table when it is constructed and
+// stores its camera under (kind, number) when it is destroyed, so a view of
+// the same kind and number opened later starts where it was left.
+//
+// Other threads reach a view only through its message port: 0x8005 commits
+// the camera, 0x8006 redraws, 0x8007 resizes the renderer and redraws.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "editor/document/modes/view_input.h"
+#include "level/math/matrix.h"
+#include "level/math/vec.h"
+#include "level/objects/view_renderer.h"
+
+namespace plat {
+class MessagePort;
+class MessageWindow;
+struct Message;
+}  // namespace plat
+
+struct ToolMode;
+
+// The views' private messages.
+inline constexpr unsigned kMsgViewCommitCamera = 0x8005;
+inline constexpr unsigned kMsgViewRedraw = 0x8006;
+inline constexpr unsigned kMsgViewResizeRedraw = 0x8007;
+
+// The status-bar pane that shows the view's caption and the cursor position.
+inline constexpr int kViewStatusPane = 32935;
+
+// The range of the 2-D scale factor.
+inline constexpr float kMinViewZoom = 0.005f;
+inline constexpr float kMaxViewZoom = 10.0f;
+
+class CZIVView {
+public:
+    static constexpr int kCaptionSize = 32;
+
+    // Takes the kind's default renderer and registers in the view table's
+    // pending slot (a slot that is out of range or taken is replaced by a
+    // free one of the kind; with none free the view stays unregistered).
+    explicit CZIVView(int32_t kind);
+    // Stores the view state, leaves the table, deletes an object of its own.
+    virtual ~CZIVView();
+    CZIVView(const CZIVView&) = delete;
+    CZIVView& operator=(const CZIVView&) = delete;
+
+    // --- Fields.
+    int32_t kind = 0;    // 1 top, 2 side, 4 front, 8 3-D
+    int32_t number = 0;  // 1-based among the registered views of the kind
+    CVec3 eyeOffset;     // eye - look-at point of the 2-D kinds
+    CVec3 eye;
+    CVec3 target;
+    CVec3 up;
+    float zoom = 1.0f;    // 2-D scale, kMinViewZoom..kMaxViewZoom
+    int32_t scrollX = 0;  // 2-D centre: world coordinates truncated, scrollY negated
+    int32_t scrollY = 0;
+    int32_t gridX = 0;  // grid spacing reported for the last frame (0: none)
+    int32_t gridY = 0;
+    char caption[kCaptionSize] = {};
+    int32_t slot = -1;  // view-table slot (= layout slot), -1 when unregistered
+    int32_t windowX = 0;
+    int32_t windowY = 0;
+    int32_t clientWidth = 0;  // 0 until the first size
+    int32_t clientHeight = 0;
+    int drawing = 0;
+    int refreshing = 0;
+    IViewRenderer* renderer = nullptr;  // the kind's default, or an object of the view's own
+    uint32_t renderFlags = kRenderWireframe;
+    // View input (mouse drags, rubber band, remembered tool mode).
+    InputPoint pressCursor;
+    InputPoint releaseCursor;
+    int cursorWrap = 0;
+    InputPoint wrapOffset;
+    void* savedCursor = nullptr;
+    int32_t rubberBand[4] = {0, 0, 0, 0};
+    int rubberShown = 0;
+    ToolMode* attachedMode = nullptr;
+
+    // --- The kinds' operations (the base does what is said).
+    // Frees X, Y and Z; returns 1.
+    virtual int ApplyAxisRestriction();
+    // Draws the 3-D camera's marker (the 2-D kinds).
+    virtual void DrawCameraMarker();
+    // View input (mouse, cursor, context menu): nothing in the base.
+    virtual void ShowContextMenu() {}
+    virtual void HideCursor() {}
+    virtual void PlaceCursorAt(const CVec3& point) { (void)point; }
+    virtual void RestoreCursor(int toDragPoint) { (void)toDragPoint; }
+    // Camera operations: nothing in the base, except the 2-D zoom.
+    virtual void MoveTo(const CVec3& point, int redraw);
+    virtual void Pan(InputPoint point, InputPoint previous, int redraw);
+    virtual void Walk(InputPoint point, InputPoint previous);
+    virtual void Orbit() {}
+    virtual void TurnHead() {}
+    virtual void Zoom(InputPoint point, InputPoint previous);
+    virtual void SetPosition2D(int32_t newScrollX, int32_t newScrollY, float newZoom, int unused1,
+                               int unused2, int redraw);
+    virtual void SetCamera(const CVec3& newTarget, const CVec3& newEye, const CVec3& newUp, int commit);
+    virtual void LookAt(const CVec3& newTarget, const CVec3& newEye);
+    virtual void CommitCamera() {}
+    // World point under a client point: 0 in the base.
+    virtual int ScreenToPlane(int x, int y, CVec3& out, const CVec3& reference);
+    virtual int ScreenToWorld(int x, int y, CVec3& out);
+    // Render flags from the settings (the base: wireframe, smooth with
+    // CRenderPrefs::gouraud2D), the renderer's zoom, a redraw when the
+    // window exists.
+    virtual void ApplyRenderSettings();
+    // Redraws the selection rectangle over a new frame (view input).
+    virtual void DrawRubberBand(int show) { (void)show; }
+    // On activation (view input): the edit handles' screen positions, and
+    // the tool mode remembered for the view.
+    virtual void ProjectEditHandles() {}
+    virtual void RestoreAttachedMode() {}
+
+    // --- The window (the view widget implements these).
+    // The pixels the renderer draws into; null without a window.
+    virtual RenderSurface* Surface() { return nullptr; }
+    // The child frame's caption (the base keeps the text).
+    virtual void SetFrameCaption(const char* text);
+    const std::string& FrameCaption() const { return frameCaption_; }
+    // Set by the window once it exists.
+    bool HasWindow() const { return windowCreated_; }
+    void SetWindowCreated(bool created) { windowCreated_ = created; }
+    // True once the initial update attached a renderer object.
+    bool IsInitialized() const { return initialized_; }
+
+    // --- Drawing.
+    // Paints the level, the edit handles and the camera marker into the
+    // renderer's frame (see the source for the order).
+    void Redraw();
+    // Shows the last frame.
+    void Present();
+    // Redraw and Present, not from within itself.
+    void Refresh();
+    // Refresh under a guard: a plug-in exception leaves the view without a
+    // renderer object (61422); 0 then.
+    int SafeRefresh();
+
+    // --- The renderer object.
+    // Attach and CreateViewInstance (mode 1 for the 3-D kind, else 2).
+    int AttachRenderer();
+    // Puts the object in place of the current one (an object of the
+    // view's own is handed back and deleted) and sets it up; SafeRefresh's
+    // result, 0 when it could not be attached or crashed in its first frame
+    // (the view then goes on with the kind's default).
+    int ReplaceRenderer(IViewRenderer* object);
+    // The kind's default object (null before one is installed).
+    IViewRenderer* DefaultRenderer() const;
+    // The object is one the renderer made for this view (CreateViewInstance);
+    // the view deletes only such objects.
+    bool HasOwnRenderer() const { return renderer && ownsRenderer_; }
+
+    // --- Window events.
+    void OnSize(int width, int height);
+    void OnMove(int x, int y);
+    void OnActivateView(int activate);
+    // The three private messages (0x8005, 0x8006, 0x8007); others are not
+    // taken (0). A message arriving while one is handled is dropped.
+    int HandleViewMessage(unsigned message);
+    // The address other threads post the private messages to.
+    const std::shared_ptr<plat::MessagePort>& Port() const;
+
+    // --- Camera helpers.
+    void SetZoom(float newZoom, int redraw);
+    // Every other view of the same number that follows this one (2-D views
+    // while lockViews is on, 3-D views while lock3DView is on) moves there.
+    void SyncLinkedViews(const CVec3& point);
+    // The centre of a 2-D view, the eye of the 3-D view.
+    CVec3 GetViewOrigin() const;
+    CVec3 GetViewAngles() const;
+    CMat4 GetViewMatrix() const;
+    CMat4 GetCameraMatrix() const;
+    // ScreenToWorld at the last mouse point; 0 when that is (0, 0).
+    int CursorToWorld(CVec3& out);
+    // 1-based position among the registered views of the kind before this
+    // view's slot.
+    int GetKindNumber() const;
+
+protected:
+    // Runs the operation on the renderer object, when there is one; an
+    // exception out of the plug-in is RendererFailed.
+    template <typename Operation>
+    void WithRenderer(Operation operation);
+    // 61422, and the view is left without a renderer object.
+    void RendererFailed();
+    // Sizes, attaches and sets up the current object (zoom, the depth when
+    // not 0, grid, camera) and tells the document; false when the view has
+    // no object afterwards or it could not be attached.
+    bool SetUpRenderer(float depth);
+    // The kind's grid settings to the renderer.
+    void SetRendererGrid();
+    // A failed SafeRefresh or a second crash: the object goes (an object of
+    // the view's own is deleted) and the view is left without one.
+    void DropRenderer();
+    // After a crash: the kind's default object set up again for this view.
+    void InstallDefaultAfterCrash();
+
+private:
+    void Register();
+    void Unregister();
+    void DrawLevel(IViewRenderer& r);
+    void OnMessage(const plat::Message& message);
+
+    std::string frameCaption_;
+    bool windowCreated_ = false;
+    bool initialized_ = false;
+    bool ownsRenderer_ = false;
+    int crashCount_ = 0;
+    // Set when a crash made the view fall back to the default; a crash in
+    // the next frame leaves the view without a renderer.
+    bool recovering_ = false;
+    std::unique_ptr<plat::MessageWindow> messages_;
+};
+
+template <typename Operation>
+void CZIVView::WithRenderer(Operation operation) {
+    if (!renderer) return;
+    try {
+        operation(*renderer);
+    } catch (...) {
+        RendererFailed();
+    }
+}
+
+// The Euler angles (degrees: pitch about x, roll about y, yaw about z)
+// applied to a vector: about x, then y, then z.
+CVec3 RotateByViewAngles(const CVec3& anglesDegrees, const CVec3& v);

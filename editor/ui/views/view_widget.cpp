@@ -1,0 +1,90 @@
+#include "editor/ui/views/view_widget.h"
+
+#include <QFocusEvent>
+#include <QMoveEvent>
+#include <QResizeEvent>
+
+#include "editor/document/commands/key_dispatch.h"
+#include "editor/document/view_globals.h"
+#include "platform/ui/key_router.h"
+
+ViewFrameHookSet ViewFrameHooks;
+
+namespace {
+
+// Key messages WM_KEYDOWN (0x100) to WM_SYSDEADCHAR (0x107) and 0x108.
+bool IsKeyMessage(unsigned message) {
+    return message >= 0x100 && message <= 0x108;
+}
+
+}  // namespace
+
+CZIVViewWidget::CZIVViewWidget(int32_t viewKind, QWidget* parent)
+    : plat::SurfaceWidget(parent, plat::SurfaceWidget::Format::Xrgb32), CZIVView(viewKind) {
+    setCursor(Qt::ArrowCursor);
+    setFocusPolicy(Qt::StrongFocus);
+    surface_.bitsPerPixel = 32;
+    surface_.host = this;
+    surface_.present = [](void* host) { static_cast<CZIVViewWidget*>(host)->plat::SurfaceWidget::Present(); };
+    plat::SetPreTranslateHandler(this, [this](const plat::KeyMessage& m) {
+        return IsKeyMessage(m.message) && KeyMessageFilter(this, m.message, m.wParam, m.lParam) != 0;
+    });
+}
+
+CZIVViewWidget::~CZIVViewWidget() {
+    plat::SetPreTranslateHandler(this, {});
+}
+
+void CZIVViewWidget::Create() {
+    SetWindowCreated(true);
+    OnInitialUpdate();
+}
+
+void CZIVViewWidget::OnInitialUpdate() {
+    if (slot >= 0 && ViewFrameHooks.placeFrame) {
+        const LayoutSlot& s = gSettings.viewState.slots[size_t(slot)];
+        if (s.left < s.right && s.top < s.bottom) ViewFrameHooks.placeFrame(this, s);
+    }
+    SetFrameCaption(caption);
+    SafeRefresh();
+}
+
+void CZIVViewWidget::ActivateView() {
+    if (gViews.activeView == this) return;
+    if (CZIVView* previous = gViews.activeView) previous->OnActivateView(0);
+    OnActivateView(1);
+}
+
+void CZIVViewWidget::SetFrameCaption(const char* text) {
+    CZIVView::SetFrameCaption(text);
+    setWindowTitle(QString::fromLatin1(FrameCaption().c_str()));
+}
+
+void CZIVViewWidget::SizeRenderer() {
+    WithRenderer([this](IViewRenderer& r) {
+        r.Resize(clientWidth, clientHeight);
+        r.Move(windowX, windowY);
+    });
+}
+
+void CZIVViewWidget::OnSurfaceResized(int width, int height) {
+    surface_.pixels = Pixels();
+    surface_.width = width;
+    surface_.height = height;
+    surface_.pitch = Pitch();
+}
+
+void CZIVViewWidget::resizeEvent(QResizeEvent* event) {
+    plat::SurfaceWidget::resizeEvent(event);
+    OnSize(event->size().width(), event->size().height());
+}
+
+void CZIVViewWidget::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    OnMove(event->pos().x(), event->pos().y());
+}
+
+void CZIVViewWidget::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    ActivateView();
+}

@@ -1,0 +1,92 @@
+#include "platform/ui/file_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <QFileDialog>
+#include <filesystem>
+
+#include "platform/ui/file_dialog_qt.h"
+#include "tests/support/file_bytes.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(FileDialog, FiltersSplitIntoPairsAndQtNames) {
+    const auto pairs =
+        plat::ParseFileFilter("K5 Files (*.lvx)|*.lvx|Level Files (*.map *.qle)| *.qle ; *.map ||");
+    ASSERT_EQ(pairs.size(), 2u);
+    EXPECT_EQ(pairs[1].description, "Level Files (*.map *.qle)");
+    EXPECT_EQ(pairs[1].patterns, (std::vector<std::string>{"*.qle", "*.map"}));
+    // The parentheses of the description give way to the real patterns.
+    EXPECT_EQ(plat::QtNameFilter(pairs[1]), "Level Files (*.qle *.map)");
+    EXPECT_EQ(plat::QtNameFilters("*.exe *.com|*.exe;*.com||"),
+              (std::vector<std::string>{"*.exe *.com (*.exe *.com)"}));
+    EXPECT_TRUE(plat::ParseFileFilter("").empty());
+    EXPECT_TRUE(plat::ParseFileFilter("No patterns||").empty());
+}
+
+TEST(FileDialog, RequestsBecomeQtDialogs) {
+    testing_support::TempDir dir;
+    fs::create_directories(dir.path() / "Levels" / "Town");
+    testing_support::WriteText((dir.path() / "Levels" / "Town" / "town.lvx").string(), "level");
+
+    plat::FileDialogRequest open;
+    open.filter = "K5 Files (*.lvx)|*.lvx|All Files (*.*)|*.*||";
+    open.filterIndex = 2;
+    open.initialFolder = dir.path().string() + "\\levels\\TOWN";  // either separator, any case
+    open.flags = plat::OFN_FILEMUSTEXIST | plat::OFN_HIDEREADONLY;
+    QFileDialog dialog;
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    plat::ConfigureQtFileDialog(dialog, open);
+    EXPECT_EQ(dialog.acceptMode(), QFileDialog::AcceptOpen);
+    EXPECT_EQ(dialog.fileMode(), QFileDialog::ExistingFile);
+    EXPECT_EQ(dialog.nameFilters(), (QStringList{"K5 Files (*.lvx)", "All Files (*.*)"}));
+    EXPECT_EQ(dialog.selectedNameFilter(), QStringLiteral("All Files (*.*)"));
+    EXPECT_EQ(dialog.directory().absolutePath().toStdString(), (dir.path() / "Levels" / "Town").string());
+    dialog.selectFile("town.lvx");
+    EXPECT_EQ(plat::ChosenFiles(dialog, open),
+              (std::vector<std::string>{(dir.path() / "Levels" / "Town" / "town.lvx").string()}));
+
+    open.flags |= plat::OFN_ALLOWMULTISELECT;
+    plat::ConfigureQtFileDialog(dialog, open);
+    EXPECT_EQ(dialog.fileMode(), QFileDialog::ExistingFiles);
+
+    plat::FileDialogRequest save;
+    save.save = true;
+    save.fileName = "new.lvx";
+    save.defaultExtension = "lvx";
+    save.initialFolder = (dir.path() / "Levels").string();
+    QFileDialog saveDialog;
+    saveDialog.setOption(QFileDialog::DontUseNativeDialog);
+    plat::ConfigureQtFileDialog(saveDialog, save);
+    EXPECT_EQ(saveDialog.acceptMode(), QFileDialog::AcceptSave);
+    EXPECT_EQ(saveDialog.fileMode(), QFileDialog::AnyFile);
+    EXPECT_TRUE(saveDialog.testOption(QFileDialog::DontConfirmOverwrite));
+    EXPECT_EQ(saveDialog.defaultSuffix(), QStringLiteral("lvx"));
+    save.flags = plat::OFN_OVERWRITEPROMPT;
+    plat::ConfigureQtFileDialog(saveDialog, save);
+    EXPECT_FALSE(saveDialog.testOption(QFileDialog::DontConfirmOverwrite));
+    EXPECT_EQ(plat::ChosenFiles(saveDialog, save),
+              (std::vector<std::string>{(dir.path() / "Levels" / "new.lvx").string()}));
+}
+
+TEST(FileDialog, AnswerersChooseAndOffscreenCancels) {
+    plat::FileDialogRequest single;
+    {
+        plat::ScopedFileDialogAnswerer answer([](const plat::FileDialogRequest&) {
+            return std::vector<std::string>{"/a", "/b"};
+        });
+        EXPECT_EQ(plat::RunFileDialog(single), (std::vector<std::string>{"/a"}));
+        plat::FileDialogRequest multi;
+        multi.flags = plat::OFN_ALLOWMULTISELECT;
+        EXPECT_EQ(plat::RunFileDialog(multi), (std::vector<std::string>{"/a", "/b"}));
+        multi.save = true;  // a save dialog chooses one file
+        EXPECT_EQ(plat::RunFileDialog(multi), (std::vector<std::string>{"/a"}));
+    }
+    // Nobody can choose on the offscreen platform: Cancel.
+    EXPECT_TRUE(plat::RunFileDialog(single).empty());
+}
+
+}  // namespace
