@@ -27,7 +27,7 @@
 #include "tools/levelgen/level_files.h"
 #include "tools/levelgen/palette.h"
 #include "tools/levelgen/procedural_textures.h"
-#include "tools/levelgen/wad_writer.h"
+#include "tools/levelgen/texture_wad.h"
 
 namespace {
 
