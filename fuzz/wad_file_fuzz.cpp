@@ -1,7 +1,9 @@
 // libFuzzer target: the editor's texture archive reader (CWadFile::Load). An archive that loads is
 // written as the editor writes it, with its listing, and loaded again: the second load holds
 // every texture the archive carries (the mip textures) with the same name, type, size and
-// levels, and writing it gives the same bytes once more.
+// levels, and writing it gives the same bytes once more. A mip level the first load lacks (a
+// small texture of a WAD3 archive keeps level 0 only) is computed by the second; the archive
+// written from that one is then written alike after one more load.
 #include <climits>
 #include <cstring>
 #include <vector>
@@ -39,14 +41,20 @@ std::vector<const CTexture*> Carried(const CWadFile& set) {
     return carried;
 }
 
-bool SameTexture(const CTexture& a, const CTexture& b) {
+// b as a written and loaded again: each level a holds comes back alike; a level a lacks may be
+// computed (*computed is then set).
+bool SameTexture(const CTexture& a, const CTexture& b, bool* computed) {
     if (std::strncmp(a.name, b.name, 15) != 0 || a.typeLetter != b.typeLetter || a.Width() != b.Width() ||
         a.Height() != b.Height())
         return false;
     for (int k = 0; k < kTexLevels; ++k) {
-        if (a.HasLevel(k) != b.HasLevel(k) || a.LevelBytes(k) != b.LevelBytes(k)) return false;
-        if (a.HasLevel(k) && std::memcmp(a.levels[k].pixels, b.levels[k].pixels, a.LevelBytes(k)) != 0)
-            return false;
+        if (!a.HasLevel(k)) {
+            if (k == 0) return false;
+            if (b.HasLevel(k)) *computed = true;
+            continue;
+        }
+        if (!b.HasLevel(k) || a.LevelBytes(k) != b.LevelBytes(k)) return false;
+        if (std::memcmp(a.levels[k].pixels, b.levels[k].pixels, a.LevelBytes(k)) != 0) return false;
     }
     return true;
 }
@@ -65,9 +73,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(Load(again, first));
     const std::vector<const CTexture*> before = Carried(set), after = Carried(again);
     Check(before.size() == after.size());
-    for (size_t i = 0; i < before.size(); ++i) Check(SameTexture(*before[i], *after[i]));
+    bool computed = false;
+    for (size_t i = 0; i < before.size(); ++i) Check(SameTexture(*before[i], *after[i], &computed));
     Check((again.palette != nullptr) == (set.palette != nullptr));
     if (set.palette) Check(std::memcmp(set.palette, again.palette, 768) == 0);
-    Check(Written(again) == first);
+    std::vector<uint8_t> second = Written(again);
+    if (!computed) {
+        Check(second == first);
+        return 0;
+    }
+    CWadFile third;
+    Check(Load(third, second));
+    Check(Written(third) == second);
     return 0;
 }

@@ -105,4 +105,35 @@ TEST_F(WadRoundTrip, PaletteAndTexturesComeBackAsWritten) {
     }
 }
 
+TEST_F(WadRoundTrip, LevelsATextureDoesNotHoldAreComputedOnLoading) {
+    // A mip texture kept with level 0 only (as a small texture of a WAD3
+    // archive is): its other levels are written at offset 0 and computed on
+    // loading, not read from the bytes that follow the entry.
+    CWadFile set;
+    CTexImage image;
+    MakeImage(image, "RED", 16, 8, 16, false, [](int, int, uint8_t* p) {
+        p[0] = 0x00;
+        p[1] = 0xF8;
+    });
+    set.AddTexture(&image, 'T', -1);
+    CWadFile loaded;
+    ASSERT_EQ(SaveAndLoad(set, loaded), 1);
+
+    const std::vector<uint8_t> bytes = testing_support::ReadBytes(path_);
+    ASSERT_GE(bytes.size(), size_t(12 + 40));
+    for (int k = 1; k < kTexLevels; ++k) {
+        const uint8_t* offset = bytes.data() + 12 + 24 + 4 * k;
+        EXPECT_EQ(Word(offset) | Word(offset + 2) << 16, 0) << k;
+    }
+    ASSERT_EQ(loaded.GetCount(), 1);
+    const CTexture* texture = loaded.GetAt(0);
+    for (int k = 0; k < kTexLevels; ++k) {
+        SCOPED_TRACE(k);
+        ASSERT_TRUE(texture->HasLevel(k));
+        EXPECT_EQ(texture->levels[k].width, 16 >> k);
+        for (size_t i = 0; i < texture->LevelBytes(k); i += 2)
+            ASSERT_EQ(Word(texture->levels[k].pixels + i), 0xF800);
+    }
+}
+
 }  // namespace
