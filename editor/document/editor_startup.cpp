@@ -4,6 +4,7 @@
 #include "editor/document/commands/editor_command.h"
 #include "editor/document/core_services.h"
 #include "editor/document/icon_shapes.h"
+#include "editor/document/resources/program_associations.h"
 #include "editor/document/resources/resource_files.h"
 #include "editor/document/resources/resource_list.h"
 #include "editor/document/ziv_doc.h"
@@ -36,6 +37,8 @@ void EditorStartup() {
     InstallResourceFileServices();
     InstallResourceModelCallbacks(&DocumentResources);
     LevelFileServices.GetLevelPalette = &DocumentLevelPalette;
+    // After the settings: the rows they did not assign get their defaults.
+    InitProgramAssociations();
 
     if (gSettings.general.displayEntityShape)
         gLevelState.displayFlags |= kDisplayEntityShapes;

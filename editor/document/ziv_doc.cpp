@@ -115,6 +115,7 @@ void CZIVDoc::CloseLevel() {
     ReleaseSelection();
     scripts.Clear();
     levelScript_.clear();
+    DestroyProjectTree();
     resources.ClearResources();
     levelPath.reset();
     wads.clear();
@@ -262,7 +263,7 @@ uint32_t CZIVDoc::GetFogColor(int index) const {
 }
 
 const fname_t* CZIVDoc::GetWadEntry(int index) const {
-    return index >= 0 && index < int(wads.size()) ? &wads[size_t(index)] : nullptr;
+    return index >= 0 && index < int(wads.size()) ? wads[size_t(index)].get() : nullptr;
 }
 
 void CZIVDoc::SetStatusPaneText(int paneId, const char* text) {
@@ -285,17 +286,19 @@ int CZIVDoc::LoadResource(CResourceEntry* entry, int) {
     return resources.LoadResource(entry);
 }
 
-const fname_t* CZIVDoc::FindOrAddWadEntry(const char* name) {
+CWadEntry* CZIVDoc::FindOrAddWadEntry(const char* name) {
     if (!name || !*name) return nullptr;
     std::string full;
     if (name[0] == '/' || name[0] == '\\')
         full = name;
     else
         JoinPath(searchpath::GetWorkFolder(), name, full);
-    for (const fname_t& entry : wads)
-        if (strcasecmp(entry.GetFullPath(), full.c_str()) == 0) return &entry;
-    wads.emplace_back(full.c_str());
-    return &wads.back();
+    for (const auto& entry : wads)
+        if (strcasecmp(entry->GetFullPath(), full.c_str()) == 0) return entry.get();
+    // Entries are kept by pointer: the list grows while the level model and
+    // the project tree hold earlier ones.
+    wads.push_back(std::make_unique<CWadEntry>(full.c_str()));
+    return wads.back().get();
 }
 
 void CZIVDoc::ApplyLevelPalette(const uint8_t* palette) {

@@ -94,7 +94,7 @@ public:
 
     // The WAD list: the entry of the file (made absolute against the work
     // folder), added when it is not there yet (compared without case).
-    const fname_t* FindOrAddWadEntry(const char* name);
+    CWadEntry* FindOrAddWadEntry(const char* name);
     // The level palette as read from the level (256 red, green, blue);
     // null while it has none.
     const uint8_t* GetLevelPalette() const { return hasLevelPalette_ ? levelPalette_ : nullptr; }
@@ -127,7 +127,19 @@ public:
     void ReleaseResourceByName(const char* fileName) override;
     int LoadResource(CResourceEntry* entry, int flags) override;
 
+    // --- The project bar's "Resources" page (project_tree.cpp): forwarded
+    // to the page (project_tree.h).
+    // Creates the page the first time and fills its tree anew.
+    void BuildProjectTree(bool redraw) override;
+    // One entry's item follows AddResource and ReleaseResource.
+    void AddResourceTreeItem(CResourceEntry* entry);
+    void RemoveResourceTreeItem(CResourceEntry* entry);
+    // The page's items go before the level's entries do.
+    void DestroyProjectTree();
+
     // --- What the resource list needs of its owner (resource_host.h).
+    void ResourceAdded(CResourceEntry* entry) override;
+    void ResourceRemoved(CResourceEntry* entry) override;
     // A compiled level shown as a map entity: its level source read whole,
     // without entities or editor blocks (level_loading.cpp).
     std::unique_ptr<CLevelObj> LoadLevelGroup(const char* path) override;
@@ -142,7 +154,12 @@ public:
     CResourceList resources{this};
     CProjectScripts scripts{resources};
     // The level's WAD files, full paths, in the order the level lists them.
-    std::vector<fname_t> wads;
+    std::vector<std::unique_ptr<CWadEntry>> wads;
+    // The file and the script action last chosen in the project tree, for
+    // the command its context menu sends; null at start, when the entry
+    // goes, and when the level closes.
+    CResourceEntry* selectedResource = nullptr;
+    CScriptAction* selectedAction = nullptr;
 
 private:
     std::string pathName_;
