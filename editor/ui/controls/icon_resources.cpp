@@ -4,7 +4,8 @@
 #include <QPolygon>
 
 QPixmap LoadIconResource(int id) {
-    if (id != kIconChooseFile && id != kIconRemove && id != kIconNext && id != kIconPrevious)
+    if (id != kIconChooseFile && id != kIconNew && id != kIconRemove && id != kIconNext &&
+        id != kIconPrevious)
         return QPixmap();
     QImage image(16, 16, QImage::Format_ARGB32);
     image.fill(Qt::transparent);
@@ -14,6 +15,13 @@ QPixmap LoadIconResource(int id) {
     switch (id) {
         case kIconChooseFile:
             for (int x : {3, 7, 11}) p.drawRect(x, 11, 1, 1);
+            break;
+        case kIconNew:
+            p.setBrush(QColor(255, 255, 255));
+            p.drawPolygon(
+                QPolygon({QPoint(3, 1), QPoint(9, 1), QPoint(12, 4), QPoint(12, 14), QPoint(3, 14)}));
+            p.drawLine(9, 1, 9, 4);
+            p.drawLine(9, 4, 12, 4);
             break;
         case kIconRemove: {
             QPen pen(QColor(192, 0, 0));

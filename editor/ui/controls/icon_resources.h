@@ -3,6 +3,7 @@
 #include <QPixmap>
 
 inline constexpr int kIconChooseFile = 158;  // "..."
+inline constexpr int kIconNew = 159;         // a blank sheet
 inline constexpr int kIconRemove = 160;      // a cross
 inline constexpr int kIconNext = 164;        // an arrow to the right
 inline constexpr int kIconPrevious = 165;    // an arrow to the left
