@@ -4,9 +4,19 @@
 #include <QPolygon>
 
 QPixmap LoadIconResource(int id) {
-    if (id != kIconChooseFile && id != kIconNew && id != kIconRemove && id != kIconNext &&
-        id != kIconPrevious)
-        return QPixmap();
+    switch (id) {
+        case kIconChooseFile:
+        case kIconNew:
+        case kIconRemove:
+        case kIconNext:
+        case kIconPrevious:
+        case kIconLocalSnap:
+        case kIconDeltaSnap:
+        case kIconWorldSnap:
+            break;
+        default:
+            return QPixmap();
+    }
     QImage image(16, 16, QImage::Format_ARGB32);
     image.fill(Qt::transparent);
     QPainter p(&image);
@@ -33,6 +43,22 @@ QPixmap LoadIconResource(int id) {
         }
         case kIconNext:
             p.drawPolygon(QPolygon({QPoint(5, 3), QPoint(11, 8), QPoint(5, 13)}));
+            break;
+        case kIconLocalSnap:
+            p.setBrush(Qt::NoBrush);
+            p.drawRect(2, 2, 11, 11);
+            p.drawLine(5, 10, 11, 10);
+            p.drawLine(5, 4, 5, 10);
+            break;
+        case kIconDeltaSnap:
+            p.setBrush(Qt::NoBrush);
+            p.drawPolygon(QPolygon({QPoint(8, 2), QPoint(14, 13), QPoint(2, 13)}));
+            break;
+        case kIconWorldSnap:
+            p.setBrush(Qt::NoBrush);
+            p.drawEllipse(2, 2, 11, 11);
+            p.drawLine(2, 8, 13, 8);
+            p.drawEllipse(5, 2, 5, 11);
             break;
         case kIconPrevious:
             p.drawPolygon(QPolygon({QPoint(10, 3), QPoint(4, 8), QPoint(10, 13)}));
