@@ -6,6 +6,7 @@
 #include "editor/document/icon_shapes.h"
 #include "editor/document/resources/resource_files.h"
 #include "editor/document/resources/resource_list.h"
+#include "editor/document/textures/texture_services.h"
 #include "editor/document/ziv_doc.h"
 #include "editor/document/ziv_messages.h"
 #include "level/editing/object_clipboard.h"
@@ -36,6 +37,7 @@ void EditorStartup() {
     InstallResourceFileServices();
     InstallResourceModelCallbacks(&DocumentResources);
     LevelFileServices.GetLevelPalette = &DocumentLevelPalette;
+    InstallTextureServices();
 
     if (gSettings.general.displayEntityShape)
         gLevelState.displayFlags |= kDisplayEntityShapes;
