@@ -62,7 +62,9 @@ int AddTextureFromFile(const char* path, CTextureSet* set) {
         MessageBoxId(kStrUnknownImageFormat, fileName);
         return 0;
     }
-    if (width % 4 != 0 || height % 4 != 0) {
+    // Each of the three mip levels halves the sides: only sides that are
+    // multiples of 8 halve exactly down to the last level.
+    if (width % 8 != 0 || height % 8 != 0) {
         char text[512];
         std::snprintf(text, sizeof text, LoadResString(kStrBadTextureSize), fileName, int(width),
                       int(height));

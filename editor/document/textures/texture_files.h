@@ -9,7 +9,7 @@ class CTextureSet;
 // Imports the picture as a texture named after the file (without extension,
 // at most 15 characters): 8-bit pictures as 8-bit textures, others as 16-bit
 // 5:6:5, all four levels computed. Refused with a message: a name the set
-// holds, an unknown or unreadable picture, sides that are not multiples of 4.
+// holds, an unknown or unreadable picture, sides that are not multiples of 8.
 // 1 or 0.
 int AddTextureFromFile(const char* path, CTextureSet* set);
 
