@@ -7,6 +7,7 @@
 #include "editor/document/resources/program_associations.h"
 #include "editor/document/resources/resource_files.h"
 #include "editor/document/resources/resource_list.h"
+#include "editor/document/textures/texture_services.h"
 #include "editor/document/ziv_doc.h"
 #include "editor/document/ziv_messages.h"
 #include "level/editing/object_clipboard.h"
@@ -39,6 +40,7 @@ void EditorStartup() {
     LevelFileServices.GetLevelPalette = &DocumentLevelPalette;
     // After the settings: the rows they did not assign get their defaults.
     InitProgramAssociations();
+    InstallTextureServices();
 
     if (gSettings.general.displayEntityShape)
         gLevelState.displayFlags |= kDisplayEntityShapes;
