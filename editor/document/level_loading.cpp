@@ -18,6 +18,8 @@
 #include "editor/document/side_file_reader.h"
 #include "editor/document/string_ids.h"
 #include "editor/document/string_table.h"
+#include "editor/document/textures/level_palette.h"
+#include "editor/document/textures/texture_services.h"
 #include "editor/document/view_document_hooks.h"
 #include "editor/document/view_table.h"
 #include "editor/document/ziv_doc.h"
@@ -319,6 +321,7 @@ bool CZIVDoc::InitNewLevel() {
     searchpath::ChangeDirectory(searchpath::GetWorkFolder());
     SetLevelPath(GetPathName().c_str());
     SetLevelPalette(kDefaultPalette);
+    ::SetLevelPalette(kDefaultPalette);
     return true;
 }
 
@@ -395,9 +398,9 @@ void CZIVDoc::OnLevelLoaded() {
         if (ViewDocumentHooks.applyViewColors) ViewDocumentHooks.applyViewColors(view);
     }
     scripts.ScanProject();
-    CallHook(LevelLoadedHooks.loadWads);
+    LoadDocumentWads();
     SetStatusPaneText(kStrPaneStatus, "Create Textures");
-    CallHook(LevelLoadedHooks.prepareTextures);
+    PrepareDocumentTextures();
     resources.ClearResourceNameCaches();
     resources.LocateResources();
     resources.LoadAllResources();

@@ -425,11 +425,6 @@ void FreeSavedPanelLayout() {
     gPanelLayout.shrink_to_fit();
 }
 
-const char* CZIVDoc::GetBookmarkName(int index) const {
-    return index >= 0 && size_t(index) < bookmarkNames.size() ? bookmarkNames[size_t(index)].c_str()
-                                                              : nullptr;
-}
-
 int CZIVDoc::GetBrowserPanelCount() const {
     return GetSavedPanelCount();
 }

@@ -75,6 +75,8 @@ protected:
     }
     std::vector<std::pair<std::string, std::string>> fixtures_;
     std::string castleSide_;
+    // The fixtures name WAD files that are not there.
+    doc_test::BoxRecorder messages_{{plat::IDOK}};
 };
 
 TEST_F(HostileLevelsTest, FilesCutShortEndTheirLoad) {

@@ -400,8 +400,6 @@ TreeItemRecord gScopeItem;
 TEST_F(LevelLoadingTest, TheSetUpAfterALoadKeepsItsOrder) {
     gSetUpSteps.clear();
     LevelLoadedHooks.refreshAddMenus = [] { Step("add menus"); };
-    LevelLoadedHooks.loadWads = [] { Step("wads"); };
-    LevelLoadedHooks.prepareTextures = [] { Step("textures"); };
     LevelLoadedHooks.createProjectPages = [] {
         Step("pages");
         // The one top group is the scope; its item is opened.
@@ -418,8 +416,7 @@ TEST_F(LevelLoadingTest, TheSetUpAfterALoadKeepsItsOrder) {
     doc->SetModifiedFlag(1);
     EXPECT_TRUE(gSetUpSteps.empty()) << "the set-up waits for CompleteLoad";
     doc->CompleteLoad();
-    EXPECT_EQ(gSetUpSteps, (std::vector<std::string>{"add menus", "wads", "status", "textures", "pages",
-                                                     "expand", "tool modes"}));
+    EXPECT_EQ(gSetUpSteps, (std::vector<std::string>{"add menus", "status", "pages", "expand", "tool modes"}));
     EXPECT_EQ(doc->levelReady, 1);
     EXPECT_EQ(doc->IsModified(), 0);
     gLevelState.root->GetChild(0)->treeItem = nullptr;

@@ -18,6 +18,7 @@
 #include "level/imports/text_dump_reader.h"
 #include "level/services/level_state.h"
 #include "tests/editor/document/doc_test_support.h"
+#include "tests/editor/document/textures/doc_texture_support.h"
 #include "tests/editor/document/tree_dump.h"
 #include "tests/level/map_test_texts.h"
 #include "tests/support/file_bytes.h"
@@ -60,6 +61,8 @@ protected:
         return doc_test::DumpTree(gLevelState.root);
     }
     CZIVDoc* doc_ = nullptr;
+    // The fixtures name WAD files that are not there.
+    doc_test::BoxRecorder messages_{{plat::IDOK}};
 };
 
 TEST_F(LevelReaderGoldenTest, EachReadersFixtureGivesItsTree) {
@@ -118,7 +121,7 @@ TEST_F(LevelReaderGoldenTest, TheExtensionChoosesTheReader) {
 // "Textures\WALL.WAD"; here the file is textures/wall.wad.
 TEST_F(LevelReaderGoldenTest, NamesInLevelFilesIgnoreCaseAndSeparators) {
     fs::create_directories(dir.path() / "textures");
-    WriteText(dir.file("textures/wall.wad"), "WAD2");
+    doc_texture_test::WriteWad(dir.file("textures/wall.wad"), {"stone"});
     WriteText(dir.file("cased.lvx"),
               map_test::Lines({"// LVX2", "blocks 0", "entities 0", "objects 1", "ziv {", "\twad {",
                                "\t\t0 0 0 0 0", "\t\t<Textures\\WALL.WAD> 1", "\t}", "}", "object 0 {",

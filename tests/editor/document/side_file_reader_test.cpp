@@ -20,6 +20,7 @@
 #include "level/services/level_state.h"
 #include "level/services/settings_records.h"
 #include "tests/editor/document/doc_test_support.h"
+#include "tests/editor/document/textures/doc_texture_support.h"
 #include "tests/support/file_bytes.h"
 
 namespace {
@@ -290,6 +291,10 @@ protected:
         fs::copy_file(doc_test::SourceRoot() / "tests" / "data" / "level" / "castle.lvx",
                       dir.path() / "castle.lvx");
         WriteText(dir.file("castle.ziv"), sideFile);
+        // The textures of the materials and bookmarks, in the default WAD:
+        // materials and bookmarks of textures no archive holds are dropped.
+        if (!fs::exists(dir.path() / gSettings.session.defaultWad))
+            doc_texture_test::WriteWad(dir.file(gSettings.session.defaultWad), {"#default", "stone1", "brick_2"});
         gTreeDoc = new TreeDoc;
         LevelLoadedHooks.createProjectPages = &GiveTreeItems;
         std::string path = dir.file("castle.lvx");
@@ -302,6 +307,8 @@ protected:
         gTreeDoc = nullptr;
         SideFileReaderTest::TearDown();
     }
+    // The castle names WAD files that are not there.
+    doc_test::BoxRecorder messages_{{plat::IDOK}};
 };
 
 TEST_F(SideFileRoundTripTest, EveryKindOfSavedStateReadsBackAndWritesAgainTheSame) {
@@ -316,7 +323,7 @@ TEST_F(SideFileRoundTripTest, EveryKindOfSavedStateReadsBackAndWritesAgainTheSam
     doc = Open(text);
     ASSERT_NE(doc, nullptr);
     EXPECT_EQ(doc->materials.size(), 2u);
-    EXPECT_EQ(doc->bookmarkNames.size(), 2u);
+    EXPECT_EQ(doc->GetBookmarkCount(), 2);
     EXPECT_EQ(GetSavedPanelCount(), 3);
     EXPECT_EQ(gSettings.viewState.slotCount, 5);
     ASSERT_EQ(doc->savedViews.size(), 2u);
