@@ -33,6 +33,8 @@ CChildFrame::CChildFrame(QWidget* parent) : QMdiSubWindow(parent) {
 
 CChildFrame::~CChildFrame() {
     if (slot_ < 0) return;
+    // The frame's last place: none while minimised or maximised.
+    if (isVisible()) GetFrameRectAndStyle(*this, nullptr, &rect_);
     CViewStatePrefs& views = gSettings.viewState;
     ViewTableEntry& entry = views.viewTable[size_t(slot_)];
     if (entry.frame == this) entry.frame = nullptr;
@@ -92,6 +94,11 @@ void CChildFrame::GetFrameRectAndStyle(const QWidget& window, uint32_t* style, R
 void CChildFrame::KeepRect() {
     if (placing_ || !isVisible()) return;
     GetFrameRectAndStyle(*this, nullptr, &rect_);
+}
+
+void CChildFrame::changeEvent(QEvent* event) {
+    QMdiSubWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange) KeepRect();
 }
 
 void CChildFrame::moveEvent(QMoveEvent* event) {

@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QLayout>
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QTimer>
@@ -204,8 +205,19 @@ bool CMainFrame::Create() {
 
     LoadBars();
     UpdateToolbarButtons();
+    // The client area's size is known before the first showing: the default
+    // layout of a level opened at start-up fits it.
+    client_->installEventFilter(this);
+    if (layout()) layout()->activate();
+    KeepClientRect();
     gFrameReady = projectBar_;
     return true;
+}
+
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
+    // The client area changes size with the frame and with its bars.
+    if (watched == client_ && event->type() == QEvent::Resize) KeepClientRect();
+    return QMainWindow::eventFilter(watched, event);
 }
 
 bool CMainFrame::CreateToolBars() {
@@ -265,6 +277,7 @@ QWidget* CMainFrame::BarOfCommand(unsigned id) const {
 bool CMainFrame::OnCmdMsg(unsigned id, plat::CmdUI* ui) {
     if (CZIVDoc* doc = ZivDocument())
         if (doc->OnCmdMsg(id, ui)) return true;
+    if (router_ && router_->OnCmdMsg(id, ui)) return true;
     if (QWidget* bar = BarOfCommand(id)) {
         if (ui && ui->IsProbe()) return true;
         if (ui) {
@@ -489,7 +502,6 @@ void CMainFrame::KeepClientRect() {
 
 void CMainFrame::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
-    KeepClientRect();
     if (ZivDocument() && gSettings.general.autoDefaultLayout) ExecuteCommand(kDefaultLayoutCommand);
 }
 

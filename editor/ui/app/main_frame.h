@@ -68,7 +68,11 @@ public:
     // 1 to 130; others are swallowed) and WM_CLOSE.
     const std::shared_ptr<plat::MessagePort>& Port() const;
 
+    // Commands go to the document, then to the router (the table from
+    // menu and tool-bar ids to the command table, when one is plugged in),
+    // then to the frame's own bar toggles, then to the application.
     bool OnCmdMsg(unsigned id, plat::CmdUI* ui) override;
+    void SetCommandRouter(plat::CommandTarget* router) { router_ = router; }
 
     // A document came, went or was renamed: the title and the menu follow
     // once the current message is done.
@@ -113,6 +117,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void OnMessage(const plat::Message& message);
@@ -128,6 +133,7 @@ private:
     CProjectBar* projectBar_ = nullptr;
     std::array<CToolBarEx*, 3> toolBars_{};
     QMdiArea* client_ = nullptr;
+    plat::CommandTarget* router_ = nullptr;
     uint32_t showCommand_ = 1;
     bool refreshPosted_ = false;
 };
