@@ -7,6 +7,7 @@
 #include "editor/ui/views/view_widget.h"
 #include "level/services/level_file_services.h"
 #include "level/services/settings_records.h"
+#include "platform/ui/key_router.h"
 
 namespace {
 
@@ -45,6 +46,11 @@ CZIVView* ActiveView() {
     return gViews.activeView;
 }
 
+// The modifiers of a shortcut come from the key states the key router keeps.
+int IsVirtualKeyDown(int virtualKey) {
+    return plat::IsKeyDown(virtualKey) ? 1 : 0;
+}
+
 }  // namespace
 
 void InstallViewServices() {
@@ -52,4 +58,5 @@ void InstallViewServices() {
     LevelFileServices.GetOpenView = GetOpenViewService;
     ToolModeHooks.viewKind = ViewKindOf;
     KeyDispatchHooks.activeView = ActiveView;
+    KeyDispatchHooks.isKeyDown = IsVirtualKeyDown;
 }
