@@ -14,12 +14,14 @@
 #include "editor/ui/controls/item_tree_ctrl.h"
 #include "editor/ui/controls/page_tab_ctrl.h"
 #include "level/editing/level_tree_state.h"
+#include "level/editing/selection.h"
 #include "level/editing/undo_stack.h"
 #include "level/objects/group_object.h"
 #include "level/objects/object_types.h"
 #include "level/services/level_file_services.h"
 #include "level/services/level_state.h"
 #include "platform/ui/control_id.h"
+#include "platform/ui/popup_menu.h"
 #include "tests/editor/ui/app/app_test_support.h"
 #include "tests/support/widget_input.h"
 
@@ -191,6 +193,42 @@ TEST_F(ObjectsTreePageTest, ClicksSelectAndDoubleClickOnTheSelectedClears) {
     testing_support::MouseDoubleClick(tree_->viewport(), Label(block));
     testing_support::PumpEvents();
     EXPECT_EQ(gLevelState.currentObject, nullptr);
+}
+
+TEST_F(ObjectsTreePageTest, ARightClickShowsTheObjectAndOpensItsMenuForTheFrame) {
+    struct Router : plat::CommandTarget {
+        std::vector<unsigned> executed;
+        bool OnCmdMsg(unsigned id, plat::CmdUI* ui) override {
+            if (ui) {
+                if (!ui->IsProbe()) ui->Enable(true);
+            } else {
+                executed.push_back(id);
+            }
+            return true;
+        }
+    } router;
+    app_->MainFrame()->SetCommandRouter(&router);
+    CLevelObj* room = Named("room4");
+    std::vector<std::string> texts;
+    QPoint asked;
+    plat::ScopedPopupMenuAnswerer answer([&](const plat::PopupMenuRequest& request) {
+        for (int i = 0; i < request.menu()->Count(); ++i) texts.push_back(request.menu()->Item(i).text);
+        asked = QPoint(request.x(), request.y());
+        return 32915;
+    });
+    const QPoint at = Label(room);
+    MousePress(tree_->viewport(), at, Qt::RightButton);
+    MouseRelease(tree_->viewport(), at, Qt::RightButton);
+    testing_support::PumpEvents();
+    EXPECT_EQ(gSelection.propertiesObject, room);
+    const std::vector<std::string> expected = {
+        "Scope To...", "Go To Object", "", "New Group", "Ungroup",      "", "Cu&t",
+        "Copy",        "Delete",       "", "Save As",   "Render Style", "", "Properties"};
+    EXPECT_EQ(texts, expected);
+    const QPoint screen = tree_->viewport()->mapToGlobal(at);
+    EXPECT_EQ(asked, QPoint(screen.x(), screen.y() + 1));
+    EXPECT_EQ(router.executed, (std::vector<unsigned>{32915}));
+    app_->MainFrame()->SetCommandRouter(nullptr);
 }
 
 TEST_F(ObjectsTreePageTest, ADragReparentsWithOneUndoStepAndADropIntoItsOwnBranchIsRefused) {
