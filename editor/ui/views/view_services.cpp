@@ -2,8 +2,10 @@
 
 #include "editor/document/commands/key_dispatch.h"
 #include "editor/document/modes/tool_mode.h"
+#include "editor/document/modes/tool_modes.h"
 #include "editor/document/view_globals.h"
 #include "editor/document/view_table.h"
+#include "editor/ui/views/fly_navigator.h"
 #include "editor/ui/views/view_widget.h"
 #include "level/services/level_file_services.h"
 #include "level/services/settings_records.h"
@@ -57,6 +59,11 @@ void InstallViewServices() {
     InstallViewTableServices();
     LevelFileServices.GetOpenView = GetOpenViewService;
     ToolModeHooks.viewKind = ViewKindOf;
+    ToolModeHooks.attachToView = &AttachToolModeToView;
+    ToolModeHooks.showContextMenu = [](CZIVView* view) {
+        if (view) view->ShowContextMenu();
+    };
     KeyDispatchHooks.activeView = ActiveView;
     KeyDispatchHooks.isKeyDown = IsVirtualKeyDown;
+    RegisterFlyNavigator();
 }
