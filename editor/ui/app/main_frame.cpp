@@ -25,6 +25,7 @@
 #include "editor/ui/controls/percent_status_bar.h"
 #include "editor/ui/controls/tool_bar_ex.h"
 #include "editor/ui/pages/objects_tree_page.h"
+#include "editor/ui/pages/project_tree_page.h"
 #include "editor/ui/views/renderer_plugins.h"
 #include "editor/ui/views/view_widget.h"
 #include "level/services/settings_records.h"
@@ -143,6 +144,7 @@ CMainFrame::~CMainFrame() {
     messages_->close();
     if (gFrame == this) {
         RemoveProjectPages();
+        RemoveProjectTreePage();
         CloseViewFrames();
         gFrame = nullptr;
         FrameHooks = FrameHookSet();
@@ -179,6 +181,12 @@ bool CMainFrame::Create() {
     addDockWidget(Qt::LeftDockWidgetArea, projectBar_);
     resizeDocks({projectBar_}, {projectBar_->SaveState().vertWidth}, Qt::Horizontal);
     InstallProjectPages(projectBar_, this);
+    ProjectTreePageHost resources;
+    resources.bar = projectBar_;
+    resources.addPage = [this](QWidget* page, const char* name) { projectBar_->AddPage(page, name); };
+    resources.removePage = [this](QWidget* page) { projectBar_->RemovePage(page); };
+    resources.route = this;
+    InstallProjectTreePage(resources);
 
     plat::MenuHooks hooks;
     hooks.initPopup = [this](const plat::MenuPtr& popup) {

@@ -5,6 +5,9 @@
 #include <QMainWindow>
 #include <QResizeEvent>
 #include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "editor/ui/controls/page_tab_ctrl.h"
 #include "level/services/settings_records.h"
@@ -56,9 +59,36 @@ bool CProjectBar::Create(const char* title, QWidget* parent, int width, int heig
     return true;
 }
 
+namespace {
+
+// The tabs keep this order whichever page is made first: a level's scripts
+// are scanned (and the Resources page made) before its Objects page.
+int PageRank(const std::string& name) {
+    static const char* const kOrder[] = {"Objects", "Views", "Textures", "Resources"};
+    for (int i = 0; i < 4; ++i)
+        if (name == kOrder[i]) return i;
+    return 4;
+}
+
+}  // namespace
+
 void CProjectBar::AddPage(QWidget* page, const char* tabName) {
     if (!tabs_ || !page) return;
-    tabs_->AddWindowPage(tabName, page, true);
+    const std::string name = tabName ? tabName : "";
+    int at = tabs_->PageCount();
+    while (at > 0 && PageRank(tabs_->TabText(at - 1)) > PageRank(name)) --at;
+    if (at == tabs_->PageCount()) {
+        tabs_->AddWindowPage(tabName, page, true);
+        return;
+    }
+    std::vector<std::pair<QWidget*, std::string>> pages;
+    for (int i = 0; i < tabs_->PageCount(); ++i) pages.emplace_back(tabs_->Page(i), tabs_->TabText(i));
+    pages.insert(pages.begin() + at, {page, name});
+    tabs_->RemoveAllPages();
+    for (auto& [window, title] : pages) {
+        window->hide();
+        tabs_->AddWindowPage(title.c_str(), window, true);
+    }
 }
 
 void CProjectBar::RemovePage(QWidget* page) {

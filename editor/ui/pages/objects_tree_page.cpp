@@ -120,8 +120,9 @@ void CreateObjectTree(int redraw) {
 }
 
 void CreatePages() {
-    // Views, Textures and Resources follow the Objects page once they exist.
+    // Views and Textures go between these two once they exist.
     CreateObjectTree(1);
+    if (CZIVDoc* doc = ZivDocument()) doc->BuildProjectTree(true);
 }
 
 void DestroyPages() {
