@@ -1,13 +1,62 @@
 #include "compiler/core/geometry/bsp/split_chooser.h"
 
-#include "compiler/core/textures/brush_texinfo.h"
+#include <vector>
+
 #include "compiler/core/common/critical_error.h"
+#include "compiler/core/common/vec_helpers.h"
+#include "compiler/core/geometry/polygons/plane_table.h"
 #include "compiler/core/lvc/lvc_records.h"
 #include "compiler/core/run/options.h"
-#include "compiler/core/geometry/polygons/plane_table.h"
-#include "compiler/core/common/vec_helpers.h"
+#include "compiler/core/textures/brush_texinfo.h"
 
 namespace {
+
+// A list with the box of its faces' corners.
+struct ListBox {
+    const PlaneFaceList* list = nullptr;
+    float mins[3] = {0.0f, 0.0f, 0.0f};
+    float maxs[3] = {0.0f, 0.0f, 0.0f};
+    bool empty = true;
+
+    static ListBox Of(const PlaneFaceList* list) {
+        ListBox box;
+        box.list = list;
+        for (const Face* face = list->faces; face; face = face->next) {
+            for (int i = 0; i < face->numPoints; ++i) {
+                for (int a = 0; a < 3; ++a) {
+                    const float v = face->points[i][a];
+                    if (box.empty || v < box.mins[a]) box.mins[a] = v;
+                    if (box.empty || v > box.maxs[a]) box.maxs[a] = v;
+                }
+                box.empty = false;
+            }
+        }
+        return box;
+    }
+
+    // Whether no face of the list can have corners on both sides of the
+    // plane, by the tests of FaceSide: on an axial plane no coordinate
+    // beyond it on one side; on any other plane the distance, which can only
+    // grow (or only shrink) with each coordinate, computed at the box corner
+    // where it is largest (or smallest) in the same float steps.
+    bool OneSide(const Plane& plane) const {
+        if (empty) return true;
+        const float epsilon = gOptions.eps;
+        if (plane.type >= kPlaneX && plane.type <= kPlaneZ) {
+            const int axis = plane.type;
+            return maxs[axis] <= plane.dist + epsilon || mins[axis] >= plane.dist - epsilon;
+        }
+        float high[3], low[3];
+        for (int a = 0; a < 3; ++a) {
+            const bool up = plane.normal[a] >= 0.0f;
+            high[a] = up ? maxs[a] : mins[a];
+            low[a] = up ? mins[a] : maxs[a];
+        }
+        const float most = DotProduct(high, plane.normal) - plane.dist;
+        const float least = DotProduct(low, plane.normal) - plane.dist;
+        return most <= epsilon || least >= -epsilon;
+    }
+};
 
 bool IsCandidate(const PlaneFaceList& list) {
     if (list.onNode) return false;
@@ -107,6 +156,13 @@ PlaneFaceList* ChooseMidPlane(PlaneFaceList* lists, const float mins[3], const f
 }
 
 PlaneFaceList* ChoosePlane(PlaneFaceList* lists, const float mins[3], const float maxs[3], bool floors) {
+    // The lists to count against, each with the box of its corners: a list
+    // whose box lies wholly on one side of a plane has no face on both
+    // sides of it, adds nothing to the count and need not be walked.
+    std::vector<ListBox> others;
+    for (const PlaneFaceList* q = lists; q; q = q->next)
+        if (!q->onNode) others.push_back(ListBox::Of(q));
+
     float bestSplits = 9999999.0f;
     float bestMetric = 9e30f;
     PlaneFaceList* choice = nullptr;
@@ -116,9 +172,9 @@ PlaneFaceList* ChoosePlane(PlaneFaceList* lists, const float mins[3], const floa
         if (!floors && plane.normal[2] == 1.0f) continue;
 
         int32_t splits = 0;
-        for (const PlaneFaceList* q = lists; q; q = q->next) {
-            if (q == p || q->onNode) continue;
-            for (const Face* face = q->faces; face; face = face->next) {
+        for (const ListBox& q : others) {
+            if (q.list == p || q.OneSide(plane)) continue;
+            for (const Face* face = q.list->faces; face; face = face->next) {
                 if (FaceSide(*face, plane) != FaceSideResult::kBoth) continue;
                 ++splits;
                 if (splits >= bestSplits) break;
