@@ -1,5 +1,6 @@
 #include "platform/os/process.h"
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -51,6 +52,17 @@ bool StartProcess(const ProcessStart& start, pid_t* pid, int* error) {
         rc = posix_spawn_file_actions_addchdir_np(&setup.actions, start.workFolder.c_str());
         if (rc != 0) return fail(rc);
     }
+    if (start.nullStandardStreams) {
+        const int modes[3] = {O_RDONLY, O_WRONLY, O_WRONLY};
+        for (int fd = 0; fd < 3; ++fd) {
+            rc = posix_spawn_file_actions_addopen(&setup.actions, fd, "/dev/null", modes[fd], 0);
+            if (rc != 0) return fail(rc);
+        }
+    }
+    if (start.closeOtherFiles) {
+        rc = posix_spawn_file_actions_addclosefrom_np(&setup.actions, 3);
+        if (rc != 0) return fail(rc);
+    }
     rc = posix_spawnattr_init(&setup.attr);
     if (rc != 0) return fail(rc);
     setup.attrReady = true;
@@ -81,6 +93,18 @@ int WaitProcess(pid_t pid) {
     } while (r < 0 && errno == EINTR);
     if (r != pid) return -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+bool ReapProcess(pid_t pid, bool wait, int* exitCode) {
+    if (pid <= 0) return false;
+    int status = 0;
+    pid_t r;
+    do {
+        r = waitpid(pid, &status, wait ? 0 : WNOHANG);
+    } while (r < 0 && errno == EINTR);
+    if (r != pid) return false;
+    if (exitCode) *exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return true;
 }
 
 }  // namespace plat

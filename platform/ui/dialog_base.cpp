@@ -3,6 +3,8 @@
 #include <QAbstractButton>
 #include <QFont>
 #include <QGuiApplication>
+#include <QList>
+#include <QPointer>
 #include <cstdio>
 #include <utility>
 
@@ -34,6 +36,13 @@ DialogBase::DialogBase(DialogTemplate dialogTemplate, QWidget* parent)
 DialogBase::~DialogBase() {
     // Nothing posted may reach the handlers of a dialog being destroyed.
     messages_->close();
+    // The controls go while this is still a dialog: a control that reports
+    // its own end (a list box losing its selection) must find an owner that
+    // ignores it, not one whose handlers are gone.
+    destroying_ = true;
+    QList<QPointer<QWidget>> controls;
+    for (QWidget* control : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) controls.append(control);
+    for (const QPointer<QWidget>& control : controls) delete control.data();
 }
 
 QSize DialogBase::TemplateClientSize() const {
@@ -139,14 +148,15 @@ const std::shared_ptr<MessagePort>& DialogBase::Port() const {
 }
 
 void DialogBase::ControlCommand(int id, int code) {
-    OnCommand(id, code);
+    if (!destroying_) OnCommand(id, code);
 }
 
 void DialogBase::ControlNotify(int id, int code, const NotifyInfo& info) {
-    OnNotify(id, code, info);
+    if (!destroying_) OnNotify(id, code, info);
 }
 
 void DialogBase::ControlScroll(int id, int code, int pos, bool vertical) {
+    if (destroying_) return;
     if (vertical)
         OnVScroll(id, code, pos);
     else

@@ -101,6 +101,7 @@ private:
     bool created_ = false;
     bool modalRunning_ = false;
     bool ended_ = false;
+    bool destroying_ = false;
     int endCode_ = 0;
     MessageWindow* messages_ = nullptr;
 };

@@ -264,6 +264,18 @@ int ListBox_FindStringExact(const QWidget* control, int start, std::string_view 
     return -1;
 }
 
+int ListBox_SelectString(QWidget* control, int start, std::string_view text) {
+    QListWidget* list = AsList(control);
+    if (!list || list->count() == 0) return -1;
+    const QString value = FromAnsi(text);
+    const int count = list->count();
+    for (int k = 1; k <= count; ++k) {
+        const int i = ((start < 0 ? -1 : start) + k) % count;
+        if (list->item(i)->text().startsWith(value, Qt::CaseInsensitive)) return ListBox_SetCurSel(list, i);
+    }
+    return -1;
+}
+
 bool ListBox_SetItemData(QWidget* control, int index, intptr_t data) {
     QListWidget* list = AsList(control);
     if (!list || index < 0 || index >= list->count()) return false;

@@ -48,6 +48,10 @@ int ListBox_GetCurSel(const QWidget* list);
 int ListBox_SetCurSel(QWidget* list, int index);  // -1 clears; returns -1 for a bad index
 std::string ListBox_GetText(const QWidget* list, int index);
 int ListBox_FindStringExact(const QWidget* list, int start, std::string_view text);  // without case
+// Selects the first row after start (wrapping around) that starts with the
+// text (without case); -1 when none. Like any selection by program, it sends
+// nothing.
+int ListBox_SelectString(QWidget* list, int start, std::string_view text);
 bool ListBox_SetItemData(QWidget* list, int index, intptr_t data);
 intptr_t ListBox_GetItemData(const QWidget* list, int index);
 bool ListBox_GetSel(const QWidget* list, int index);

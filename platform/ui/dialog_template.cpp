@@ -136,9 +136,14 @@ protected:
             case BS_AUTOCHECKBOX:
                 this->setChecked(!this->isChecked());
                 break;
-            case BS_AUTORADIOBUTTON:
-                this->setChecked(true);
+            case BS_AUTORADIOBUTTON: {
+                // A click checks the button. The exclusive group asks the
+                // button that was checked before for its next state once
+                // another one is checked: that one clears.
+                const QButtonGroup* group = this->group();
+                this->setChecked(!(this->isChecked() && group && group->checkedButton() != this));
                 break;
+            }
             case BS_AUTO3STATE:
                 if constexpr (std::is_same_v<Base, QCheckBox>) {
                     // unchecked -> checked -> indeterminate -> unchecked
@@ -276,17 +281,14 @@ QWidget* MakeStatic(QWidget* parent, const ControlTemplate& c, const Notifier& n
 
 QWidget* MakeListBox(QWidget* parent, const ControlTemplate& c, const Notifier& n) {
     auto* list = new QListWidget(parent);
-    const bool multi = (c.style & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL)) != 0;
     list->setSelectionMode((c.style & LBS_EXTENDEDSEL)   ? QAbstractItemView::ExtendedSelection
                            : (c.style & LBS_MULTIPLESEL) ? QAbstractItemView::MultiSelection
                                                          : QAbstractItemView::SingleSelection);
     // Only list boxes with LBS_NOTIFY tell their owner.
     if (c.style & LBS_NOTIFY) {
-        if (multi)
-            QObject::connect(list, &QListWidget::itemSelectionChanged, list,
-                             [n] { n.Command(LBN_SELCHANGE); });
-        else
-            QObject::connect(list, &QListWidget::currentRowChanged, list, [n] { n.Command(LBN_SELCHANGE); });
+        // Told once the row is selected: a click makes the row current before
+        // it selects it, and the owner reads the selection.
+        QObject::connect(list, &QListWidget::itemSelectionChanged, list, [n] { n.Command(LBN_SELCHANGE); });
         QObject::connect(list, &QListWidget::itemDoubleClicked, list, [n] { n.Command(LBN_DBLCLK); });
         new EventNotifier(list, n, LBN_SETFOCUS, LBN_KILLFOCUS, -1, -1);
     }

@@ -7,10 +7,12 @@
 
 namespace testing_support {
 
-// What the stand-in program tools/record_args saw: its folder and argv.
+// What the stand-in program tools/record_args saw: its folder, argv, and
+// (with ZIV_RECORD_FILES set) the descriptors above 2 it found open.
 struct RecordedRun {
     std::string cwd;
     std::vector<std::string> args;
+    std::vector<int> files;
 };
 
 // The build tree: ZIV_BUILD_DIR, or else the folder above the test
@@ -54,6 +56,8 @@ inline bool ReadRecordedRun(const std::string& path, RecordedRun* run) {
             sawCwd = true;
         } else if (line.rfind("arg ", 0) == 0) {
             run->args.push_back(UnescapeRecorded(line.substr(4)));
+        } else if (line.rfind("file ", 0) == 0) {
+            run->files.push_back(std::atoi(line.c_str() + 5));
         } else {
             return false;
         }

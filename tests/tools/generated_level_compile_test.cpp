@@ -7,16 +7,6 @@
 #include <cstring>
 #include <memory>
 
-<<<<<<< HEAD
-#include "compiler/core/common/warning.h"
-#include "compiler/core/geometry/brushes/csg.h"
-#include "compiler/core/geometry/bsp/bsp_build.h"
-#include "compiler/core/geometry/bsp/outside_fill.h"
-#include "compiler/core/geometry/bsp/portals.h"
-#include "compiler/core/source/entity.h"
-#include "compiler/core/source/open_level_source.h"
-#include "compiler/core/textures/texture_archive.h"
-=======
 #include "compiler/core/common/vec_helpers.h"
 #include "compiler/core/common/warning.h"
 #include "compiler/core/geometry/brushes/csg.h"
@@ -30,7 +20,7 @@
 #include "compiler/core/source/entity.h"
 #include "compiler/core/source/open_level_source.h"
 #include "compiler/core/source/source_block.h"
->>>>>>> compiler-faults
+#include "compiler/core/textures/texture_archive.h"
 #include "level/blocks/block_object.h"
 #include "level/entities/sound_entity.h"
 #include "tests/compiler/core/geometry_fixture.h"

@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QLabel>
 #include <QWidget>
 
 #include "platform/ui/control_id.h"
+#include "platform/ui/dialog_controls.h"
 #include "platform/ui/dialog_units.h"
 
 namespace {
@@ -55,6 +57,38 @@ TEST(DialogTemplateClasses, RegisteredNameReplacesAStandardClass) {
     plat::UnregisterControlClass(plat::kStaticClass);
     QWidget* standard = plat::CreateDialogControls(&dialog, {{"Static", 6, "text", 0, 0, 20, 8}})[0];
     EXPECT_NE(dynamic_cast<QLabel*>(standard), nullptr);
+}
+
+// The auto radio buttons of a group exclude each other, also after the
+// program checked one: a click checks the clicked button and clears the one
+// checked before; clicking the checked button keeps it checked. A control
+// with WS_GROUP starts the next group.
+TEST(DialogTemplateClasses, AutoRadioButtonsOfAGroupExcludeEachOther) {
+    using namespace plat;
+    QWidget dialog;
+    const uint32_t radio = WS_CHILD | WS_VISIBLE | BS_AUTORADIOBUTTON;
+    CreateDialogControls(&dialog, {{kButtonClass, 11, "a", 0, 0, 30, 10, radio | WS_GROUP},
+                                   {kButtonClass, 12, "b", 0, 10, 30, 10, radio},
+                                   {kButtonClass, 13, "c", 0, 20, 30, 10, radio},
+                                   {kButtonClass, 21, "d", 0, 30, 30, 10, radio | WS_GROUP}});
+    auto click = [&](int id) { qobject_cast<QAbstractButton*>(GetDlgItem(&dialog, id))->click(); };
+    auto checked = [&] {
+        std::vector<int> ids;
+        for (int id : {11, 12, 13, 21})
+            if (IsDlgButtonChecked(&dialog, id)) ids.push_back(id);
+        return ids;
+    };
+    CheckDlgButton(&dialog, 11, 1);
+    CheckDlgButton(&dialog, 21, 1);
+    click(13);
+    EXPECT_EQ(checked(), (std::vector<int>{13, 21}));
+    click(12);
+    EXPECT_EQ(checked(), (std::vector<int>{12, 21}));
+    click(12);
+    EXPECT_EQ(checked(), (std::vector<int>{12, 21}));
+    CheckRadioButton(&dialog, 11, 13, 11);
+    click(13);
+    EXPECT_EQ(checked(), (std::vector<int>{13, 21}));
 }
 
 }  // namespace
