@@ -10,12 +10,14 @@ namespace {
 
 // Corners merge within 0.001 on every axis; cells are much larger, so the
 // corners near a point lie in at most two cells per axis. The lookup widens
-// the tolerance a little, so that rounding never hides a corner.
+// the tolerance a little, so that rounding never hides a corner. The cells
+// are centred on the multiples of their size, where corners mostly lie, so
+// that a lookup mostly reads one cell.
 constexpr double kCellSize = 1.0 / 16.0;
 constexpr double kReach = 0.0011;
 
 int64_t CellOf(double v) {
-    return static_cast<int64_t>(std::floor(v / kCellSize));
+    return static_cast<int64_t>(std::floor(v / kCellSize + 0.5));
 }
 
 }  // namespace
@@ -60,8 +62,18 @@ std::vector<Face*> FaceMergeLists::Candidates(const Face& face, int32_t list) {
                 for (int64_t z = low[2]; z <= high[2]; ++z) {
                     const auto cell = cells_.find(Cell{list, x, y, z});
                     if (cell == cells_.end()) continue;
-                    for (const auto& [other, serial] : cell->second)
-                        if (const Entry* entry = Live(other, serial)) found.emplace_back(entry->order, other);
+                    // Entries of faces that left the list are dropped on the
+                    // way, so that a cell where many merges happened does
+                    // not keep growing.
+                    CellFaces& faces = cell->second;
+                    size_t kept = 0;
+                    for (const auto& [other, serial] : faces) {
+                        const Entry* entry = Live(other, serial);
+                        if (!entry) continue;
+                        found.emplace_back(entry->order, other);
+                        faces[kept++] = {other, serial};
+                    }
+                    faces.resize(kept);
                 }
     }
     const bool reversed = ListAt(list).reversed;
