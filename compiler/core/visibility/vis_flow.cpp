@@ -318,6 +318,12 @@ void RunPortalFlow() {
     LogPrintf(" \nCalculating visibility ...");
     ProgressTotal = gVis.OneWayPortalCount();
     ProgressCount = 0;
+    // Without a worker (a count below 1 set other than by the command line)
+    // nothing is flowed, and the stage then finds the rows missing.
+    if (gOptions.threads < 1) {
+        LogPrintf(" ok");
+        return;
+    }
     // The order NextPortal gives, sorted once: rising mightSeeCount, the
     // first of equal ones first; portals it would never pick are left out.
     const size_t count = gVis.portals.size();
@@ -360,7 +366,6 @@ void RunPortalFlow() {
         } finish{finished};
         FlowPortal(gVis.portals[static_cast<size_t>(index)], stack, &order, k);
     };
-    RunOrderedWork(gOptions.threads, static_cast<int32_t>(sorted.size()), 64 * std::max(gOptions.threads, 1),
-                   flows);
+    RunOrderedWork(gOptions.threads, static_cast<int32_t>(sorted.size()), 64 * gOptions.threads, flows);
     LogPrintf(" ok");
 }

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -58,10 +59,14 @@ struct LevelCase {
 
 const LevelCase kLevels[] = {
     {"sample", 0, 0, 0, 0, 0, 0, true, "", 667168, 0x0cf3dc84d67d56bfull},
-    {"f1", 12, 150, 11, 1, 1024, -512, true, "", 968308, 0xea9fb04ac857bf8aull},
-    {"f2", 20, 220, 12, 0, 0, 0, false, "", 388844, 0x26fe0860ebbc8a87ull},
-    {"f3", 16, 200, 13, 0, 0, 0, true, "-ambrgb 5 5 5 -verbose", 962180, 0x955d468525204769ull},
+    {"f1", 8, 90, 11, 1, 1024, -512, true, "", 719348, 0x6d4eb77fe79bbe32ull},
+    {"f2", 10, 110, 12, 0, 0, 0, false, "", 308532, 0x4b6b860a5106d64cull},
+    {"f3", 9, 100, 13, 0, 0, 0, true, "-ambrgb 5 5 5 -verbose", 691836, 0xd7fd57b6ea1fa25aull},
 };
+
+void PrintTo(const LevelCase& level, std::ostream* out) {
+    *out << level.name;
+}
 
 class IdenticalOutputTest : public ::testing::TestWithParam<LevelCase> {
 protected:

@@ -46,7 +46,7 @@ TEST(BlockPlaneIndexTest, FindsTheFirstBlockWithTheSamePlanes) {
     index.Add(planes, 1);
 
     std::vector<PlaneValues> shuffled(kCube.rbegin(), kCube.rend());
-    shuffled[5][3] = -0.0f;  // the -z face at -0
+    shuffled[0][3] = -0.0f;  // the -z face at -0
     ASSERT_TRUE(BlockPlaneIndex::PlanesOf(TestBlock(shuffled).block, &planes));
     EXPECT_EQ(index.Find(planes), 0);
 

@@ -85,7 +85,8 @@ TEST_F(FaceMergeListsTest, SameListsAsTheListWalks) {
         FaceMergeLists indexed;
         for (const auto& [p, face] : order) {
             const bool purge = purgeNow(random);
-            Face* copy = CopyFace(*face);
+            Face* copy = AllocFace();
+            *copy = *face;
             copy->next = nullptr;
             walked[p] = TryMergeFace(face, walked[p]);
             indexed.Merge(copy, planes[p]);
