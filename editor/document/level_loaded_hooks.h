@@ -1,14 +1,12 @@
 #pragma once
 // What the set-up after every new or loaded level (CZIVDoc::OnLevelLoaded)
-// needs of the editor's parts that live outside the document: the Add menus,
-// the project bar's pages and the views' tool modes. Each part installs its hook when it starts; an unset
+// needs of the editor's parts that live outside the document: the Add menus
+// and the views' tool modes. Each part installs its hook when it starts; an unset
 // hook does nothing (a document without windows, or a part not present), and the set-up goes on in its order.
 
 struct LevelLoadedHookSet {
     // The Add menus follow the level's prefabs and entity kinds.
     void (*refreshAddMenus)() = nullptr;
-    // The project bar's pages: objects, views, textures, resources.
-    void (*createProjectPages)() = nullptr;
     // The views forget the tool modes they remembered.
     void (*detachToolModesFromViews)() = nullptr;
 };

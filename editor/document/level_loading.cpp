@@ -14,6 +14,7 @@
 #include "editor/document/level_loaded_hooks.h"
 #include "editor/document/map_properties.h"
 #include "editor/document/model_import.h"
+#include "editor/document/project_pages.h"
 #include "editor/document/resources/resource_files.h"
 #include "editor/document/side_file_reader.h"
 #include "editor/document/string_ids.h"
@@ -404,7 +405,7 @@ void CZIVDoc::OnLevelLoaded() {
     resources.ClearResourceNameCaches();
     resources.LocateResources();
     resources.LoadAllResources();
-    CallHook(LevelLoadedHooks.createProjectPages);
+    CreateProjectPages();
     CLevelObj* scope = root;
     if (root) {
         root->Refresh(-1);
@@ -413,7 +414,7 @@ void CZIVDoc::OnLevelLoaded() {
         if (root->GetChildCount() == 1 && IsObjFamily(root->GetChild(0)->type, OBJ_GROUP))
             scope = root->GetChild(0);
         SetScope(scope, 0, 0);
-        if (IsObjectsTreeShown() && scope->treeItem) ExpandTreeItem(scope->treeItem);
+        if (CGroupObj* current = gLevelState.currentGroup) ExpandObjectTreeItem(current);
         if (levelPath) ReadEditorObjects(levelPath->GetFullPath(), root, count);
     }
     InstallCommands(1, BaseCommandSet, nullptr);

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "editor/document/project_pages.h"
 #include "editor/document/ziv_doc.h"
 #include "level/files/level_line_scanner.h"
 #include "level/files/level_text_format.h"
@@ -401,8 +402,8 @@ void ReadEditorObjects(const char* levelPath, CLevelObj* root, int count) {
                 object->SetFlags(uint32_t(flags), uint32_t(flags));
                 if (doc) doc->UpdateObjectTreeMarks(object);
             }
-            if (expanded == 1 && treeShown && IsObjFamily(object->type, OBJ_GROUP) && object->treeItem)
-                doc->ExpandTreeItem(object->treeItem);
+            if (expanded == 1 && treeShown && IsObjFamily(object->type, OBJ_GROUP))
+                ExpandObjectTreeItem(object);
         }
     }
 }

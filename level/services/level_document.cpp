@@ -136,8 +136,6 @@ void CLevelDocument::RestoreTreeItemImage(TreeItemRecord*) {}
 
 void CLevelDocument::SetTreeItemText(TreeItemRecord*, const char*) {}
 
-void CLevelDocument::ExpandTreeItem(TreeItemRecord*) {}
-
 void CLevelDocument::SetStatusPaneText(int, const char*) {}
 
 void CLevelDocument::CreatePropertiesWindow(CLevelObj**) {}

@@ -227,8 +227,6 @@ public:
     virtual void SetTreeItemImage(TreeItemRecord* item, int image);
     virtual void RestoreTreeItemImage(TreeItemRecord* item);
     virtual void SetTreeItemText(TreeItemRecord* item, const char* text);
-    // Opens a group's item (the side file restores the open groups).
-    virtual void ExpandTreeItem(TreeItemRecord* item);
 
     // The status bar; nothing before the bar exists.
     virtual void SetStatusPaneText(int paneId, const char* text);

@@ -10,6 +10,7 @@
 #include "editor/document/frame_hooks.h"
 #include "editor/document/level_loaded_hooks.h"
 #include "editor/document/map_properties.h"
+#include "editor/document/project_pages.h"
 #include "editor/document/string_ids.h"
 #include "editor/ui/controls/tree_item_record.h"
 #include "level/entities/light_entity.h"
@@ -388,19 +389,14 @@ void Step(const char* name) {
     gSetUpSteps.push_back(name);
 }
 
-// The document of the set-up order test: its Objects tree is shown.
-class StepDoc : public CZIVDoc {
-public:
-    int IsObjectsTreeShown() const override { return 1; }
-    void ExpandTreeItem(TreeItemRecord*) override { Step("expand"); }
-};
-
 TreeItemRecord gScopeItem;
 
 TEST_F(LevelLoadingTest, TheSetUpAfterALoadKeepsItsOrder) {
     gSetUpSteps.clear();
     LevelLoadedHooks.refreshAddMenus = [] { Step("add menus"); };
-    LevelLoadedHooks.createProjectPages = [] {
+    ProjectPageHooks.isObjectsTreeShown = [] { return 1; };
+    ProjectPageHooks.expandTreeItem = [](TreeItemRecord*) { Step("expand"); };
+    ProjectPageHooks.createProjectPages = [] {
         Step("pages");
         // The one top group is the scope; its item is opened.
         gLevelState.root->GetChild(0)->treeItem = &gScopeItem;
@@ -410,17 +406,19 @@ TEST_F(LevelLoadingTest, TheSetUpAfterALoadKeepsItsOrder) {
         if (pane == kStrPaneStatus && text && std::string(text) == "Create Textures") Step("status");
     };
     WriteText(dir.file("t.lvx"), TwoPartLevel(2, "1"));
-    auto* doc = new StepDoc;
+    auto* doc = new CZIVDoc;
     std::string path = dir.file("t.lvx");
     ASSERT_TRUE(doc->OnOpenDocument(path));
     doc->SetModifiedFlag(1);
     EXPECT_TRUE(gSetUpSteps.empty()) << "the set-up waits for CompleteLoad";
     doc->CompleteLoad();
-    EXPECT_EQ(gSetUpSteps, (std::vector<std::string>{"add menus", "status", "pages", "expand", "tool modes"}));
+    EXPECT_EQ(gSetUpSteps,
+              (std::vector<std::string>{"add menus", "status", "pages", "expand", "tool modes"}));
     EXPECT_EQ(doc->levelReady, 1);
     EXPECT_EQ(doc->IsModified(), 0);
     gLevelState.root->GetChild(0)->treeItem = nullptr;
     doc->OnCloseDocument();
+    ProjectPageHooks = ProjectPageHookSet();
 }
 
 }  // namespace

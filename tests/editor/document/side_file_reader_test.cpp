@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/document/level_loaded_hooks.h"
+#include "editor/document/project_pages.h"
 #include "editor/ui/controls/tree_item_record.h"
 #include "level/files/side_file_writer.h"
 #include "level/objects/group_object.h"
@@ -182,28 +182,29 @@ TEST_F(SideFileReaderTest, AMissingOrEmptyFileChangesNothing) {
 
 const char* const kCaptions[] = {"", "Top (XY)", "Side (YZ)", "", "Back (XZ)", "", "", "", "3D View"};
 
-// A document whose Objects tree is shown and records what it opened.
-class TreeDoc : public CZIVDoc {
-public:
-    int IsObjectsTreeShown() const override { return 1; }
-    void ExpandTreeItem(TreeItemRecord* item) override { expanded.insert(item); }
-    void UpdateObjectTreeMarks(CLevelObj* object) override { marked.push_back(object); }
+// The Objects tree as the project pages would keep it: every object gets an
+// item when the pages are made; what was opened and marked is recorded.
+struct TreeRecord {
     std::set<TreeItemRecord*> expanded;
     std::vector<CLevelObj*> marked;
     std::vector<std::unique_ptr<TreeItemRecord>> items;
 };
+TreeRecord* gTree = nullptr;
 
-TreeDoc* gTreeDoc = nullptr;
-
-// The project pages give every object an item, as the Objects tree does.
-void GiveTreeItems() {
-    gLevelState.root->ForEach(
-        [](CLevelObj* object, void*) {
-            gTreeDoc->items.push_back(std::make_unique<TreeItemRecord>());
-            object->treeItem = gTreeDoc->items.back().get();
-            return 1;
-        },
-        nullptr);
+void InstallTreeHooks(TreeRecord& tree) {
+    gTree = &tree;
+    ProjectPageHooks.isObjectsTreeShown = [] { return 1; };
+    ProjectPageHooks.createProjectPages = [] {
+        gLevelState.root->ForEach(
+            [](CLevelObj* object, void*) {
+                gTree->items.push_back(std::make_unique<TreeItemRecord>());
+                object->treeItem = gTree->items.back().get();
+                return 1;
+            },
+            nullptr);
+    };
+    ProjectPageHooks.expandTreeItem = [](TreeItemRecord* item) { gTree->expanded.insert(item); };
+    ProjectPageHooks.updateObjectTreeMarks = [](CLevelObj* object) { gTree->marked.push_back(object); };
 }
 
 // The views of the layout slots as open views would describe themselves: a
@@ -287,37 +288,46 @@ std::vector<std::string> FullSideFile(int objectCount) {
 class SideFileRoundTripTest : public SideFileReaderTest {
 protected:
     // The castle level with the side file, opened and set up; the document.
-    TreeDoc* Open(const std::string& sideFile) {
+    CZIVDoc* Open(const std::string& sideFile) {
+        if (doc_) doc_->OnCloseDocument();
+        doc_ = nullptr;
+        tree_ = TreeRecord();
+        fs::remove(dir.path() / "castle.lvx");
         fs::copy_file(doc_test::SourceRoot() / "tests" / "data" / "level" / "castle.lvx",
                       dir.path() / "castle.lvx");
         WriteText(dir.file("castle.ziv"), sideFile);
         // The textures of the materials and bookmarks, in the default WAD:
         // materials and bookmarks of textures no archive holds are dropped.
         if (!fs::exists(dir.path() / gSettings.session.defaultWad))
-            doc_texture_test::WriteWad(dir.file(gSettings.session.defaultWad), {"#default", "stone1", "brick_2"});
-        gTreeDoc = new TreeDoc;
-        LevelLoadedHooks.createProjectPages = &GiveTreeItems;
+            doc_texture_test::WriteWad(dir.file(gSettings.session.defaultWad),
+                                       {"#default", "stone1", "brick_2"});
+        InstallTreeHooks(tree_);
+        auto* doc = new CZIVDoc;
         std::string path = dir.file("castle.lvx");
-        if (!gTreeDoc->OnOpenDocument(path)) return nullptr;
-        gTreeDoc->CompleteLoad();
-        return gTreeDoc;
+        if (!doc->OnOpenDocument(path)) {
+            delete doc;
+            return nullptr;
+        }
+        doc->CompleteLoad();
+        return doc_ = doc;
     }
     void TearDown() override {
-        if (theDocument == gTreeDoc && gTreeDoc) gTreeDoc->OnCloseDocument();
-        gTreeDoc = nullptr;
+        if (doc_) doc_->OnCloseDocument();
+        ProjectPageHooks = ProjectPageHookSet();
+        gTree = nullptr;
         SideFileReaderTest::TearDown();
     }
+    CZIVDoc* doc_ = nullptr;
+    TreeRecord tree_;
     // The castle names WAD files that are not there.
     doc_test::BoxRecorder messages_{{plat::IDOK}};
 };
 
 TEST_F(SideFileRoundTripTest, EveryKindOfSavedStateReadsBackAndWritesAgainTheSame) {
     // The level's object count, from a first open without a side file.
-    TreeDoc* doc = Open("");
+    CZIVDoc* doc = Open("");
     ASSERT_NE(doc, nullptr);
     const int count = gLevelState.root->CountKind(0, 0);
-    doc->OnCloseDocument();
-    fs::remove_all(dir.path() / "castle.lvx");
 
     const std::string text = CrLf(FullSideFile(count));
     doc = Open(text);
@@ -337,14 +347,14 @@ TEST_F(SideFileRoundTripTest, EveryKindOfSavedStateReadsBackAndWritesAgainTheSam
             return 1;
         },
         &byNumber);
-    EXPECT_EQ(doc->expanded.count(byNumber[1]->treeItem), 1u);
+    EXPECT_EQ(tree_.expanded.count(byNumber[1]->treeItem), 1u);
     EXPECT_EQ(byNumber[4]->flags, 0x200000u);
     EXPECT_EQ(byNumber[7]->flags, 0x10000u);
-    EXPECT_EQ(doc->marked, (std::vector<CLevelObj*>{byNumber[4], byNumber[7]}));
+    EXPECT_EQ(tree_.marked, (std::vector<CLevelObj*>{byNumber[4], byNumber[7]}));
 
     LevelFileServices.GetOpenView = &OpenViewOfSlot;
     LevelFileServices.IsTreeItemExpanded = [](const CLevelObj* object) {
-        return object->treeItem && gTreeDoc->expanded.count(object->treeItem) ? 1 : 0;
+        return object->treeItem && gTree->expanded.count(object->treeItem) ? 1 : 0;
     };
     fs::remove(dir.path() / "castle.ziv");
     ASSERT_TRUE(WriteEditorFile(dir.file("castle.lvx").c_str()));
@@ -354,22 +364,18 @@ TEST_F(SideFileRoundTripTest, EveryKindOfSavedStateReadsBackAndWritesAgainTheSam
 // Written for another tree: the states are left alone; an id that names
 // no object ends the section.
 TEST_F(SideFileRoundTripTest, ObjectStatesOfAnotherTreeAreNotApplied) {
-    TreeDoc* doc = Open("");
+    CZIVDoc* doc = Open("");
     ASSERT_NE(doc, nullptr);
     const int count = gLevelState.root->CountKind(0, 0);
-    doc->OnCloseDocument();
-    fs::remove_all(dir.path() / "castle.lvx");
 
     doc = Open(CrLf({"objects {", "\t" + std::to_string(count + 1), "\t4 0 2097152 ;", "}"}));
     ASSERT_NE(doc, nullptr);
-    EXPECT_TRUE(doc->marked.empty());
-    doc->OnCloseDocument();
-    fs::remove_all(dir.path() / "castle.lvx");
+    EXPECT_TRUE(tree_.marked.empty());
 
     doc =
         Open(CrLf({"objects {", "\t" + std::to_string(count), "\t4 0 2097152 ; 4 ; x 1 2 ; 7 0 65536", "}"}));
     ASSERT_NE(doc, nullptr);
-    EXPECT_EQ(doc->marked.size(), 2u) << "short and unreadable groups are passed over";
+    EXPECT_EQ(tree_.marked.size(), 2u) << "short and unreadable groups are passed over";
 }
 
 }  // namespace
