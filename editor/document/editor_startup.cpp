@@ -7,6 +7,7 @@
 #include "editor/document/resources/program_associations.h"
 #include "editor/document/resources/resource_files.h"
 #include "editor/document/resources/resource_list.h"
+#include "editor/document/side_file_reader.h"
 #include "editor/document/textures/texture_services.h"
 #include "editor/document/ziv_doc.h"
 #include "editor/document/ziv_messages.h"
@@ -53,4 +54,5 @@ void EditorStartup() {
 void EditorShutdown() {
     ClearObjectClipboard();
     CEntityShape::ClearAll();
+    FreeSavedPanelLayout();
 }

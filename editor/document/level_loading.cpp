@@ -11,15 +11,21 @@
 
 #include "editor/document/commands/command_sets.h"
 #include "editor/document/commands/editor_command.h"
+#include "editor/document/level_loaded_hooks.h"
 #include "editor/document/map_properties.h"
+#include "editor/document/model_import.h"
 #include "editor/document/project_pages.h"
 #include "editor/document/resources/resource_files.h"
+#include "editor/document/side_file_reader.h"
 #include "editor/document/string_ids.h"
 #include "editor/document/string_table.h"
 #include "editor/document/textures/level_palette.h"
 #include "editor/document/textures/texture_services.h"
+#include "editor/document/view_document_hooks.h"
+#include "editor/document/view_table.h"
 #include "editor/document/ziv_doc.h"
 #include "editor/document/ziv_messages.h"
+#include "editor/document/ziv_view.h"
 #include "level/blocks/block_object.h"
 #include "level/editing/level_tree_state.h"
 #include "level/entities/entity_object.h"
@@ -28,15 +34,14 @@
 #include "level/entities/path_entity.h"
 #include "level/entities/sound_entity.h"
 #include "level/entities/start_entity.h"
-#include "level/files/level_line_scanner.h"
 #include "level/files/level_reader.h"
 #include "level/files/lvx_reader.h"
-#include "level/imports/entity_keys.h"
+#include "level/imports/brush_map_reader.h"
+#include "level/imports/text_dump_reader.h"
 #include "level/objects/group_object.h"
 #include "level/services/editor_services.h"
 #include "level/services/level_state.h"
 #include "library/file_name.h"
-#include "library/lex.h"
 
 LoadState gLoadState;
 
@@ -50,330 +55,12 @@ bool IsGroupType(const CLevelObj* object) {
     return family == OBJ_GROUP || family == OBJ_ROOT;
 }
 
-// A file name of a body line: the angle brackets around it removed.
-std::string FileNameOf(const char* line) {
-    std::string name;
-    LevelLineScanner s(line);
-    const char* word;
-    size_t length;
-    if (!s.Word(word, length)) return name;
-    name.assign(word, length);
-    if (!name.empty() && name.front() == '<') name.erase(0, 1);
-    if (!name.empty() && name.back() == '>') name.pop_back();
-    return name;
-}
-
 // "ndef" stands for no name.
-const char* NameOrNull(const std::string& name) {
-    return name.empty() || name == "ndef" ? nullptr : name.c_str();
-}
-
-// A flags word: binary digits with a quote mark that is dropped.
-uint32_t FlagsOf(const char* text) {
-    std::string digits;
-    LevelLineScanner s(text);
-    const char* word;
-    size_t length;
-    if (!s.Word(word, length)) return 0;
-    for (size_t i = 0; i < length; ++i)
-        if (word[i] != '\'') digits += word[i];
-    return uint32_t(CLex::BinToLong(digits.c_str()));
-}
-
-std::string FirstWord(const char* line) {
-    LevelLineScanner s(line);
-    const char* word;
-    size_t length;
-    return s.Word(word, length) ? std::string(word, length) : std::string();
-}
-
-// The text as a kept entity text: each line re-indented by its braces,
-// four blanks a level.
-std::string Reindented(const char* text, int length) {
-    std::string out;
-    int level = 0;
-    const std::string all(text, size_t(length));
-    size_t start = 0;
-    while (start <= all.size()) {
-        size_t end = all.find('\n', start);
-        if (end == std::string::npos) end = all.size();
-        std::string line = all.substr(start, end - start);
-        start = end + 1;
-        while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t'))
-            line.pop_back();
-        const size_t first = line.find_first_not_of(" \t");
-        line.erase(0, first == std::string::npos ? line.size() : first);
-        for (char c : line)
-            if (c == '}' && level > 0) --level;
-        if (!out.empty()) out += '\n';
-        out.append(size_t(level) * 4, ' ');
-        out += line;
-        for (char c : line)
-            if (c == '{') ++level;
-        if (end == all.size()) break;
-    }
-    return out;
-}
-
-// One body line of the world's block (kind 0).
-void WorldItem(CZIVDoc* doc, int item, const char* line, bool braced) {
-    LevelLineScanner s(line);
-    float number = 0.0f;
-    int32_t whole = 0;
-    int rgb[3];
-    switch (item) {
-        case 0:
-            if (braced && doc) doc->FindOrAddWadEntry(NameOrNull(FileNameOf(line)));
-            break;
-        case 1:
-            if (doc) doc->SetLevelPalette(NameOrNull(FileNameOf(line)));
-            break;
-        case 2:
-            if (s.Int(whole)) SetNexus(whole);
-            break;
-        case 3:
-            if (s.Real(number)) SetSunAzimuth(number);
-            break;
-        case 4:
-            if (s.Real(number)) SetSunElevation(number);
-            break;
-        case 5:
-            if (doc) doc->SetMainScript(NameOrNull(FileNameOf(line)));
-            break;
-        case 6:
-        case 7:
-        case 8:
-        case 9:
-            if (PercentToByte(line, &rgb[0], &rgb[1], &rgb[2])) SetFogColor(item - 6, rgb[0], rgb[1], rgb[2]);
-            break;
-        case 10:
-            if (PercentToByte(line, &rgb[0], &rgb[1], &rgb[2])) SetSunColor(rgb[0], rgb[1], rgb[2]);
-            break;
-        case 11:
-            if (PercentToByte(line, &rgb[0], &rgb[1], &rgb[2])) SetAmbientColor(rgb[0], rgb[1], rgb[2]);
-            break;
-        default:
-            break;
-    }
-}
-
-void LightItem(CLightEntity& light, int item, const char* line) {
-    if (item != 0) return;
-    LevelLineScanner s(line);
-    float percent[3];
-    for (float& p : percent)
-        if (!s.Real(p)) return;
-    light.SetColor(uint8_t(PercentToByte(percent[0])), uint8_t(PercentToByte(percent[1])),
-                   uint8_t(PercentToByte(percent[2])));
-    float range = 300.0f;
-    s.Real(range);
-    light.SetRange(range);
-    s.SkipBlanks();
-    if (!s.AtEnd()) light.lightFlags = FlagsOf(s.Position());
-}
-
-void SoundItem(CSoundEntity& sound, int item, const char* line) {
-    LevelLineScanner s(line);
-    switch (item) {
-        case 0: {
-            const std::string name = FileNameOf(line);
-            if (NameOrNull(name)) AddResource(name.c_str());
-            sound.SetFileName(name.c_str());
-            break;
-        }
-        case 1:
-            sound.soundFlags = FlagsOf(line);
-            break;
-        case 2:
-            s.Int(sound.volume) && s.Int(sound.pitch) && s.Int(sound.time) && s.Int(sound.range);
-            break;
-        default:
-            break;
-    }
-}
-
-void ModelItem(CModelEntity& model, int item, const char* line, CVec3& modelScale) {
-    LevelLineScanner s(line);
-    switch (item) {
-        case 0:
-            s.Real(modelScale.x) && s.Real(modelScale.y) && s.Real(modelScale.z);
-            break;
-        case 1: {
-            const std::string name = FileNameOf(line);
-            if (NameOrNull(name)) AddResource(name.c_str());
-            model.SetFileName(name.c_str());
-            break;
-        }
-        case 2:
-            model.SetEntityName(NameOrNull(FirstWord(line)));
-            break;
-        case 3:
-            model.SetAction(NameOrNull(FirstWord(line)));
-            break;
-        case 4:
-            for (float& skill : model.skills)
-                if (!s.Real(skill)) break;
-            break;
-        case 5:
-            model.modelFlags = FlagsOf(line);
-            break;
-        case 6:
-            s.Real(model.ambient);
-            break;
-        case 7:
-            s.Real(model.albedo);
-            break;
-        default:
-            break;
-    }
-}
-
-struct PathReading {
-    int32_t nodeCount = 0;
-    CVec3 first;
-};
-
-// False when a node line holds fewer than three numbers.
-bool PathItem(CPathEntity& path, int item, const char* line, bool braced, PathReading& st, CVec3* position) {
-    LevelLineScanner s(line);
-    if (item == 0) {
-        path.ClearNodes();
-        path.SetEntityName(NameOrNull(FirstWord(line)));
-    } else if (item == 1) {
-        s.Real(path.pathParameter);
-    } else if (item == 2) {
-        s.Int(st.nodeCount);
-    } else if (item < 3 + st.nodeCount) {
-        CVec3 p;
-        if (!s.Real(p.x) || !s.Real(p.y) || !s.Real(p.z)) return false;
-        if (item == 3) {
-            st.first = p;
-            path.AddNode(CVec3(0.0f, 0.0f, 0.0f));
-            if (braced && position) *position = p;
-        } else {
-            const CVec3 d(p.x - st.first.x, p.y - st.first.y, p.z - st.first.z);
-            // The level source keeps its nodes turned a quarter.
-            path.AddNode(braced ? d : CVec3(-d.y, d.x, d.z));
-        }
-    }
-    return true;
-}
-
-// The body from the lexer's next line to its "}" line: 1, or 0 when the text
-// ends first or a line cannot be read.
-int ReadBody(CLex& lex, int kind, CLevelObj* entity, bool braced, CVec3* position) {
-    CZIVDoc* doc = ZivDocument();
-    auto* light = dynamic_cast<CLightEntity*>(entity);
-    auto* sound = dynamic_cast<CSoundEntity*>(entity);
-    auto* model = dynamic_cast<CModelEntity*>(entity);
-    auto* path = dynamic_cast<CPathEntity*>(entity);
-    auto* start = dynamic_cast<CStartEntity*>(entity);
-    CVec3 modelScale(1.0f, 1.0f, 1.0f);
-    PathReading pathState;
-    int result = 0;
-    for (int item = 0;; ++item) {
-        const char* line = NextLevelLine(lex);
-        if (!line) break;
-        if (line[0] == '}') {
-            result = 1;
-            break;
-        }
-        if (kind == 0) {
-            WorldItem(doc, item, line, braced);
-        } else if (kind == 1 && start) {
-            if (item == 0) start->SetEntityName(NameOrNull(FirstWord(line)));
-        } else if (kind == 2 && light) {
-            LightItem(*light, item, line);
-        } else if (kind == 4 && sound) {
-            SoundItem(*sound, item, line);
-        } else if (kind == 5) {
-            float number = 0.0f;
-            if (item == 0 && LevelLineScanner(line).Real(number)) SetSunAzimuth(number);
-            if (item == 1 && LevelLineScanner(line).Real(number)) SetSunElevation(number);
-        } else if (kind == 6 && path) {
-            if (!PathItem(*path, item, line, braced, pathState, position)) break;
-        } else if ((kind == 3 || kind == 7) && model) {
-            ModelItem(*model, item, line, modelScale);
-        }
-    }
-    if (model) {
-        model->CBody::SetRotation(*model->GetRotation(), 0);
-        model->entityScale = modelScale;
-    }
-    return result;
+const char* NameOrNull(const char* name) {
+    return !name || !*name || std::strcmp(name, "ndef") == 0 ? nullptr : name;
 }
 
 }  // namespace
-
-int PercentToByte(float percent) {
-    const double product = std::round(double(percent) * 2.55 * 100.0) / 100.0;
-    const double value = std::ceil(product);
-    if (!(value > 0.0)) return 0;
-    // Only the low byte counts.
-    return value >= 2147483647.0 ? 255 : int(int64_t(value) & 0xFF);
-}
-
-bool PercentToByte(const char* text, int* red, int* green, int* blue) {
-    LevelLineScanner s(text);
-    float v[3];
-    for (float& x : v)
-        if (!s.Real(x)) return false;
-    *red = PercentToByte(v[0]);
-    *green = PercentToByte(v[1]);
-    *blue = PercentToByte(v[2]);
-    return true;
-}
-
-int ParseEditorSection(int kind, const char* text, int length, CLevelObj* entity, int mode, CVec3* position,
-                       CVec3*, CVec3*, CLevelReader*) {
-    if (!text || length <= 0) return 0;
-    if (mode == kLoadResource) return 1;
-    if (kind < 0) kind = -1;
-    const std::string copy(text, size_t(length));
-    const bool keepText = kind > 7 || kind == -1;
-    CLex lex(copy.data(), long(copy.size()));
-    const char* first = NextLevelLine(lex);
-    if (!first) return 0;
-    bool braced = false;
-    if (FirstWord(first) == "{") {
-        const int openingLine = lex.getCurrLine();
-        const char* second = NextLevelLine(lex);
-        if (!second) return 0;
-        if (!std::isdigit(static_cast<unsigned char>(second[0]))) {
-            if (kind == 0) {
-                // A key/value record: only its WAD list counts.
-                std::vector<std::string> wadNames;
-                lex.setPosAtLine(openingLine);
-                ParseEntityKeys(lex, nullptr, nullptr, nullptr, nullptr, &wadNames);
-                if (CZIVDoc* doc = ZivDocument())
-                    for (const std::string& name : wadNames) doc->FindOrAddWadEntry(name.c_str());
-            } else if (kind == -1 && entity) {
-                if (auto* plain = dynamic_cast<CEntityObj*>(entity))
-                    plain->SetFreeText(Reindented(text, length).c_str());
-            }
-            return 1;
-        }
-        int32_t number = -1;
-        if (!LevelLineScanner(second).Int(number) || number != kind) return 0;
-        if (kind != 0 && kind != 5 && kind != 6)
-            for (int i = 0; i < 2; ++i)
-                if (!NextLevelLine(lex)) return 0;
-        braced = true;
-    } else {
-        LevelLineScanner s(first);
-        const char* word;
-        size_t wordLength;
-        if (!s.Word(word, wordLength) || !s.Word(word, wordLength) || !s.Word(word, wordLength) ||
-            word[0] != '{')
-            return 0;
-    }
-    if (keepText) {
-        if (auto* plain = dynamic_cast<CEntityObj*>(entity))
-            plain->SetFreeText(Reindented(text, length).c_str());
-        return 1;
-    }
-    return ReadBody(lex, kind, entity, braced, position);
-}
 
 bool ReportReaderError(CLevelReader& reader, int index) {
     if (gLoadState.errorsQuiet) return !gLoadState.abort;
@@ -424,9 +111,12 @@ CLevelObj* MakeBlock(CLevelReader& reader, const ReaderItem& item) {
             return nullptr;
         }
         const ReaderFaceInfo* info = face.info;
-        block->AddFace(face.indexCount, face.indices,
-                       info && (info->flags & kFaceInfoPlane) ? &info->plane : nullptr,
-                       info && (info->flags & kFaceInfoSurface) ? &info->surface : nullptr);
+        const int added = block->AddFace(face.indexCount, face.indices,
+                                         info && (info->flags & kFaceInfoPlane) ? &info->plane : nullptr,
+                                         info && (info->flags & kFaceInfoSurface) ? &info->surface : nullptr);
+        // A face read as three points is written with those points again as
+        // long as its plane stays the one they make.
+        if (info && (info->flags & kFaceInfoPoints)) block->SetFaceReadPoints(added, info->points);
     }
     for (int i = 0; i < item.vertexCount; ++i) {
         ReaderVertex vertex;
@@ -597,6 +287,7 @@ CLevelObj* LoadLevelFromReader(const char* path, CLevelReader& reader, int mode)
             if (const uint8_t* palette = info.editorSection->GetPalette()) doc->ApplyLevelPalette(palette);
             for (const ReaderWadEntry& wad : info.editorSection->wads) doc->FindOrAddWadEntry(wad.name);
         }
+        ReadEditorFile(path);
     }
     const fname_t file(path);
     SetStatusPaneText(kStrPaneStatus,
@@ -642,8 +333,7 @@ bool CZIVDoc::LoadLevel(std::string& path) {
     // A relative name becomes the bare file name: the level's folder becomes
     // the current folder below, where that name finds the file again.
     if (!path.empty() && path[0] != '/' && path[0] != '\\') path = file.GetFileName();
-    std::unique_ptr<CLevelReader> reader;
-    if (file.HasExtIn("*.lvx")) reader = std::make_unique<CLvxReader>();
+    std::unique_ptr<CLevelReader> reader = MakeLevelReader(file.GetFullPath());
     if (!reader) return false;
 
     SetLevelPath(full.c_str());
@@ -669,37 +359,70 @@ std::unique_ptr<CLevelObj> CZIVDoc::LoadLevelGroup(const char* path) {
     return std::unique_ptr<CLevelObj>(LoadLevelFromReader(path, reader, kLoadResource));
 }
 
-// After every new or loaded level: objects numbered; the game's scripts
-// scanned (they add resources), then every resource located and the
-// displayable ones loaded; the objects refreshed and their textures looked
-// up; the scope is the level's one top group when it has exactly one; every
-// command bound and Object Select run; views redrawn, the level unmodified
-// and the resources' cached names forgotten; ready.
+std::unique_ptr<CLevelObj> CZIVDoc::ImportModel(const char* path) {
+    return std::unique_ptr<CLevelObj>(ImportModelAsEntity(path, kLoadResource));
+}
+
+std::unique_ptr<CLevelReader> MakeLevelReader(const char* path) {
+    const fname_t file(path);
+    if (file.HasExtIn("*.$$m *.map")) return std::make_unique<CBrushMapReader>();
+    if (file.HasExtIn("*.lvx")) return std::make_unique<CLvxReader>();
+    if (file.HasExtIn("*.qle")) return std::make_unique<CTextDumpReader>();
+    return nullptr;
+}
+
+namespace {
+
+void CallHook(void (*hook)()) {
+    if (hook) hook();
+}
+
+}  // namespace
+
+// After every new or loaded level, in this order: objects numbered; Add
+// menus; the views' renderers started with the view colours; the game's
+// scripts scanned and the WAD files read; textures prepared, then every
+// resource located and the displayable ones loaded; the project pages; the
+// objects refreshed and their textures looked up; the scope is the level's
+// one top group when it has exactly one; the object states of the side file
+// (they need the numbers and the Objects tree); every command bound and
+// Object Select run; views redrawn, the level unmodified, the views' tool
+// modes and the resources' cached names forgotten; ready.
 void CZIVDoc::OnLevelLoaded() {
     CGroupObj* root = gLevelState.root;
-    if (root) root->Renumber();
+    const int count = root ? root->Renumber() : 0;
+    CallHook(LevelLoadedHooks.refreshAddMenus);
+    for (int next = 0; next >= 0;) {
+        CZIVView* view = GetView(next, &next);
+        if (!view) break;
+        if (view->renderer) view->renderer->Start();
+        if (ViewDocumentHooks.applyViewColors) ViewDocumentHooks.applyViewColors(view);
+    }
     scripts.ScanProject();
     LoadDocumentWads();
+    SetStatusPaneText(kStrPaneStatus, "Create Textures");
     PrepareDocumentTextures();
     resources.ClearResourceNameCaches();
     resources.LocateResources();
     resources.LoadAllResources();
     CreateProjectPages();
+    CLevelObj* scope = root;
     if (root) {
         root->Refresh(-1);
         ApplyObjectColors(nullptr);
         root->RefreshTextures(3);
-        CLevelObj* scope = root;
         if (root->GetChildCount() == 1 && IsObjFamily(root->GetChild(0)->type, OBJ_GROUP))
             scope = root->GetChild(0);
         SetScope(scope, 0, 0);
         if (CGroupObj* current = gLevelState.currentGroup) ExpandObjectTreeItem(current);
+        if (levelPath) ReadEditorObjects(levelPath->GetFullPath(), root, count);
     }
     InstallCommands(1, BaseCommandSet, nullptr);
     InstallCommands(0, FullCommandSet, nullptr);
     ExecuteCommand(33);
     RedrawAllViews();
     SetModifiedFlag(0);
+    CallHook(LevelLoadedHooks.detachToolModesFromViews);
     resources.ClearResourceNameCaches();
     levelReady = 1;
 }

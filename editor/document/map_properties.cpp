@@ -1,5 +1,7 @@
 #include "editor/document/map_properties.h"
 
+#include <cmath>
+
 #include "editor/document/ziv_doc.h"
 
 namespace {
@@ -22,16 +24,22 @@ void StorePacked(uint8_t out[3], uint32_t packed) {
 }  // namespace
 
 float NormalizeSunAzimuth(float degrees) {
-    // Truncated first, so that -725.0 gives 355 and 359.99 gives 359.
-    const long whole = long(degrees);
-    long folded = whole % 360;
-    if (folded < 0) folded += 360;
-    return float(folded);
+    // Truncated first, so that -725.0 gives 355 and 359.99 gives 359. A
+    // value no integer holds (NaN, infinities, beyond 2^31) is folded while
+    // still a real: fmod is exact, so a huge whole angle keeps its true
+    // remainder; NaN and infinities have none and give 0.
+    if (!std::isfinite(degrees)) return 0.0f;
+    double folded = std::fmod(std::trunc(double(degrees)), 360.0);
+    if (folded < 0.0) folded += 360.0;
+    return float(long(folded));
 }
 
 float ClampSunElevation(float degrees) {
-    const long whole = long(degrees);
-    return float(whole < 0 ? 0 : whole > 90 ? 90 : whole);
+    // Clamped as a real, so that no value is converted that an integer
+    // cannot hold; NaN gives 0.
+    if (!(degrees > 0.0f)) return 0.0f;
+    if (degrees > 90.0f) return 90.0f;
+    return float(long(degrees));
 }
 
 void SetFogColor(int index, int red, int green, int blue) {

@@ -301,7 +301,9 @@ CWadEntry* CZIVDoc::FindOrAddWadEntry(const char* name) {
         full = name;
     else
         JoinPath(searchpath::GetWorkFolder(), name, full);
-    return AddWadEntry(full.c_str());
+    // Levels made elsewhere name "Textures\WALL.WAD" for textures/wall.wad:
+    // the entry names the file as it lies on disk.
+    return AddWadEntry(file_t::SystemPath(full.c_str()).c_str());
 }
 
 void CZIVDoc::ApplyLevelPalette(const uint8_t* palette) {

@@ -202,6 +202,15 @@ public:
     // A compiled level shown as a map entity: its level source read whole,
     // without entities or editor blocks (level_loading.cpp).
     std::unique_ptr<CLevelObj> LoadLevelGroup(const char* path) override;
+    // A model or terrain file shown as a mesh (level_loading.cpp).
+    std::unique_ptr<CLevelObj> ImportModel(const char* path) override;
+
+    // --- The texture browser's panels as the side file gave them
+    // (side_file_reader.cpp): until a browser lays them out, they are what
+    // the side file is written with again, so opening and closing a level
+    // keeps them.
+    int GetBrowserPanelCount() const override;
+    int GetBrowserPanelState(int index, int& expanded, int& height1, int& height2) const override;
 
     // 1 from the end of a load until the level closes.
     int levelReady = 0;

@@ -43,6 +43,8 @@ public:
     GeneratorDocument(const std::string& levelPath, const LevelDocumentSetup& setup)
         : levelPath_(levelPath.c_str()), setup_(setup) {
         for (const std::string& wad : setup.wadPaths) wads_.emplace_back(wad.c_str());
+        materials = setup.materials;
+        savedViews = setup.savedViews;
     }
     const fname_t* GetLevelPath() const override { return &levelPath_; }
     void SetLevelPath(const char* path) override { levelPath_.Set(path); }
@@ -230,6 +232,8 @@ bool WriteLevelBuildFiles(const std::string& folder, const std::string& name, co
     setup.paletteFileName = name + ".raw";
     setup.palette = palette.data();
     setup.textures = &textures;
+    setup.materials = params.materials;
+    setup.savedViews = params.savedViews;
     files.level = GenerateLevel(params);
 
     bool ok = true;

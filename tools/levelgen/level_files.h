@@ -18,6 +18,8 @@
 #include <vector>
 
 #include "level/objects/group_object.h"
+#include "level/services/material_entry.h"
+#include "level/services/view_state.h"
 #include "tools/levelgen/level_generator.h"
 #include "tools/levelgen/texture_image.h"
 
@@ -37,6 +39,9 @@ struct LevelDocumentSetup {
     std::string dateText = "01.01.2026";
     float sunAzimuth = 45.0f;
     float sunElevation = 60.0f;
+    // What the side file keeps of the editor's state.
+    std::vector<CMaterialEntry> materials;
+    std::vector<SavedViewSetting> savedViews;
 };
 
 // The level source at path (".lvx") and its side file (".ziv") beside it.

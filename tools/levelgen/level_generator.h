@@ -20,6 +20,8 @@
 #include <vector>
 
 #include "level/objects/group_object.h"
+#include "level/services/material_entry.h"
+#include "level/services/view_state.h"
 
 namespace levelgen {
 
@@ -53,6 +55,10 @@ struct LevelParams {
     // start, the light and the crates). Their random numbers are a stream of
     // their own, so the rest of the level does not change with them.
     int prismsPerRoom = 0;
+    // Editor state the level's side file keeps: materials and saved view
+    // settings (none by default).
+    std::vector<CMaterialEntry> materials;
+    std::vector<SavedViewSetting> savedViews;
 };
 
 // A room's inside: the box between its floor, ceiling and walls.

@@ -9,14 +9,16 @@
 #include <string>
 #include <vector>
 
-#include "editor/document/textures/browser_options.h"
 #include "editor/document/commands/editor_command.h"
-#include "editor/document/frame_hooks.h"
 #include "editor/document/commands/key_dispatch.h"
-#include "editor/document/settings/settings_store.h"
 #include "editor/document/commands/shortcut_table.h"
+#include "editor/document/frame_hooks.h"
+#include "editor/document/level_loaded_hooks.h"
 #include "editor/document/modes/tool_mode.h"
 #include "editor/document/modes/view_input.h"
+#include "editor/document/settings/settings_store.h"
+#include "editor/document/side_file_reader.h"
+#include "editor/document/textures/browser_options.h"
 #include "level/services/edit_services.h"
 #include "level/services/editor_services.h"
 #include "level/services/level_state.h"
@@ -34,6 +36,8 @@ inline void ResetCoreGlobals() {
     KeyDispatchHooks = KeyDispatchHookSet();
     EditServices = EditServiceSet();
     EditorServices = EditorServiceSet();
+    LevelLoadedHooks = LevelLoadedHookSet();
+    FreeSavedPanelLayout();
     gLevelState.objectModeFilter = -1;
 }
 

@@ -45,14 +45,17 @@ protected:
 
 TEST_F(IconShapesTest, ShapeFilesOfThePathBecomeTheKindsShapes) {
     const fs::path program = dir.path() / "prog";
-    resource_test::PackArchive((program / "ZIVS.DAT").string(),
-                               {{"light.gem", Shape("GEOM", 3, 2, kTriangle)},
-                                {"big.gem", Shape("GEOM", 257, 0, std::string(3 * 257, '\0'))},
-                                {"many.gem", Shape("GEOM", 2, 1001, std::string(6 + 2 * 1001, '\0'))},
-                                {"short.gem", Shape("GEOM", 3, 2, kTriangle.substr(0, 12))},
-                                {"other.gem", Shape("GEOS", 3, 2, kTriangle)},
-                                {"tiny.gem", "GEO"}},
-                               false);
+    resource_test::PackArchive(
+        (program / "ZIVS.DAT").string(),
+        {{"light.gem", Shape("GEOM", 3, 2, kTriangle)},
+         {"big.gem", Shape("GEOM", 257, 0, std::string(3 * 257, '\0'))},
+         {"many.gem", Shape("GEOM", 2, 1001, std::string(6 + 2 * 1001, '\0'))},
+         {"short.gem", Shape("GEOM", 3, 2, kTriangle.substr(0, 12))},
+         {"other.gem", Shape("GEOS", 3, 2, kTriangle)},
+         {"tiny.gem", "GEO"},
+         // an edge to vertex 3 of three
+         {"badedge.gem", Shape("GEOM", 3, 2, kTriangle.substr(0, 9) + "\x00\x01\x01\x03")}},
+        false);
     testing_support::WriteText(dir.file("Player.GEM"), Shape("GEOM", 3, 2, kTriangle));  // the work folder
     ASSERT_EQ(chdir(program.c_str()), 0);
     CopySettingsText(theSettings.folders.programFolder, program.c_str());
@@ -69,7 +72,7 @@ TEST_F(IconShapesTest, ShapeFilesOfThePathBecomeTheKindsShapes) {
     EXPECT_FLOAT_EQ(light->boxMin.x, -8.0f);
     EXPECT_FLOAT_EQ(light->boxMax.x, 8.0f);
     EXPECT_FLOAT_EQ(light->boxMax.y, 10.0f);
-    for (const char* skipped : {"big", "many", "short", "other", "tiny"})
+    for (const char* skipped : {"big", "many", "short", "other", "tiny", "badedge"})
         EXPECT_EQ(CEntityShape::Find(skipped), nullptr) << skipped;
 }
 

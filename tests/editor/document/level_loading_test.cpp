@@ -7,8 +7,12 @@
 
 #include <filesystem>
 
+#include "editor/document/frame_hooks.h"
+#include "editor/document/level_loaded_hooks.h"
 #include "editor/document/map_properties.h"
+#include "editor/document/project_pages.h"
 #include "editor/document/string_ids.h"
+#include "editor/ui/controls/tree_item_record.h"
 #include "level/entities/light_entity.h"
 #include "level/entities/path_entity.h"
 #include "level/entities/start_entity.h"
@@ -124,9 +128,10 @@ TEST_F(LevelLoadingTest, TheSampleLevelSavesBackUnchanged) {
     testing_support::ScopedEnv env;
     env.Set("SOURCE_DATE_EPOCH", "1767268800");  // the sample's "Created" date
     const fs::path samples = doc_test::SourceRoot() / "samples";
-    for (const char* file : {"sample.lvx", "sample.wad", "sample.raw"})
+    for (const char* file : {"sample.lvx", "sample.ziv", "sample.wad", "sample.raw"})
         fs::copy_file(samples / file, dir.path() / file);
     const std::vector<uint8_t> original = ReadBytes(dir.file("sample.lvx"));
+    const std::vector<uint8_t> originalSide = ReadBytes(dir.file("sample.ziv"));
 
     auto* doc = new CZIVDoc;
     std::string path = dir.file("sample.lvx");
@@ -142,10 +147,24 @@ TEST_F(LevelLoadingTest, TheSampleLevelSavesBackUnchanged) {
     EXPECT_EQ(GetNexus(), 0);
     EXPECT_EQ(gLevelState.root->CountKind(OBJ_BLOCK, kObjFamilyMask), 50);
     EXPECT_EQ(fs::current_path(), dir.path()) << "the level's folder is the current folder";
+    // The side file's materials and saved views are back.
+    ASSERT_EQ(doc->materials.size(), 2u);
+    EXPECT_STREQ(doc->materials[0].key, "brick_red");
+    EXPECT_EQ(doc->materials[0].apply.xScale, 2.0f);
+    EXPECT_EQ(doc->materials[1].apply.angle, 45.0f);
+    ASSERT_EQ(doc->savedViews.size(), 2u);
+    EXPECT_STREQ(doc->savedViews[0].name, "Overview");
+    EXPECT_STREQ(doc->savedViews[1].name, "First room");
+    EXPECT_EQ(doc->savedViews[1].states[3].viewKind, kView3D);
+    EXPECT_EQ(doc->savedViews[1].states[3].zoom, 1.5f);
 
     ASSERT_TRUE(doc->DoFileSave());
     EXPECT_EQ(ReadBytes(dir.file("sample.lvx")), original);
     EXPECT_EQ(ReadBytes(dir.file("sample.bak")), original);
+    fs::remove(dir.path() / "sample.ziv");
+    ASSERT_TRUE(doc->SaveModified());
+    EXPECT_EQ(ReadBytes(dir.file("sample.ziv")), originalSide)
+        << "closing writes the side file as it was read";
 }
 
 TEST_F(LevelLoadingTest, TheLevelRecordSetsTheMapProperties) {
@@ -348,8 +367,9 @@ TEST(PercentToByte, RoundsUpFromHundredths) {
     const struct {
         float percent;
         int byte;
-    } cases[] = {{0.0f, 0},   {50.0f, 128}, {100.0f, 255}, {100.00000164f, 255},
-                 {10.0f, 26}, {-3.0f, 0},   {0.39f, 1},    {1.0f, 3}};
+    } cases[] = {{0.0f, 0},     {50.0f, 128}, {100.0f, 255}, {100.00000164f, 255}, {10.0f, 26},
+                 {-3.0f, 0},    {0.39f, 1},   {1.0f, 3},     {99.9f, 255},         {101.0f, 255},
+                 {200.0f, 255}, {1e30f, 255}};  // above 100 is full, not wrapped to a dark byte
     for (const auto& c : cases) EXPECT_EQ(PercentToByte(c.percent), c.byte) << c.percent;
     int r = -1, g = -1, b = -1;
     EXPECT_TRUE(PercentToByte("100 50 0", &r, &g, &b));
@@ -357,6 +377,48 @@ TEST(PercentToByte, RoundsUpFromHundredths) {
     EXPECT_EQ(g, 128);
     EXPECT_EQ(b, 0);
     EXPECT_FALSE(PercentToByte("100 50", &r, &g, &b));
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::string> gSetUpSteps;
+
+void Step(const char* name) {
+    gSetUpSteps.push_back(name);
+}
+
+TreeItemRecord gScopeItem;
+
+TEST_F(LevelLoadingTest, TheSetUpAfterALoadKeepsItsOrder) {
+    gSetUpSteps.clear();
+    LevelLoadedHooks.refreshAddMenus = [] { Step("add menus"); };
+    ProjectPageHooks.isObjectsTreeShown = [] { return 1; };
+    ProjectPageHooks.expandTreeItem = [](TreeItemRecord*) { Step("expand"); };
+    ProjectPageHooks.createProjectPages = [] {
+        Step("pages");
+        // The one top group is the scope; its item is opened.
+        gLevelState.root->GetChild(0)->treeItem = &gScopeItem;
+    };
+    LevelLoadedHooks.detachToolModesFromViews = [] { Step("tool modes"); };
+    FrameHooks.setStatusPaneText = [](int pane, const char* text) {
+        if (pane == kStrPaneStatus && text && std::string(text) == "Create Textures") Step("status");
+    };
+    WriteText(dir.file("t.lvx"), TwoPartLevel(2, "1"));
+    auto* doc = new CZIVDoc;
+    std::string path = dir.file("t.lvx");
+    ASSERT_TRUE(doc->OnOpenDocument(path));
+    doc->SetModifiedFlag(1);
+    EXPECT_TRUE(gSetUpSteps.empty()) << "the set-up waits for CompleteLoad";
+    doc->CompleteLoad();
+    EXPECT_EQ(gSetUpSteps,
+              (std::vector<std::string>{"add menus", "status", "pages", "expand", "tool modes"}));
+    EXPECT_EQ(doc->levelReady, 1);
+    EXPECT_EQ(doc->IsModified(), 0);
+    gLevelState.root->GetChild(0)->treeItem = nullptr;
+    doc->OnCloseDocument();
+    ProjectPageHooks = ProjectPageHookSet();
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "tests/editor/document/doc_test_support.h"
 
 namespace {
@@ -35,6 +37,23 @@ TEST_F(MapPropertiesTest, AnglesAreTruncatedFoldedAndClamped) {
     } elevations[] = {{90.9f, 90.0f}, {-12.0f, 0.0f}, {45.7f, 45.0f}, {-0.5f, 0.0f}, {120.0f, 90.0f}};
     for (const auto& c : elevations) EXPECT_EQ(SetSunElevation(c.in), c.elevation) << c.in;
     EXPECT_EQ(SetNexus(-7), -7) << "the nexus is stored unchecked";
+}
+
+// Values beyond what an integer holds are brought into range before they
+// are converted (the conversion itself would be undefined).
+TEST_F(MapPropertiesTest, NaNAndHugeAnglesComeIntoRange) {
+    CZIVDoc doc;
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const struct {
+        float in, azimuth, elevation;
+    } cases[] = {
+        {nan, 0.0f, 0.0f},     {inf, 0.0f, 90.0f},    {-inf, 0.0f, 0.0f},    {1e20f, 272.0f, 90.0f},
+        {-1e20f, 88.0f, 0.0f}, {3e9f, 120.0f, 90.0f}, {-3e9f, 240.0f, 0.0f}, {2147483648.0f, 128.0f, 90.0f}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(SetSunAzimuth(c.in), c.azimuth) << c.in;
+        EXPECT_EQ(SetSunElevation(c.in), c.elevation) << c.in;
+    }
 }
 
 TEST_F(MapPropertiesTest, ColoursArePackedRedLow) {

@@ -1,0 +1,3 @@
+#include "editor/document/level_loaded_hooks.h"
+
+LevelLoadedHookSet LevelLoadedHooks;
