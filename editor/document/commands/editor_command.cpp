@@ -1,8 +1,8 @@
 #include "editor/document/commands/editor_command.h"
 
 #include "editor/document/frame_hooks.h"
-#include "editor/document/string_ids.h"
 #include "editor/document/modes/tool_mode.h"
+#include "editor/document/string_ids.h"
 #include "level/services/editor_services.h"
 #include "level/services/level_document.h"
 #include "level/services/level_state.h"
