@@ -186,9 +186,8 @@ TEST_F(CommandTableTest, ClearCommandFlagsClearsTheRangeOnly) {
     EXPECT_EQ(set[8].activeMode, 0);
 }
 
-TEST_F(CommandTableTest, RunCommandMessageExecutesSlotsOneTo130WhetherEnabledOrNot) {
+TEST_F(CommandTableTest, RunCommandMessageExecutesSlotsOneTo130OnlyWhileEnabled) {
     EditorCommand set[] = {TestRecord(5), TestRecord(130), EndRecord()};
-    gAnswer = 0;
     InstallCommands(1, set, nullptr);
     EXPECT_EQ(RunCommandMessage(5), 1);
     EXPECT_EQ(RunCommandMessage(130), 1);
@@ -196,6 +195,13 @@ TEST_F(CommandTableTest, RunCommandMessageExecutesSlotsOneTo130WhetherEnabledOrN
     EXPECT_EQ(RunCommandMessage(131), 0);
     EXPECT_EQ(RunCommandMessage(static_cast<uintptr_t>(-1)), 0);
     EXPECT_EQ(log_.executes, (std::vector<std::tuple<int, int, int>>{{5, 1, 0}, {130, 1, 0}}));
+    // The query is asked when the message is taken, not when it was posted
+    // (enabled still says 1 from the install).
+    gAnswer = 0;
+    EXPECT_EQ(set[0].enabled, 1);
+    EXPECT_EQ(RunCommandMessage(5), 1);
+    EXPECT_EQ(set[0].enabled, 0);
+    EXPECT_EQ(log_.executes.size(), 2u);
 }
 
 TEST_F(CommandTableTest, LevelModelReachesTheRefreshOnceInstalled) {
