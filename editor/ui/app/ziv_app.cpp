@@ -17,7 +17,7 @@
 #include "editor/ui/app/about_dialog.h"
 #include "editor/ui/app/app_commands.h"
 #include "editor/ui/app/app_menus.h"
-#include "editor/ui/app/command_dialogs.h"
+#include "editor/ui/app/command_wiring.h"
 #include "editor/ui/app/doc_template.h"
 #include "editor/ui/app/main_frame.h"
 #include "editor/ui/controls/custom_controls.h"
@@ -163,7 +163,7 @@ bool CZIVApp::InitInstance() {
     EditorStartup();
     InstallChoiceBox();
     InstallChooseActionDialog();
-    InstallCommandDialogs();
+    InstallCommandWiring();
     InstallViewServices();
     if (!LoadRendererPlugins()) return false;
 
@@ -225,7 +225,7 @@ int CZIVApp::ExitInstance() {
         profile_.Save();
     }
     ClearSharedImageLists();
-    RemoveCommandDialogs();
+    RemoveCommandWiring();
     RemoveHooks();
     return 0;
 }

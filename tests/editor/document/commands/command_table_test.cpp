@@ -4,13 +4,13 @@
 #include <memory>
 #include <vector>
 
-#include "tests/editor/document/core_test_support.h"
 #include "editor/document/commands/editor_command.h"
-#include "editor/document/string_ids.h"
 #include "editor/document/modes/tool_mode.h"
+#include "editor/document/string_ids.h"
+#include "level/editing/level_tree_state.h"
 #include "level/services/editor_services.h"
 #include "level/services/level_document.h"
-#include "level/editing/level_tree_state.h"
+#include "tests/editor/document/core_test_support.h"
 
 using core_test::CoreTest;
 

@@ -1,9 +1,10 @@
-#include "editor/ui/app/command_dialogs.h"
+#include "editor/ui/app/command_wiring.h"
 
 #include <QApplication>
 
 #include "editor/document/build/build_tasks.h"
 #include "editor/document/commands/command_services.h"
+#include "editor/document/commands/key_dispatch.h"
 #include "editor/document/settings/settings_store.h"
 #include "editor/document/ziv_doc.h"
 #include "editor/ui/dialogs/build_dlg.h"
@@ -11,6 +12,7 @@
 #include "editor/ui/dialogs/find_object_dlg.h"
 #include "editor/ui/dialogs/run_level_dlg.h"
 #include "editor/ui/dialogs/script_text_dlg.h"
+#include "platform/ui/key_router.h"
 
 namespace {
 
@@ -47,6 +49,12 @@ void FilePropertiesDialog(CResourceEntry* entry) {
     dialog.DoModal();
 }
 
+// The modifiers held while a key message is filtered, as the key router saw
+// them.
+int IsKeyHeld(int virtualKey) {
+    return plat::IsKeyDown(virtualKey) ? 1 : 0;
+}
+
 void ScriptTextDialog(const char* actionLabel, const char* definedInLabel, const char* text, long length) {
     CScriptTextDlg dialog(Owner());
     dialog.SetActionLabel(actionLabel);
@@ -57,7 +65,8 @@ void ScriptTextDialog(const char* actionLabel, const char* definedInLabel, const
 
 }  // namespace
 
-void InstallCommandDialogs() {
+void InstallCommandWiring() {
+    KeyDispatchHooks.isKeyDown = &IsKeyHeld;
     CommandServices.buildDialog = &BuildDialog;
     CommandServices.runLevelDialog = &RunLevelDialog;
     CommandServices.findObjectDialog = &FindObjectDialog;
@@ -65,7 +74,8 @@ void InstallCommandDialogs() {
     CommandServices.scriptTextDialog = &ScriptTextDialog;
 }
 
-void RemoveCommandDialogs() {
+void RemoveCommandWiring() {
+    KeyDispatchHooks.isKeyDown = nullptr;
     CommandServices.buildDialog = nullptr;
     CommandServices.runLevelDialog = nullptr;
     CommandServices.findObjectDialog = nullptr;
