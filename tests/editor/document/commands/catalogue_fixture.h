@@ -83,6 +83,7 @@ protected:
         return record->query ? record->query(record) : 0;
     }
 
+public:
     CZIVDoc* doc = nullptr;
     CGroupObj* root = nullptr;
     CLevelObj* a = nullptr;
