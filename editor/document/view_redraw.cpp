@@ -125,6 +125,9 @@ void CZIVView::DrawLevel(IViewRenderer& r) {
 
     CEditHandles* handles = st.editHandles;
     if (gTreeState.handlesShown && handles && handles->object) {
+        // The active view's handles are drawn, and picked, where this frame
+        // shows them.
+        if (gViews.activeView == this) ProjectEditHandlesWith(r);
         r.SetWorldMatrix(handles->object->worldMatrix);
         const uint32_t select = ColorRowIndex(kColorSelect), dot = ColorRowIndex(kColorDot);
         for (size_t i = 0; i < handles->handles.size(); ++i) {

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "editor/document/frame_hooks.h"
+#include "editor/document/modes/tool_modes.h"
 #include "editor/document/settings/settings_store.h"
 #include "editor/document/string_ids.h"
 #include "editor/document/view_document_hooks.h"
@@ -45,6 +46,8 @@ CZIVView::CZIVView(int32_t viewKind) : kind(viewKind) {
 }
 
 CZIVView::~CZIVView() {
+    // A walk-through or drag of this view ends before the view goes.
+    ForgetViewInToolModes(this);
     if (slot >= 0) {
         ViewState state;
         state.viewId = number;
@@ -296,6 +299,19 @@ int CZIVView::HandleViewMessage(unsigned message) {
     if (gViews.messageBusy) return 1;
     gViews.messageBusy = 1;
     if (message == kMsgViewCommitCamera) {
+        // A camera posted by another thread is taken here, on the view's own
+        // thread, before it is committed.
+        CVec3 postedEye, postedTarget, postedUp;
+        bool pending = false;
+        {
+            std::lock_guard<std::mutex> lock(postedCamera_.mutex);
+            pending = postedCamera_.pending;
+            postedCamera_.pending = false;
+            postedEye = postedCamera_.eye;
+            postedTarget = postedCamera_.target;
+            postedUp = postedCamera_.up;
+        }
+        if (pending) SetCamera(postedTarget, postedEye, postedUp, 0);
         CommitCamera();
     } else {
         if (message == kMsgViewResizeRedraw && initialized_)
@@ -304,6 +320,34 @@ int CZIVView::HandleViewMessage(unsigned message) {
     }
     gViews.messageBusy = 0;
     return 1;
+}
+
+// --- The camera from other threads.
+
+void CZIVView::PostCamera(const CVec3& newTarget, const CVec3& newEye, const CVec3& newUp) {
+    {
+        std::lock_guard<std::mutex> lock(postedCamera_.mutex);
+        postedCamera_.pending = true;
+        postedCamera_.eye = newEye;
+        postedCamera_.target = newTarget;
+        postedCamera_.up = newUp;
+    }
+    plat::PostMessage(Port(), kMsgViewCommitCamera);
+}
+
+void CZIVView::PostedCamera(CVec3& outEye, CVec3& outTarget, CVec3& outUp) const {
+    std::lock_guard<std::mutex> lock(postedCamera_.mutex);
+    outEye = postedCamera_.eye;
+    outTarget = postedCamera_.target;
+    outUp = postedCamera_.up;
+}
+
+void CZIVView::SeedPostedCamera() {
+    std::lock_guard<std::mutex> lock(postedCamera_.mutex);
+    postedCamera_.pending = false;
+    postedCamera_.eye = eye;
+    postedCamera_.target = target;
+    postedCamera_.up = up;
 }
 
 // --- Camera.

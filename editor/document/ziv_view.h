@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "editor/document/modes/view_input.h"
@@ -29,6 +30,8 @@ class MessageWindow;
 struct Message;
 }  // namespace plat
 
+struct EditHandle;
+class CLevelObj;
 struct ToolMode;
 
 // The views' private messages.
@@ -38,6 +41,10 @@ inline constexpr unsigned kMsgViewResizeRedraw = 0x8007;
 
 // The status-bar pane that shows the view's caption and the cursor position.
 inline constexpr int kViewStatusPane = 32935;
+
+// The cursors a view shows while it holds the mouse.
+inline constexpr int kCursorArrow = 0;
+inline constexpr int kCursorCopy = 182;
 
 // The range of the 2-D scale factor.
 inline constexpr float kMinViewZoom = 0.005f;
@@ -93,11 +100,37 @@ public:
     virtual int ApplyAxisRestriction();
     // Draws the 3-D camera's marker (the 2-D kinds).
     virtual void DrawCameraMarker();
-    // View input (mouse, cursor, context menu): nothing in the base.
+    // View input: the window's (the view widget's) cursor, capture and
+    // context menu; nothing in the base.
     virtual void ShowContextMenu() {}
+    // Hides the cursor (and remembers it) unless a nudge runs or it is
+    // hidden already.
     virtual void HideCursor() {}
+    // The cursor to the screen position of the world point (when it is on
+    // screen) or else back where the button was pressed, shown again.
     virtual void PlaceCursorAt(const CVec3& point) { (void)point; }
+    // The cursor to the current point (toDragPoint) or back where the button
+    // was pressed, shown again.
     virtual void RestoreCursor(int toDragPoint) { (void)toDragPoint; }
+    // The mouse to this view (on, with the cursor of the id when it is not
+    // 0) or given back; ends a tracked drag first.
+    virtual void CaptureMouse(int on, int cursorId) {
+        (void)on;
+        (void)cursorId;
+    }
+    // A navigation drag without a button held (walk-through): capture,
+    // cursor wrap and a hidden cursor (on), all given back (off).
+    virtual void TrackDrag(int on) { (void)on; }
+    // The cursor the view shows while it holds the mouse (kCursorCopy,
+    // kCursorArrow).
+    virtual void SetDragCursor(int cursorId) { (void)cursorId; }
+    // The keyboard nudge of the Move, Rotate and Scale modes: message 0x201
+    // begins, 0x200 steps in the direction (1 left, 2 right, 3 up, 4 down),
+    // anything else ends.
+    virtual void KeyNudge(unsigned message, int direction) {
+        (void)message;
+        (void)direction;
+    }
     // Camera operations: nothing in the base, except the 2-D zoom.
     virtual void MoveTo(const CVec3& point, int redraw);
     virtual void Pan(InputPoint point, InputPoint previous, int redraw);
@@ -117,12 +150,62 @@ public:
     // CRenderPrefs::gouraud2D), the renderer's zoom, a redraw when the
     // window exists.
     virtual void ApplyRenderSettings();
-    // Redraws the selection rectangle over a new frame (view input).
+    // Shows (1) or hides (0) the selection rectangle between the press and
+    // the current point; a shown rectangle stays over new frames.
     virtual void DrawRubberBand(int show) { (void)show; }
-    // On activation (view input): the edit handles' screen positions, and
-    // the tool mode remembered for the view.
-    virtual void ProjectEditHandles() {}
-    virtual void RestoreAttachedMode() {}
+    // On activation and before the handles are drawn: the edit handles'
+    // screen positions in this view, (-1, -1) when off screen.
+    virtual void ProjectEditHandles();
+    // On activation: the tool mode remembered for the view comes back.
+    virtual void RestoreAttachedMode();
+
+    // --- View input without the window (ziv_view_input.cpp).
+    // Lets the cursor wrap at the view's borders for the current drag
+    // (unless a nudge runs).
+    void EnableCursorWrap();
+    // The client point lies inside the view.
+    bool ContainsClientPoint(InputPoint point) const;
+    // The object under the current point (type mask, -1 any): a repeated
+    // click within 3 pixels of the last pick cycles through the objects
+    // under it; during a nudge the nudged object.
+    CLevelObj* PickObject(int typeMask);
+    // The next entry of the pick list after the current object.
+    CLevelObj* NextPicked(int typeMask);
+    // The selected object under the current point: a member of the multiple
+    // selection, or the current object; during a nudge the nudged object.
+    CLevelObj* PickSelected();
+    // PickObject, then selects it (Ctrl held and allowToggle: toggles it in
+    // the selection); the document's answer, 0 without a document.
+    CLevelObj* PickAndSelect(int allowToggle, int typeMask);
+    // The edit handle under the current point becomes the picked one (the
+    // views redraw when that changed); null when none or no handles shown.
+    EditHandle* PickEditHandle();
+    // The picked handle when it is still under the current point.
+    EditHandle* PickEditHandleAtCursor();
+    // Selects the objects inside the rectangle (type mask); 0 when none is
+    // shown or there is no level.
+    int SelectInRubberBand(int typeMask);
+    // Move Camera: grabs the look-at point (0) or the eye (1) when its
+    // projection lies within 8 pixels of the current point (2-D views);
+    // 1 when one was grabbed.
+    int HitCameraHandle();
+    void ReleaseCameraHandle();
+    // The grabbed handle to the world point under the cursor, the 3-D view
+    // aimed anew; -1 without a grabbed handle.
+    int DragCameraHandle();
+    // The navigation drags' steps with the current and previous points.
+    void PanByMouse();
+    void ZoomByMouse();
+    void WalkByMouse();
+
+    // --- The camera from other threads (the fly-through).
+    // Any thread: keeps the camera and posts 0x8005, on which the view takes
+    // it (SetCamera without commit) and commits it.
+    void PostCamera(const CVec3& newTarget, const CVec3& newEye, const CVec3& newUp);
+    // Any thread: the camera last posted, or the one seeded.
+    void PostedCamera(CVec3& outEye, CVec3& outTarget, CVec3& outUp) const;
+    // The view's camera as the start of the posted ones.
+    void SeedPostedCamera();
 
     // --- The window (the view widget implements these).
     // The pixels the renderer draws into; null without a window.
@@ -211,6 +294,7 @@ private:
     void Register();
     void Unregister();
     void DrawLevel(IViewRenderer& r);
+    void ProjectEditHandlesWith(IViewRenderer& r);
     void OnMessage(const plat::Message& message);
 
     std::string frameCaption_;
@@ -222,6 +306,13 @@ private:
     // the next frame leaves the view without a renderer.
     bool recovering_ = false;
     std::unique_ptr<plat::MessageWindow> messages_;
+    // The camera other threads post (PostCamera).
+    struct PostedCameraBox {
+        mutable std::mutex mutex;
+        bool pending = false;
+        CVec3 eye, target, up;
+    };
+    PostedCameraBox postedCamera_;
 };
 
 template <typename Operation>

@@ -18,6 +18,7 @@ struct CursorState {
     // The shape this code put on top of Qt's override stack, if any.
     bool overrideSet = false;
     Qt::CursorShape overrideShape = Qt::ArrowCursor;
+    bool simulateWarp = false;
 };
 
 CursorState& State() {
@@ -84,6 +85,17 @@ void GetCursorPos(int* x, int* y) {
     if (y) *y = s.y;
 }
 
+bool CanWarpCursor() {
+    if (State().simulateWarp) return true;
+    if (!QGuiApplication::instance()) return false;
+    const QString name = QGuiApplication::platformName();
+    return name == QLatin1String("xcb") || name == QLatin1String("windows") || name == QLatin1String("cocoa");
+}
+
+void SimulateCursorWarp(bool on) {
+    State().simulateWarp = on;
+}
+
 QWidget* SetCapture(QWidget* window) {
     CursorState& s = State();
     QWidget* previous = s.capture;
@@ -127,6 +139,7 @@ void ResetCursorState() {
     CursorState& s = State();
     s.displayCount = 0;
     s.waitDepth = 0;
+    s.simulateWarp = false;
     ApplyOverride();
 }
 

@@ -18,6 +18,15 @@ bool IsCursorHidden();
 void SetCursorPos(int x, int y);
 void GetCursorPos(int* x, int* y);
 
+// True when SetCursorPos really moves the pointer, so that the window system
+// reports the pointer at its new place (X11). Offscreen there is no pointer,
+// and Wayland does not let programs move it: code that relies on a move must
+// do without it there.
+bool CanWarpCursor();
+// Tests: SetCursorPos counts as moving the pointer on any platform (the test
+// then plays the window system and reports the pointer where it was put).
+void SimulateCursorWarp(bool on);
+
 // Gives the mouse to the window until ReleaseCapture (or until the window
 // is gone); returns the window that had it before (or null).
 QWidget* SetCapture(QWidget* window);

@@ -9,6 +9,8 @@
 #include "editor/document/commands/key_names.h"
 #include "editor/document/commands/shortcut_table.h"
 #include "editor/document/replace_file.h"
+#include "editor/document/resources/file_dialogs.h"
+#include "editor/document/settings/settings_store.h"
 #include "editor/document/string_table.h"
 #include "library/file.h"
 #include "library/lex.h"
@@ -79,4 +81,18 @@ bool ImportShortcutsFrom(const char* path) {
     }
     delete[] text;
     return true;
+}
+
+namespace {
+constexpr int kShortcutDialogKind = 8;
+}  // namespace
+
+void ExportShortcuts() {
+    const std::string path = FileSaveDialog(kShortcutDialogKind, "", theSettings.folders.programFolder);
+    if (!path.empty()) ExportShortcutsTo(path.c_str());
+}
+
+void ImportShortcuts() {
+    const std::string path = FileOpenDialog(kShortcutDialogKind, theSettings.folders.programFolder);
+    if (!path.empty()) ImportShortcutsFrom(path.c_str());
 }

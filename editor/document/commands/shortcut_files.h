@@ -10,3 +10,9 @@ bool ExportShortcutsTo(const char* path);
 // text. Lines that are not pairs, and pairs that SetShortcutKey refuses,
 // change nothing.
 bool ImportShortcutsFrom(const char* path);
+
+// The Key page's buttons: the file dialog of shortcut files in the program
+// folder, then the file written or read. Cancel, and files that cannot be
+// written or read, do nothing and tell nothing.
+void ExportShortcuts();
+void ImportShortcuts();

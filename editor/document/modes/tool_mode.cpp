@@ -2,13 +2,13 @@
 
 #include "editor/document/commands/editor_command.h"
 #include "editor/document/frame_hooks.h"
+#include "editor/document/modes/view_input.h"
 #include "editor/document/string_ids.h"
 #include "editor/document/string_table.h"
-#include "editor/document/modes/view_input.h"
-#include "level/services/editor_services.h"
-#include "level/objects/level_object.h"
-#include "level/services/level_state.h"
 #include "level/editing/working_copy.h"
+#include "level/objects/level_object.h"
+#include "level/services/editor_services.h"
+#include "level/services/level_state.h"
 
 void ToolMode_NoOp(CZIVView*) {}
 

@@ -63,6 +63,10 @@ struct ToolModeHookSet {
     void (*showContextMenu)(CZIVView* view) = nullptr;
     // The view kind (1, 2, 4, 8) of a view; 0 when unknown.
     int32_t (*viewKind)(CZIVView* view) = nullptr;
+    // The three-button question (ButtonMessageBox): the text and up to three
+    // buttons by string id; the id of the button pressed, 0 for Escape. Unset:
+    // 0, as if Escape was pressed.
+    int (*buttonMessageBox)(const char* text, int button1, int button2, int button3) = nullptr;
 };
 
 extern ToolModeHookSet ToolModeHooks;

@@ -2,11 +2,14 @@
 
 #include "editor/document/commands/key_dispatch.h"
 #include "editor/document/modes/tool_mode.h"
+#include "editor/document/modes/tool_modes.h"
 #include "editor/document/view_globals.h"
 #include "editor/document/view_table.h"
+#include "editor/ui/views/fly_navigator.h"
 #include "editor/ui/views/view_widget.h"
 #include "level/services/level_file_services.h"
 #include "level/services/settings_records.h"
+#include "platform/ui/key_router.h"
 
 namespace {
 
@@ -45,11 +48,22 @@ CZIVView* ActiveView() {
     return gViews.activeView;
 }
 
+// The modifiers of a shortcut come from the key states the key router keeps.
+int IsVirtualKeyDown(int virtualKey) {
+    return plat::IsKeyDown(virtualKey) ? 1 : 0;
+}
+
 }  // namespace
 
 void InstallViewServices() {
     InstallViewTableServices();
     LevelFileServices.GetOpenView = GetOpenViewService;
     ToolModeHooks.viewKind = ViewKindOf;
+    ToolModeHooks.attachToView = &AttachToolModeToView;
+    ToolModeHooks.showContextMenu = [](CZIVView* view) {
+        if (view) view->ShowContextMenu();
+    };
     KeyDispatchHooks.activeView = ActiveView;
+    KeyDispatchHooks.isKeyDown = IsVirtualKeyDown;
+    RegisterFlyNavigator();
 }

@@ -5,7 +5,9 @@
 #include <QResizeEvent>
 
 #include "editor/document/commands/key_dispatch.h"
+#include "editor/document/modes/tool_modes.h"
 #include "editor/document/view_globals.h"
+#include "platform/ui/cursor_control.h"
 #include "platform/ui/key_router.h"
 
 ViewFrameHookSet ViewFrameHooks;
@@ -23,6 +25,8 @@ CZIVViewWidget::CZIVViewWidget(int32_t viewKind, QWidget* parent)
     : plat::SurfaceWidget(parent, plat::SurfaceWidget::Format::Xrgb32), CZIVView(viewKind) {
     setCursor(Qt::ArrowCursor);
     setFocusPolicy(Qt::StrongFocus);
+    // Moves without a button show the cursor's world position.
+    setMouseTracking(true);
     surface_.bitsPerPixel = 32;
     surface_.host = this;
     surface_.present = [](void* host) { static_cast<CZIVViewWidget*>(host)->plat::SurfaceWidget::Present(); };
@@ -32,6 +36,12 @@ CZIVViewWidget::CZIVViewWidget(int32_t viewKind, QWidget* parent)
 }
 
 CZIVViewWidget::~CZIVViewWidget() {
+    // A walk-through of this view ends while the window still exists.
+    ForgetViewInToolModes(this);
+    if (gViewInput.captureView == this) gViewInput.captureView = nullptr;
+    if (plat::GetCapture() == this) plat::ReleaseCapture();
+    if (savedCursor) plat::ShowCursor(true);
+    savedCursor = nullptr;
     plat::SetPreTranslateHandler(this, {});
 }
 

@@ -51,6 +51,30 @@ public:
     // The widget's window title.
     void SetFrameCaption(const char* text) override;
 
+    // --- Mouse messages (view_input.cpp): the classic handlers, with the
+    // key-state word (kNudgeKeyState for the keyboard nudge's), the client
+    // point and the cursor's screen position.
+    void OnLButtonDown(uint32_t flags, InputPoint point, InputPoint screen);
+    void OnRButtonDown(uint32_t flags, InputPoint point, InputPoint screen);
+    void OnLButtonUp(uint32_t flags, InputPoint point, InputPoint screen);
+    void OnRButtonUp(uint32_t flags, InputPoint point, InputPoint screen);
+    void OnMouseMove(uint32_t flags, InputPoint point);
+    void OnMouseWheel(int delta);
+
+    // --- The view input's window operations.
+    void ShowContextMenu() override;
+    void HideCursor() override;
+    void PlaceCursorAt(const CVec3& point) override;
+    void RestoreCursor(int toDragPoint) override;
+    void CaptureMouse(int on, int cursorId) override;
+    void TrackDrag(int on) override;
+    void SetDragCursor(int cursorId) override;
+    void KeyNudge(unsigned message, int direction) override;
+    void DrawRubberBand(int show) override;
+
+    // The client point in screen coordinates.
+    InputPoint ClientToScreen(InputPoint point) const;
+
 protected:
     // The renderer object learns the client size and window position (before
     // it is attached).
@@ -60,7 +84,20 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    // The rubber band over the picture.
+    void PaintOverlay(QPainter& painter) override;
 
 private:
+    void ButtonDown(bool left, uint32_t flags, InputPoint point, InputPoint screen);
+    void ButtonUp(bool left, uint32_t flags, InputPoint point, InputPoint screen);
+    void DispatchMove(InputPoint point);
+    // The status text of the cursor's world position (no button held).
+    void ShowCursorPosition(InputPoint point);
+
     RenderSurface surface_;
 };

@@ -58,7 +58,8 @@ TEST(StringTable, EveryIdUsedInCodeHasText) {
     const fs::path root = doc_test::SourceRoot();
     const auto named = NamedIds(root / "editor/document/string_ids.h", "kStr");
     const std::regex literal(
-        "(LoadResString|MessageBoxId|FindStringText|LoadMessageText|SetStatusPaneText|SetPaneText)\\((\\d+)");
+        "\\b(LoadResString|MessageBoxId|FindStringText|LoadMessageText|"
+        "FrameSetStatusPaneText|SetStatusPaneText|SetPaneText)\\((\\d+)");
     const std::regex buttons("ButtonMessageBox\\([^,]+,\\s*(\\d+),\\s*(\\d+),\\s*(\\d+)\\)");
     const std::regex name("\\bkStr[A-Z]\\w*");
     int files = 0, uses = 0;
@@ -70,8 +71,12 @@ TEST(StringTable, EveryIdUsedInCodeHasText) {
             ++files;
             const std::string text = ReadFile(entry.path());
             const std::string where = entry.path().filename().string();
-            for (std::sregex_iterator it(text.begin(), text.end(), literal), end; it != end; ++it, ++uses)
-                EXPECT_NE(FindStringText(std::stoi((*it)[2])), nullptr) << where << ": " << it->str();
+            for (std::sregex_iterator it(text.begin(), text.end(), literal), end; it != end; ++it, ++uses) {
+                const int id = std::stoi((*it)[2]);
+                // Pane 0 is the status bar's message pane, the one pane without a string.
+                if (id == 0 && it->str(1).find("PaneText") != std::string::npos) continue;
+                EXPECT_NE(FindStringText(id), nullptr) << where << ": " << it->str();
+            }
             for (std::sregex_iterator it(text.begin(), text.end(), buttons), end; it != end; ++it)
                 for (int i = 1; i <= 3; ++i) {
                     const int id = std::stoi((*it)[i]);

@@ -1,0 +1,137 @@
+// Real mouse and keyboard input through an X server: xdotool sends the
+// events through the server, the window system delivers them to a top view
+// of the sample level, the Move mode drags a crate and Ctrl+Z, through the
+// key filter and the shortcut table, undoes the drag. Runs under a virtual
+// X server (its own CTest entry); elsewhere it is skipped.
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+#include "editor/ui/views/view_2d.h"
+#include "level/blocks/block_object.h"
+#include "level/files/lvx_reader.h"
+#include "tests/editor/ui/views/input_test_support.h"
+#include "tests/level/level_tree_builder.h"
+
+using namespace input_test;
+
+namespace {
+
+constexpr int kUndoCommand = 11;  // bound to Ctrl+Z by the default shortcut table
+
+void RunUndo(EditorCommand*, int press, int) {
+    if (press) Undo();
+}
+
+// Runs the event loop for the time, so that what the server sent arrives.
+void PumpFor(int milliseconds) {
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < milliseconds) views_test::Pump();
+}
+
+bool Xdotool(const std::string& arguments) {
+    const bool ok = std::system(("xdotool " + arguments).c_str()) == 0;
+    PumpFor(60);
+    return ok;
+}
+
+// The smallest block of the tree: one of the sample's crates.
+void FindSmallestBlock(CLevelObj* object, CLevelObj*& best, float& bestSize) {
+    if (auto* group = dynamic_cast<CGroupObj*>(object)) {
+        for (int i = 0; i < group->GetChildCount(); ++i)
+            FindSmallestBlock(group->GetChild(i), best, bestSize);
+        return;
+    }
+    if (!dynamic_cast<CBlockObj*>(object)) return;
+    CVec3 extent;
+    object->GetWorldExtent(extent);
+    const float size = extent.x * extent.y * extent.z;
+    if (size > 0 && (!best || size < bestSize)) {
+        best = object;
+        bestSize = size;
+    }
+}
+
+class RealXInputTest : public ViewInputTest {
+protected:
+    void SetUp() override {
+        ViewInputTest::SetUp();
+        if (QGuiApplication::platformName() != "xcb" || std::system("xdotool version >/dev/null 2>&1") != 0) {
+            if (std::getenv("ZIV_REQUIRE_X")) FAIL() << "no X server with xdotool";
+            GTEST_SKIP() << "needs an X server and xdotool";
+        }
+        const char* data = std::getenv("ZIV_TEST_DATA");
+        ASSERT_NE(data, nullptr);
+        CLvxReader reader;
+        const std::string path = std::string(data) + "/../../samples/sample.lvx";
+        ASSERT_TRUE(reader.Open(path.c_str())) << path;
+        document_ = std::make_unique<CLevelDocument>();
+        treeState_ = std::make_unique<CLevelTreeState>();
+        document_->treeState = treeState_.get();
+        root_ = reader_test::BuildLevelTree(reader);
+        root_->Refresh(-1);
+        SetLevelRoot(root_);
+        SetCurrentGroup(root_);
+        ResetUndoHead();
+        EnableViewRedraw();
+        commands_[0] = EditorCommand{kUndoCommand,         0, &RunUndo, 0, 0, 0, 0, &CommandInstallNothing, 0,
+                                     &CommandAlwaysEnabled};
+        commands_[1] = EditorCommand{kCommandEndIndex, 0, nullptr, 0, 0, 0, 0, nullptr, 0, nullptr};
+        InstallCommands(1, commands_, nullptr);
+    }
+
+    EditorCommand commands_[2];
+};
+
+}  // namespace
+
+TEST_F(RealXInputTest, ADragMovesACrateOfTheSampleLevelAndCtrlZMovesItBack) {
+    CLevelObj* crate = nullptr;
+    float size = 0;
+    FindSmallestBlock(root_, crate, size);
+    ASSERT_NE(crate, nullptr);
+    const CVec3 start = WorldPosition(crate);
+
+    gSettings.editor.snapping = 0;
+    auto* top = static_cast<CZIVView2D*>(OpenView(kViewTop, 0, 640, 480));
+    top->CenterOn(start, 1);
+    top->ActivateView();
+    top->activateWindow();
+    top->setFocus();
+    QElapsedTimer clock;
+    clock.start();
+    while (!top->isActiveWindow() && clock.elapsed() < 3000) views_test::Pump();
+    ASSERT_TRUE(top->isActiveWindow());
+    document_->Select(crate);
+    SetToolMode(&gMoveMode, 1);
+
+    // The world movement of 96 pixels to the right at the view's zoom.
+    CVec3 from, to;
+    ASSERT_TRUE(top->ScreenToWorld(320, 240, from));
+    ASSERT_TRUE(top->ScreenToWorld(416, 240, to));
+    const CVec3 expected(start.x + to.x - from.x, start.y + to.y - from.y, start.z + to.z - from.z);
+
+    const QPoint press = top->mapToGlobal(QPoint(320, 240));
+    const std::string y = " " + std::to_string(press.y());
+    ASSERT_TRUE(Xdotool("mousemove " + std::to_string(press.x()) + y));
+    ASSERT_TRUE(Xdotool("mousedown 1"));
+    for (int step = 1; step <= 8; ++step)
+        ASSERT_TRUE(Xdotool("mousemove " + std::to_string(press.x() + 12 * step) + y));
+    ASSERT_TRUE(Xdotool("mouseup 1"));
+    ExpectNear(WorldPosition(crate), expected, 1e-3f);
+    EXPECT_NE(WorldPosition(crate).x, start.x);
+    EXPECT_EQ(GetUndoStepCount(), 1);
+    // The drag showed the live position (the pointer placed on the crate
+    // after the release shows the cursor's position again).
+    EXPECT_TRUE(std::any_of(Record().status.begin(), Record().status.end(),
+                            [](const std::string& text) { return text.rfind("pos: ", 0) == 0; }));
+
+    ASSERT_TRUE(Xdotool("key ctrl+z"));
+    ExpectNear(WorldPosition(crate), start, 1e-4f);
+}
