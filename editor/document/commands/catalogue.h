@@ -46,13 +46,10 @@ void ExecNewGroup(EditorCommand*, int, int);
 void ExecObjectStyle(EditorCommand*, int, int);
 int QueryObjectStyle(EditorCommand*);
 
-// mode_commands.cpp
-void ExecToolMode(EditorCommand*, int, int);
+// mode_commands.cpp (the modes' executes are ModeCommandExecute and
+// WalkThruCommandQuery, editor/document/modes/mode_commands.h)
 int QueryMoveRule(EditorCommand*);
-void ExecVertexMode(EditorCommand*, int, int);
 int QueryVertexRule(EditorCommand*);
-void ExecWalkThru(EditorCommand*, int, int);
-int QueryWalkThru(EditorCommand*);
 void ExecRestrictToPlane(EditorCommand*, int, int);
 void ExecRestrictToHorizontal(EditorCommand*, int, int);
 void ExecRestrictToVertical(EditorCommand*, int, int);

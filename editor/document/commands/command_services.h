@@ -12,8 +12,6 @@
 class CResourceEntry;
 class CScriptAction;
 class CVec3;
-class CZIVView;
-struct ToolMode;
 
 struct CommandServiceSet {
     // --- Modal dialogs and windows (user interface).
@@ -63,14 +61,6 @@ struct CommandServiceSet {
     void (*showBookmarksWindow)() = nullptr;
     void (*wadManagerDialog)() = nullptr;
     void (*redrawBrowser)() = nullptr;
-
-    // --- Tool modes.
-    // The record a mode command installs (33-36, 40, 43, 44, 107), the
-    // shared vertex/edge/face record (37) and the Walk-Thru record (45).
-    ToolMode* (*modeRecord)(int command) = nullptr;
-    // The view's keyboard nudge: 0x201 begins, 0x200 steps in the direction,
-    // anything else ends.
-    void (*keyNudge)(CZIVView* view, unsigned message, int direction) = nullptr;
 
     // --- Project bar.
     CResourceEntry* (*selectedProjectFile)() = nullptr;

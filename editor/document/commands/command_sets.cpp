@@ -3,6 +3,7 @@
 #include "editor/document/commands/catalogue.h"
 #include "editor/document/commands/command_helpers.h"
 #include "editor/document/commands/command_rules.h"
+#include "editor/document/modes/mode_commands.h"
 #include "editor/document/string_ids.h"
 
 namespace {
@@ -54,17 +55,17 @@ EditorCommand FullCommandSet[] = {
     Record(23, kStrFindBlock, &ExecFindObject, Doc),
     Record(28, kStrRestrictXYZ, &ExecRestrictToPlane, Doc),
     Record(29, kStrSelectNone, &ExecSelectNone, Target),
-    Record(33, kStrObjectSelect, &ExecToolMode, Doc),
-    Record(34, kStrObjectMove, &ExecToolMode, &QueryMoveRule, 1),
-    Record(35, kStrObjectRotate, &ExecToolMode, &QueryMoveRule, 2),
-    Record(36, kStrObjectScale, &ExecToolMode, &QueryMoveRule, 3),
-    Record(37, kStrVertexMove, &ExecVertexMode, &QueryVertexRule, 4),
-    Record(38, kStrEdgeMove, &ExecVertexMode, &QueryVertexRule, 5),
-    Record(39, kStrFaceMove, &ExecVertexMode, &QueryVertexRule, 6),
-    Record(40, kStrEyeMove, &ExecToolMode, Doc),
-    Record(43, kStrEyeRotate, &ExecToolMode, Doc),
-    Record(44, kStrZoom, &ExecToolMode, Doc),
-    Record(45, kStrWalkthru, &ExecWalkThru, &QueryWalkThru),
+    Record(33, kStrObjectSelect, &ModeCommandExecute, Doc),
+    Record(34, kStrObjectMove, &ModeCommandExecute, &QueryMoveRule, 1),
+    Record(35, kStrObjectRotate, &ModeCommandExecute, &QueryMoveRule, 2),
+    Record(36, kStrObjectScale, &ModeCommandExecute, &QueryMoveRule, 3),
+    Record(37, kStrVertexMove, &ModeCommandExecute, &QueryVertexRule, 4),
+    Record(38, kStrEdgeMove, &ModeCommandExecute, &QueryVertexRule, 5),
+    Record(39, kStrFaceMove, &ModeCommandExecute, &QueryVertexRule, 6),
+    Record(40, kStrEyeMove, &ModeCommandExecute, Doc),
+    Record(43, kStrEyeRotate, &ModeCommandExecute, Doc),
+    Record(44, kStrZoom, &ModeCommandExecute, Doc),
+    Record(45, kStrWalkthru, &ModeCommandExecute, &WalkThruCommandQuery),
     Record(46, kStrCubeSmall, &ExecAddCube, Doc),
     Record(47, kStrCubeMedium, &ExecAddCube, Doc),
     Record(48, kStrCubeLarge, &ExecAddCube, Doc),
@@ -123,7 +124,7 @@ EditorCommand FullCommandSet[] = {
     Record(104, kStrNewGroup, &ExecNewGroup, Doc),
     Record(105, kStrRestrictXYZ, &ExecRestrictToHorizontal, Doc),
     Record(106, kStrRestrictXYZ, &ExecRestrictToVertical, Doc),
-    Record(107, kStrMoveCamera, &ExecToolMode, Doc),
+    Record(107, kStrMoveCamera, &ModeCommandExecute, Doc),
     Record(108, kStrAddTexture, &ExecAddTexture, &QueryAddTexture),
     Record(109, kStrRemoveTexture, &ExecRemoveTexture, &QueryRemoveTexture),
     Record(110, kStrRenameTexture, &ExecRenameTexture, &QueryRenameTexture),

@@ -6,7 +6,6 @@
 
 #include "editor/document/commands/catalogue.h"
 #include "editor/document/commands/command_rules.h"
-#include "editor/document/commands/command_services.h"
 #include "editor/document/commands/editor_command.h"
 #include "editor/document/frame_hooks.h"
 #include "editor/document/settings/settings_store.h"
@@ -173,17 +172,17 @@ void ExecViewMoveEye(EditorCommand* command, int, int) {
 // each auto-repeat steps, the release ends it.
 void ExecNudge(EditorCommand* command, int press, int count) {
     CZIVView* view = gViews.activeView;
-    if (!theDocument || !view || !CommandServices.keyNudge) return;
+    if (!theDocument || !view) return;
     const int direction = int(command->parameter);
     if (!press) {
-        CommandServices.keyNudge(view, kNudgeEnd, direction);
+        view->KeyNudge(kNudgeEnd, direction);
         return;
     }
     if (count == 0) {
-        CommandServices.keyNudge(view, kNudgeEnd, direction);
-        CommandServices.keyNudge(view, kNudgeBegin, direction);
+        view->KeyNudge(kNudgeEnd, direction);
+        view->KeyNudge(kNudgeBegin, direction);
     }
-    CommandServices.keyNudge(view, kNudgeStep, direction);
+    view->KeyNudge(kNudgeStep, direction);
 }
 
 // --- Renderer properties: 0 the active view's, 1 the first 2-D view's, 2

@@ -4,7 +4,6 @@
 
 #include "editor/document/build/build_tasks.h"
 #include "editor/document/commands/command_services.h"
-#include "editor/document/commands/key_dispatch.h"
 #include "editor/document/settings/settings_store.h"
 #include "editor/document/ziv_doc.h"
 #include "editor/ui/dialogs/build_dlg.h"
@@ -12,7 +11,7 @@
 #include "editor/ui/dialogs/find_object_dlg.h"
 #include "editor/ui/dialogs/run_level_dlg.h"
 #include "editor/ui/dialogs/script_text_dlg.h"
-#include "platform/ui/key_router.h"
+#include "editor/ui/preferences/preferences_dlg.h"
 
 namespace {
 
@@ -49,10 +48,8 @@ void FilePropertiesDialog(CResourceEntry* entry) {
     dialog.DoModal();
 }
 
-// The modifiers held while a key message is filtered, as the key router saw
-// them.
-int IsKeyHeld(int virtualKey) {
-    return plat::IsKeyDown(virtualKey) ? 1 : 0;
+void PreferencesDialog() {
+    ShowPreferences(Owner());
 }
 
 void ScriptTextDialog(const char* actionLabel, const char* definedInLabel, const char* text, long length) {
@@ -66,7 +63,7 @@ void ScriptTextDialog(const char* actionLabel, const char* definedInLabel, const
 }  // namespace
 
 void InstallCommandWiring() {
-    KeyDispatchHooks.isKeyDown = &IsKeyHeld;
+    CommandServices.preferencesDialog = &PreferencesDialog;
     CommandServices.buildDialog = &BuildDialog;
     CommandServices.runLevelDialog = &RunLevelDialog;
     CommandServices.findObjectDialog = &FindObjectDialog;
@@ -75,7 +72,7 @@ void InstallCommandWiring() {
 }
 
 void RemoveCommandWiring() {
-    KeyDispatchHooks.isKeyDown = nullptr;
+    CommandServices.preferencesDialog = nullptr;
     CommandServices.buildDialog = nullptr;
     CommandServices.runLevelDialog = nullptr;
     CommandServices.findObjectDialog = nullptr;

@@ -24,6 +24,7 @@
 #include "editor/ui/controls/shared_image_lists.h"
 #include "editor/ui/dialogs/choice_box_dlg.h"
 #include "editor/ui/dialogs/choose_action_dlg.h"
+#include "editor/ui/preferences/preferences_dlg.h"
 #include "editor/ui/views/renderer_plugins.h"
 #include "editor/ui/views/renderer_startup.h"
 #include "editor/ui/views/view_services.h"
@@ -56,6 +57,8 @@ struct AppCommands {
     static void Tutorial(CZIVApp&, unsigned) { ExecuteCommand(kTutorialCommand); }
     static void UpdateTutorial(CZIVApp&, plat::CmdUI& ui) { UpdateCommandUI(ui, kTutorialCommand); }
     static void Reopen(CZIVApp& app, unsigned) { app.ReopenRecentFile(); }
+    // With a document open the document's handler (command 10) takes it.
+    static void Preferences(CZIVApp&, unsigned) { ShowPreferences(QApplication::activeWindow()); }
 };
 
 // New and Open come first: the framework's own would never run.
@@ -65,6 +68,7 @@ const plat::CommandMapEntry<CZIVApp> kAppCommands[] = {
     {kCmdAppAbout, kCmdAppAbout, &AppCommands::About, nullptr},
     {kCmdDefaultLayout, kCmdDefaultLayout, &AppCommands::DefaultLayout, &AppCommands::UpdateDefaultLayout},
     {kCmdTutorial, kCmdTutorial, &AppCommands::Tutorial, &AppCommands::UpdateTutorial},
+    {kCmdPreferences, kCmdPreferences, &AppCommands::Preferences, nullptr},
     {kCmdReopenRecent, kCmdReopenRecent, &AppCommands::Reopen, nullptr},
     {kCmdFileMru1, kCmdFileMruLast, &AppCommands::Recent, &AppCommands::UpdateRecent},
     {kCmdAppExit, kCmdAppExit, &AppCommands::Exit, nullptr},

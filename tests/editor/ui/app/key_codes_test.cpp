@@ -2,8 +2,6 @@
 // key router saw: Ctrl+Shift+F5 is 0x30074, named "Shift+Ctrl+F5"; the
 // numeric pad gives 0x60 to 0x6F.
 
-#include "editor/ui/app/command_wiring.h"
-
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -12,16 +10,17 @@
 
 #include "editor/document/commands/key_dispatch.h"
 #include "editor/document/commands/key_names.h"
+#include "editor/ui/views/view_services.h"
 #include "platform/ui/key_router.h"
 
 namespace {
 
-class CommandWiringTest : public testing::Test {
+class KeyCodesTest : public testing::Test {
 protected:
     void SetUp() override {
         plat::InstallKeyRouter();
         plat::ClearKeyStates();
-        InstallCommandWiring();
+        InstallViewServices();
         ResetKeyDispatchForTests();
         InstallKeyHook();
         plat::SetPreTranslateHandler(&widget, [](const plat::KeyMessage& m) {
@@ -30,7 +29,7 @@ protected:
         });
     }
     void TearDown() override {
-        RemoveCommandWiring();
+        KeyDispatchHooks = KeyDispatchHookSet();
         ResetKeyDispatchForTests();
         plat::ClearKeyStates();
     }
@@ -43,7 +42,7 @@ protected:
     QWidget widget;
 };
 
-TEST_F(CommandWiringTest, ModifiersComeFromTheKeyRouter) {
+TEST_F(KeyCodesTest, ModifiersComeFromTheKeyRouter) {
     int32_t pressed = 0;
     plat::SetPreTranslateHandler(&widget, [&](const plat::KeyMessage& m) {
         KeyMessageFilter(nullptr, m.message, m.wParam, m.lParam);
@@ -57,7 +56,7 @@ TEST_F(CommandWiringTest, ModifiersComeFromTheKeyRouter) {
     EXPECT_EQ(pressed, 0x74);
 }
 
-TEST_F(CommandWiringTest, TheNumericPadGivesItsOwnCodes) {
+TEST_F(KeyCodesTest, TheNumericPadGivesItsOwnCodes) {
     int32_t pressed = 0;
     plat::SetPreTranslateHandler(&widget, [&](const plat::KeyMessage& m) {
         KeyMessageFilter(nullptr, m.message, m.wParam, m.lParam);
