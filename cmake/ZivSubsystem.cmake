@@ -56,7 +56,10 @@ function(ziv_test_suite name)
   # gtest_discover_tests flattens a list given as the ENVIRONMENT property, so
   # only its first entry would reach the tests.
   set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${CMAKE_COMMAND};-E;env;${env}")
+  # Listing a sanitized suite's tests can take longer than the default five
+  # seconds on a busy machine.
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 120
     PROPERTIES TIMEOUT 300)
 endfunction()

@@ -1,5 +1,6 @@
-// Writes the seed corpora of the fuzz targets with the library's own writers (and, for TGA, which
-// the library only reads, with a few bytes laid out here):
+// Writes the seed corpora of the library's fuzz targets, and the compiler's palettes in pictures,
+// with the library's own writers (and, for TGA, which the library only reads, with a few bytes
+// laid out here):
 //   fuzz_seeds <folder>   writes <folder>/<target>/<seed>
 #include <cstdio>
 #include <filesystem>
@@ -77,7 +78,14 @@ bool Pictures(const fs::path& root) {
     Put16(short_info, 28, 24);
     const Bytes row = {1, 2, 3, 4, 5, 6, 0, 0};
     short_info.insert(short_info.end(), row.begin(), row.end());
-    return ok && WriteFile(bmp / "short_info", short_info);
+    ok = ok && WriteFile(bmp / "short_info", short_info);
+
+    // The compiler takes its palette from 8-bit pictures too.
+    const fs::path colours = root / "palette_files_fuzz";
+    fs::create_directories(colours);
+    return ok &&
+           pictures_SavePCX((colours / "pcx").c_str(), Pixels(4 * 2).data(), 0, palette.data(), 4, 2, 1) &&
+           pictures_SaveBMP((colours / "bmp").c_str(), Pixels(4 * 2).data(), 0, palette.data(), 4, 2, 1);
 }
 
 Bytes TgaHeader(int id_length, int type, int width, int height, int bits) {

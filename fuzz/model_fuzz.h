@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "fuzz/fuzz_input.h"
+#include "level/imports/model_wireframe.h"
 #include "level/math/matrix.h"
 #include "level/objects/mesh_object.h"
-#include "level/imports/model_wireframe.h"
 #include "library/memfile.h"
 
 namespace fuzz {

@@ -4,8 +4,10 @@
 #include "editor/document/commands/editor_command.h"
 #include "editor/document/core_services.h"
 #include "editor/document/icon_shapes.h"
+#include "editor/document/resources/program_associations.h"
 #include "editor/document/resources/resource_files.h"
 #include "editor/document/resources/resource_list.h"
+#include "editor/document/textures/texture_services.h"
 #include "editor/document/ziv_doc.h"
 #include "editor/document/ziv_messages.h"
 #include "level/editing/object_clipboard.h"
@@ -36,6 +38,9 @@ void EditorStartup() {
     InstallResourceFileServices();
     InstallResourceModelCallbacks(&DocumentResources);
     LevelFileServices.GetLevelPalette = &DocumentLevelPalette;
+    // After the settings: the rows they did not assign get their defaults.
+    InitProgramAssociations();
+    InstallTextureServices();
 
     if (gSettings.general.displayEntityShape)
         gLevelState.displayFlags |= kDisplayEntityShapes;

@@ -15,6 +15,8 @@
 #include "editor/document/resources/resource_files.h"
 #include "editor/document/string_ids.h"
 #include "editor/document/string_table.h"
+#include "editor/document/textures/level_palette.h"
+#include "editor/document/textures/texture_services.h"
 #include "editor/document/ziv_doc.h"
 #include "editor/document/ziv_messages.h"
 #include "level/blocks/block_object.h"
@@ -628,6 +630,7 @@ bool CZIVDoc::InitNewLevel() {
     searchpath::ChangeDirectory(searchpath::GetWorkFolder());
     SetLevelPath(GetPathName().c_str());
     SetLevelPalette(kDefaultPalette);
+    ::SetLevelPalette(kDefaultPalette);
     return true;
 }
 
@@ -675,6 +678,8 @@ void CZIVDoc::OnLevelLoaded() {
     CGroupObj* root = gLevelState.root;
     if (root) root->Renumber();
     scripts.ScanProject();
+    LoadDocumentWads();
+    PrepareDocumentTextures();
     resources.ClearResourceNameCaches();
     resources.LocateResources();
     resources.LoadAllResources();

@@ -19,6 +19,8 @@
 #include "editor/document/resources/resource_files.h"
 #include "editor/document/string_ids.h"
 #include "editor/document/string_table.h"
+#include "editor/document/textures/level_palette.h"
+#include "editor/document/textures/texture_set.h"
 #include "editor/document/view_globals.h"
 #include "editor/document/view_table.h"
 #include "editor/document/ziv_messages.h"
@@ -88,6 +90,7 @@ CZIVDoc::CZIVDoc() {
     InstallKeyHook();
     InstallCommands(1, BaseCommandSet, nullptr);
     SetToolMode(nullptr, 1);
+    InitWadList();
 }
 
 CZIVDoc::~CZIVDoc() {
@@ -116,9 +119,10 @@ void CZIVDoc::CloseLevel() {
     ReleaseSelection();
     scripts.Clear();
     levelScript_.clear();
+    DestroyProjectTree();
     resources.ClearResources();
     levelPath.reset();
-    wads.clear();
+    FreeWadList();
     CloseProjectArchives();
     if (treeState) {
         treeState->Destroy();
@@ -166,8 +170,9 @@ void CZIVDoc::OnCloseDocument() {
 
 // Asked before every close, New and Open. With "Unsaved Query" on, a modified
 // level asks to be saved (Cancel, or a save that failed, keeps the level
-// open); off, unsaved changes are dropped. Either way a level that has a name
-// of its own gets its side file written.
+// open); off, unsaved changes are dropped. Then every modified WAD file
+// asks to be saved. Either way a level that has a name of its own gets its
+// side file written.
 bool CZIVDoc::SaveModified() {
     if (gSettings.general.unsavedQuery && IsModified()) {
         const std::string name = title_.empty() ? kUntitledLevelName : title_;
@@ -183,6 +188,7 @@ bool CZIVDoc::SaveModified() {
                 return false;
         }
     }
+    AskSaveModifiedWads();
     // An empty or untitled name would give a side file named ".ziv" or
     // "untitled.ziv" beside whatever folder is current.
     if (levelPath && IsLevelNamed(levelPath->GetFullPath())) WriteEditorFile(levelPath->GetFullPath());
@@ -263,7 +269,7 @@ uint32_t CZIVDoc::GetFogColor(int index) const {
 }
 
 const fname_t* CZIVDoc::GetWadEntry(int index) const {
-    return index >= 0 && index < int(wads.size()) ? &wads[size_t(index)] : nullptr;
+    return index >= 0 && index < int(wads.size()) ? wads[size_t(index)].get() : nullptr;
 }
 
 void CZIVDoc::SetStatusPaneText(int paneId, const char* text) {
@@ -286,22 +292,20 @@ int CZIVDoc::LoadResource(CResourceEntry* entry, int) {
     return resources.LoadResource(entry);
 }
 
-const fname_t* CZIVDoc::FindOrAddWadEntry(const char* name) {
+CWadEntry* CZIVDoc::FindOrAddWadEntry(const char* name) {
     if (!name || !*name) return nullptr;
     std::string full;
     if (name[0] == '/' || name[0] == '\\')
         full = name;
     else
         JoinPath(searchpath::GetWorkFolder(), name, full);
-    for (const fname_t& entry : wads)
-        if (strcasecmp(entry.GetFullPath(), full.c_str()) == 0) return &entry;
-    wads.emplace_back(full.c_str());
-    return &wads.back();
+    return AddWadEntry(full.c_str());
 }
 
 void CZIVDoc::ApplyLevelPalette(const uint8_t* palette) {
     hasLevelPalette_ = palette != nullptr;
     if (palette) std::memcpy(levelPalette_, palette, sizeof levelPalette_);
+    if (palette) ::ApplyLevelPalette(palette);
 }
 
 void CZIVDoc::SetLevelPalette(const char* fileName) {

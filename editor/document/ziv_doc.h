@@ -33,6 +33,11 @@ inline constexpr unsigned kCmdFileSaveAs = 57604;
 // The title of a new level before it has a name.
 inline constexpr const char kUntitledLevelName[] = "untitled.lvx";
 
+class CBrowserTextureSet;
+class CTexture;
+class CTextureSet;
+class CWadEntry;
+
 class CZIVDoc : public CLevelDocument, public plat::CommandTarget, public IResourceHost {
 public:
     // Becomes theDocument; see the construction order in the source.
@@ -94,7 +99,44 @@ public:
 
     // The WAD list: the entry of the file (made absolute against the work
     // folder), added when it is not there yet (compared without case).
-    const fname_t* FindOrAddWadEntry(const char* name);
+    CWadEntry* FindOrAddWadEntry(const char* name);
+
+    // --- The WAD list, the default and bookmark sets (textures/doc_wad_list.cpp).
+    void InitWadList();
+    void FreeWadList();
+    CWadEntry* FindWadEntry(const char* name) const;
+    CWadEntry* FindWadEntryBySet(const CTextureSet* set) const;
+    CBrowserTextureSet* GetWadTextures(int index) const;
+    CBrowserTextureSet* FindWad(const char* name) const;
+    CWadEntry* AddWadEntry(const char* path);
+    CBrowserTextureSet* LoadWadFile(const char* path);
+    void LoadWads();
+    void PrepareWadThumbnails();
+    int AddWad(const char* path, int redraw);
+    // The new archive's full path; empty when none was made.
+    std::string NewWad(const char* path);
+    int SaveWad(CTextureSet* set, const char* path);
+    int SaveWadAs(const char* name, const char* newPath);
+    void AskSaveModifiedWads();
+    void RemoveWad(const char* name);
+    int BuildLevelWad(const char* path, int withPalette, int withDefaultTexture);
+    void NotifyObjects(int code, int redraw);
+    void RefreshTextureBrowser();
+    void AddBookmark(CTexture* texture);
+    void RestoreBookmarks();
+    void ShowTextureBookmarks();
+    void ShowWadManager();
+    void OnAddWad();
+    void OnNewWad();
+    void SaveLevelWad();
+    int OnRemoveWad(const char* name);
+    // The name of the set saved under the new path; empty when none was.
+    std::string OnSaveWad(const char* name);
+    int GetBookmarkCount() const override;
+    const char* GetBookmarkName(int index) const override;
+    // Materials whose texture no archive holds are dropped; the count left
+    // (textures/materials.cpp).
+    int PurgeMaterials();
     // The level palette as read from the level (256 red, green, blue);
     // null while it has none.
     const uint8_t* GetLevelPalette() const { return hasLevelPalette_ ? levelPalette_ : nullptr; }
@@ -127,7 +169,19 @@ public:
     void ReleaseResourceByName(const char* fileName) override;
     int LoadResource(CResourceEntry* entry, int flags) override;
 
+    // --- The project bar's "Resources" page (project_tree.cpp): forwarded
+    // to the page (project_tree.h).
+    // Creates the page the first time and fills its tree anew.
+    void BuildProjectTree(bool redraw) override;
+    // One entry's item follows AddResource and ReleaseResource.
+    void AddResourceTreeItem(CResourceEntry* entry);
+    void RemoveResourceTreeItem(CResourceEntry* entry);
+    // The page's items go before the level's entries do.
+    void DestroyProjectTree();
+
     // --- What the resource list needs of its owner (resource_host.h).
+    void ResourceAdded(CResourceEntry* entry) override;
+    void ResourceRemoved(CResourceEntry* entry) override;
     // A compiled level shown as a map entity: its level source read whole,
     // without entities or editor blocks (level_loading.cpp).
     std::unique_ptr<CLevelObj> LoadLevelGroup(const char* path) override;
@@ -141,8 +195,22 @@ public:
     // the actions found in them.
     CResourceList resources{this};
     CProjectScripts scripts{resources};
-    // The level's WAD files, full paths, in the order the level lists them.
-    std::vector<fname_t> wads;
+    // The level's WAD files in the order the level lists them; each owns
+    // its texture set once loaded.
+    std::vector<std::unique_ptr<CWadEntry>> wads;
+    // The default archive's set (null when it did not load) and the set of
+    // bookmarked textures (while the document exists).
+    std::unique_ptr<CBrowserTextureSet> defaultSet;
+    std::unique_ptr<CBrowserTextureSet> bookmarkSet;
+    // The texture bookmark names the side file gave, until restored.
+    std::vector<std::string> bookmarkNames;
+    // The level palette's file in the work folder (textures/level_palette.cpp).
+    CResourceEntry* paletteResource = nullptr;
+    // The file and the script action last chosen in the project tree, for
+    // the command its context menu sends; null at start, when the entry
+    // goes, and when the level closes.
+    CResourceEntry* selectedResource = nullptr;
+    CScriptAction* selectedAction = nullptr;
 
 private:
     std::string pathName_;

@@ -202,10 +202,10 @@ bool LvcFile::ReadAll() {
     // texture component has pages to read.
     level_->objects.Read(*this);
     version_ = static_cast<float>(header_.magic[3] - '0');
-    if (version_ >= 6.0f) {
-        std::optional<int32_t> sunFlags = level_->objects.SunRecordFlags();
-        lightmapPages_ = sunFlags && (*sunFlags & kSunHasLightmapPages) != 0;
-    }
+    // The object index is checked whatever the version: a stage writes the level back in the
+    // newer version, whose reader would refuse an index that does not fit.
+    std::optional<int32_t> sunFlags = level_->objects.SunRecordFlags();
+    if (version_ >= 6.0f) lightmapPages_ = sunFlags && (*sunFlags & kSunHasLightmapPages) != 0;
 
     for (LevelComponent* component : level_->Components()) component->Read(*this);
     return true;

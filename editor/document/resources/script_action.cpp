@@ -47,7 +47,7 @@ bool CScriptAction::FindFlagName(int index, std::string* name) const {
 }
 
 void CScriptAction::SetSource(const char* file, long offset, long length) {
-    source_.emplace();
+    source_ = Source();  // not emplace(): clang cannot default-construct the nested type there
     source_->file.Set(file);
     source_->offset = offset;
     source_->length = length;

@@ -152,7 +152,9 @@ int CWadFile::Load(file_t* file) {
         return 0;
     const int32_t count = I32(header + 4);
     const int32_t directoryOffset = I32(header + 8);
-    if (directoryOffset < 0 || directoryOffset >= file->GetLen()) return 0;
+    // An archive without entries ends with its header: its empty directory
+    // then starts at the file's end.
+    if (directoryOffset < 0 || directoryOffset > file->GetLen()) return 0;
     if (count == 0) {
         modified = 0;
         return 1;
@@ -276,13 +278,17 @@ int WriteArchive(CWadFile& set, file_t& file, file_t* listing, const char* archi
         if (!TextureTypeInFamily(texture->typeLetter, 'D') || !texture->HasLevel(0)) continue;
         // Levels back to back after the header. A level that should hold
         // pixels but has none gets offset 0, so that a reader computes it
-        // instead of reading the next entry's bytes as its pixels.
+        // instead of reading the next entry's bytes as its pixels. What a
+        // level should hold is what a reader takes it to hold, the sides of
+        // level 0 halved: a level that was never sized (a texture kept with
+        // level 0 only) holds nothing but is still read at that size.
         int32_t offsets[kTexLevels] = {};
         int64_t sizes[kTexLevels] = {};
         int64_t entrySize = kTextureHeaderSize;
         for (int k = 0; k < kTexLevels; ++k) {
-            const int64_t bytes = int64_t(texture->LevelBytes(k));
-            if (!texture->HasLevel(k) && bytes > 0) continue;
+            const int64_t bytes =
+                StoredLevelBytes(texture->Width(), texture->Height(), texture->bitsPerPixel, k);
+            if (bytes > 0 && (!texture->HasLevel(k) || int64_t(texture->LevelBytes(k)) != bytes)) continue;
             offsets[k] = int32_t(entrySize);
             sizes[k] = bytes;
             entrySize += bytes;

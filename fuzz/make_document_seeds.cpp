@@ -1,0 +1,146 @@
+// Writes the seed corpora of the editor's, the launcher's and the profile's fuzz targets with the
+// programs' own writers:
+//   fuzz_document_seeds <folder>   writes <folder>/<target>/<seed>
+// Each file is written once as the program starts out (defaults) and once with values changed
+// the way a user changes them.
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "editor/document/commands/shortcut_files.h"
+#include "editor/document/commands/shortcut_table.h"
+#include "editor/document/settings/settings_store.h"
+#include "editor/document/textures/wad_file.h"
+#include "launcher/address_file.h"
+#include "launcher/preset_file.h"
+#include "platform/os/profile_file.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<uint8_t> Palette() {
+    std::vector<uint8_t> palette(768);
+    for (int i = 0; i < 256; ++i) {
+        palette[3 * i] = static_cast<uint8_t>(i);
+        palette[3 * i + 1] = static_cast<uint8_t>(255 - i);
+        palette[3 * i + 2] = static_cast<uint8_t>(i / 2);
+    }
+    return palette;
+}
+
+// A mip texture of the depth with a pattern in level 0 and its levels built from it.
+void AddTexture(CWadFile& set, const char* name, int width, int height, int bits, const uint8_t* palette) {
+    CTexImage8 image;
+    if (!image.CreateWithMips(width, height, bits)) return;
+    image.SetName(name);
+    for (size_t i = 0; i < image.LevelBytes(0); ++i)
+        image.levels[0].pixels[i] = static_cast<uint8_t>(i * 13 + 1);
+    for (int k = 1; k < kTexLevels; ++k) image.BuildMips(k, palette);
+    set.AddTexture(&image, TextureTypeLetter(bits, 1), -1);
+}
+
+bool Wads(const fs::path& root) {
+    const fs::path dir = root / "wad_file_fuzz";
+    fs::create_directories(dir);
+    const std::vector<uint8_t> palette = Palette();
+    CWadFile set;
+    set.SetPalette(palette.data());
+    AddTexture(set, "BRICK", 16, 8, 8, palette.data());
+    AddTexture(set, "+0lava", 8, 8, 8, palette.data());
+    AddTexture(set, "+1lava", 8, 8, 8, palette.data());
+    AddTexture(set, "*water", 8, 8, 8, palette.data());
+    AddTexture(set, "sky1", 16, 16, 8, palette.data());
+    AddTexture(set, "METAL16", 8, 4, 16, palette.data());
+    CWadFile empty;
+    return set.Save((dir / "textures").c_str(), 0) && empty.Save((dir / "empty").c_str(), 0);
+}
+
+bool Settings(const fs::path& root) {
+    const fs::path dir = root / "settings_store_fuzz";
+    fs::create_directories(dir);
+    ResetSettingsForTests();
+    std::snprintf(theSettings.fileName, sizeof theSettings.fileName, "%s", (dir / "defaults").c_str());
+    theSettings.Save();
+
+    // Keys, colours, a renderer's configuration, the user's programs, folders and names.
+    SetShortcutKey(0x10041, 4, gShortcutTable.data(), gShortcutCount);
+    SetShortcutKey(0x20046, 130, gShortcutTable.data(), gShortcutCount);
+    gSettings.colors.rows[0].rgb = 0x00336699;
+    const uint8_t blob[] = {1, 2, 3, 4, 5, 6, 7};
+    theSettings.blobs.Set("BYXBase", blob, sizeof blob);
+    std::snprintf(theSettings.render.renderer3DName, sizeof theSettings.render.renderer3DName, "%s",
+                  "BYXSoft.DLL");
+    std::snprintf(theSettings.folders.workFolder, sizeof theSettings.folders.workFolder, "%s", "/home/level");
+    std::snprintf(theSettings.build.buildOptions, sizeof theSettings.build.buildOptions, "%s", "-verbose");
+    gSettings.viewState.slotCount = 2;
+    FileTypeRow row;
+    std::snprintf(row.pattern, sizeof row.pattern, "%s", "*.wav");
+    row.mode = kOpenUserProgram;
+    row.program = 0;
+    ProgramCommand program;
+    std::snprintf(program.program, sizeof program.program, "%s", "/usr/bin/player");
+    std::snprintf(program.command, sizeof program.command, "%s", "player \"%1\"");
+    SetProgramAssociations(&row, 1, &program, 1);
+    std::snprintf(theSettings.fileName, sizeof theSettings.fileName, "%s", (dir / "changed").c_str());
+    theSettings.Save();
+    const bool ok = fs::exists(dir / "defaults") && fs::exists(dir / "changed");
+    ResetSettingsForTests();
+    return ok;
+}
+
+bool Shortcuts(const fs::path& root) {
+    const fs::path dir = root / "shortcut_file_fuzz";
+    fs::create_directories(dir);
+    InitDefaultShortcuts();
+    bool ok = ExportShortcutsTo((dir / "defaults").c_str());
+    SetShortcutKey(0x10041, 4, gShortcutTable.data(), gShortcutCount);
+    SetShortcutKey(0, 11, gShortcutTable.data(), gShortcutCount);
+    SetShortcutKey(0x4002E, 16, gShortcutTable.data(), gShortcutCount);
+    ok = ok && ExportShortcutsTo((dir / "changed").c_str());
+    InitDefaultShortcuts();
+    return ok;
+}
+
+bool Profiles(const fs::path& root) {
+    const fs::path dir = root / "profile_file_fuzz";
+    fs::create_directories(dir);
+    plat::ProfileFile profile((dir / "profile").string());
+    const uint8_t placement[] = {0x2C, 0, 0, 0, 1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF};
+    return profile.WriteString("Recent File List", "File1", "/levels/castle.lvx") &&
+           profile.WriteString("Recent File List", "File2", " spaced name.lvx") &&
+           profile.WriteInt("Settings", "PreviewPages", -4) &&
+           profile.WriteBinary("Settings", "Placement", placement, sizeof placement) &&
+           profile.WriteString("Bars", "Bar0", "\"quoted\"") && profile.Save();
+}
+
+bool Launcher(const fs::path& root) {
+    const fs::path preset = root / "preset_file_fuzz", address = root / "address_file_fuzz";
+    fs::create_directories(preset);
+    fs::create_directories(address);
+    Addresses addresses;
+    addresses.parts = {192, 168, 0, 7};
+    addresses.searchServer = true;
+    addresses.serverName = QStringLiteral("Server");
+    addresses.clientName = QString::fromUtf8("Spieler \xc3\x9c, 2");
+    return SavePreset(preset / "defaults", Preset{}) &&
+           SavePreset(preset / "changed", Preset{3, 1, 2, 1, 1}) &&
+           SaveAddresses(address / "defaults", Addresses{}) && SaveAddresses(address / "changed", addresses);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: fuzz_document_seeds <corpus folder>\n");
+        return 2;
+    }
+    const fs::path root = argv[1];
+    if (!Wads(root) || !Settings(root) || !Shortcuts(root) || !Profiles(root) || !Launcher(root)) {
+        std::fprintf(stderr, "fuzz_document_seeds: could not write the seeds under %s\n", argv[1]);
+        return 1;
+    }
+    return 0;
+}
