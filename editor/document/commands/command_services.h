@@ -10,7 +10,6 @@
 #include <string>
 
 class CResourceEntry;
-class CScriptAction;
 class CVec3;
 
 struct CommandServiceSet {
@@ -42,30 +41,6 @@ struct CommandServiceSet {
     // The Insert popup of the context menus at the mouse.
     void (*showInsertPopup)() = nullptr;
 
-    // --- Texture browser and bookmarks.
-    // What the browser shows: 0 nothing, 1 the default set, 2 the bookmark
-    // set, 3 another set.
-    int (*browserSetKind)() = nullptr;
-    int (*browserSetHasTextures)() = nullptr;
-    int (*hasBrowserTexture)() = nullptr;
-    int (*hasCurrentTexture)() = nullptr;
-    // Apply the browser texture (else the current one) to the selection.
-    void (*applyTexture)() = nullptr;
-    void (*addTextures)() = nullptr;
-    void (*removeTexture)() = nullptr;
-    void (*renameTexture)() = nullptr;
-    void (*extractTexture)() = nullptr;
-    void (*textureSettingDialog)() = nullptr;
-    void (*addToBookmarks)() = nullptr;
-    void (*saveWad)() = nullptr;
-    void (*showBookmarksWindow)() = nullptr;
-    void (*wadManagerDialog)() = nullptr;
-    void (*redrawBrowser)() = nullptr;
-
-    // --- Project bar.
-    CResourceEntry* (*selectedProjectFile)() = nullptr;
-    CScriptAction* (*selectedAction)() = nullptr;
-    void (*openWithAssociatedProgram)(CResourceEntry* entry) = nullptr;
     // Saved views page: 0 add, 1 restore, 2 delete, 3 save.
     void (*viewListOperation)(int operation) = nullptr;
 };

@@ -9,7 +9,10 @@
 #include "editor/document/commands/editor_command.h"
 #include "editor/document/modes/tool_mode.h"
 #include "editor/document/object_mode_menu.h"
+#include "editor/document/resources/program_associations.h"
 #include "editor/document/textures/browser_options.h"
+#include "editor/document/textures/texture_menu.h"
+#include "editor/document/ziv_doc.h"
 #include "level/editing/selection.h"
 #include "level/objects/level_object.h"
 #include "level/services/editor_services.h"
@@ -187,10 +190,6 @@ void Route(const MenuRoute& route, plat::CmdUI* ui) {
     if (route.parameterRule == P::kReset) CommandTable[size_t(route.command)]->parameter = 0;
 }
 
-void RedrawBrowserIf(bool changed) {
-    if (changed && CommandServices.redrawBrowser) CommandServices.redrawBrowser();
-}
-
 bool IsEntityEntry(unsigned id) {
     for (unsigned entry : kEntityEntryIds)
         if (entry == id) return true;
@@ -232,17 +231,14 @@ bool ExecuteDirect(unsigned id) {
     }
     switch (id) {
         case kCmdPrjFileOpen:
-            if (CResourceEntry* entry =
-                    CommandServices.selectedProjectFile ? CommandServices.selectedProjectFile() : nullptr)
-                if (CommandServices.openWithAssociatedProgram)
-                    CommandServices.openWithAssociatedProgram(entry);
+            if (CZIVDoc* doc = ZivDocument(); doc && doc->selectedResource)
+                OpenWithAssociatedProgram(doc->selectedResource);
             return true;
         case kCmdPrjFileProperties:
-            if (CommandServices.selectedProjectFile)
-                ShowFileProperties(CommandServices.selectedProjectFile());
+            if (CZIVDoc* doc = ZivDocument()) ShowFileProperties(doc->selectedResource);
             return true;
         case kCmdPrjActionSource:
-            if (CommandServices.selectedAction) ShowActionSource(CommandServices.selectedAction());
+            if (CZIVDoc* doc = ZivDocument()) ShowActionSource(doc->selectedAction);
             return true;
         case kCmdPrjActionProperties:
             return true;
@@ -254,19 +250,11 @@ bool ExecuteDirect(unsigned id) {
             ShowModeStatus();
             return true;
         case kCmdPreview64:
-            RedrawBrowserIf(SetBrowserPreviewSize(64));
-            return true;
         case kCmdPreview32:
-            RedrawBrowserIf(SetBrowserPreviewSize(32));
-            return true;
         case kCmdPreviewActual:
-            RedrawBrowserIf(SetBrowserActualSize());
-            return true;
         case kCmdTextureName:
-            RedrawBrowserIf(ToggleBrowserTextureName());
-            return true;
         case kCmdTextureNameOnly:
-            RedrawBrowserIf(ToggleBrowserTextureNameOnly());
+            RunTextureCommand(id);
             return true;
         default:
             return false;

@@ -1,10 +1,11 @@
 // The Texture commands and the texture browser's menu: their enable rules
-// over what the browser shows, and the browser's operations.
+// over what the browser shows; the operations are the texture menu's
+// (editor/document/textures/texture_menu.h).
 
 #include "editor/document/commands/catalogue.h"
 #include "editor/document/commands/command_rules.h"
-#include "editor/document/commands/command_services.h"
 #include "editor/document/commands/editor_command.h"
+#include "editor/document/textures/texture_menu.h"
 #include "editor/document/ziv_doc.h"
 #include "level/editing/selection.h"
 #include "level/objects/group_object.h"
@@ -13,34 +14,30 @@
 
 namespace {
 
-// What the browser shows (CommandServices.browserSetKind).
+// What the browser shows (ClickedSetKind).
 enum BrowserSet { kNoSet = 0, kDefaultSet = 1, kBookmarkSet = 2, kOtherSet = 3 };
 
-int Ask(int (*question)()) {
-    return question ? question() : 0;
-}
-
 int SetKind() {
-    return Ask(CommandServices.browserSetKind);
+    return ClickedSetKind();
 }
 
 bool HasBrowserTexture() {
-    return Ask(CommandServices.hasBrowserTexture) != 0;
+    return HasHoverTexture() != 0;
 }
 
-bool HasCurrentTexture() {
-    return Ask(CommandServices.hasCurrentTexture) != 0;
+bool HasCurrent() {
+    return ::HasCurrentTexture() != 0;
 }
 
 bool SetHasTextures() {
-    return Ask(CommandServices.browserSetHasTextures) != 0;
+    return ClickedSetHasTextures() != 0;
 }
 
 // A set other than the default set; the bookmark set only with a current
 // texture to add.
 bool CanAddTexture() {
     const int kind = SetKind();
-    if (kind == kBookmarkSet) return HasCurrentTexture();
+    if (kind == kBookmarkSet) return HasCurrent();
     return kind == kOtherSet;
 }
 
@@ -53,13 +50,13 @@ bool HasTexturedSet() {
 }
 
 void Run(void (*operation)()) {
-    if (theDocument && operation) operation();
+    if (theDocument) operation();
 }
 
 }  // namespace
 
 void ExecApplyTexture(EditorCommand*, int, int) {
-    Run(CommandServices.applyTexture);
+    Run(&ApplyTextureCommand);
 }
 
 int QueryApplyTexture(EditorCommand* command) {
@@ -85,15 +82,15 @@ int QueryLockTexture(EditorCommand* command) {
 }
 
 void ExecTextureBookmarks(EditorCommand*, int, int) {
-    Run(CommandServices.showBookmarksWindow);
+    if (CZIVDoc* doc = CommandDocument()) doc->ShowTextureBookmarks();
 }
 
 void ExecTextureManager(EditorCommand*, int, int) {
-    Run(CommandServices.wadManagerDialog);
+    if (CZIVDoc* doc = CommandDocument()) doc->ShowWadManager();
 }
 
 void ExecAddTexture(EditorCommand*, int, int) {
-    Run(CommandServices.addTextures);
+    Run(&AddTexturesCommand);
 }
 
 int QueryAddTexture(EditorCommand* command) {
@@ -101,7 +98,7 @@ int QueryAddTexture(EditorCommand* command) {
 }
 
 void ExecRemoveTexture(EditorCommand*, int, int) {
-    Run(CommandServices.removeTexture);
+    Run(&RemoveTextureCommand);
 }
 
 int QueryRemoveTexture(EditorCommand* command) {
@@ -109,7 +106,7 @@ int QueryRemoveTexture(EditorCommand* command) {
 }
 
 void ExecRenameTexture(EditorCommand*, int, int) {
-    Run(CommandServices.renameTexture);
+    Run(&RenameTextureCommand);
 }
 
 int QueryRenameTexture(EditorCommand* command) {
@@ -117,7 +114,7 @@ int QueryRenameTexture(EditorCommand* command) {
 }
 
 void ExecExtractTexture(EditorCommand*, int, int) {
-    Run(CommandServices.extractTexture);
+    Run(&ExtractTextureCommand);
 }
 
 int QueryExtractTexture(EditorCommand* command) {
@@ -125,7 +122,7 @@ int QueryExtractTexture(EditorCommand* command) {
 }
 
 void ExecTextureSetting(EditorCommand*, int, int) {
-    Run(CommandServices.textureSettingDialog);
+    Run(&TextureSettingsCommand);
 }
 
 int QueryBrowserTexture(EditorCommand* command) {
@@ -133,7 +130,7 @@ int QueryBrowserTexture(EditorCommand* command) {
 }
 
 void ExecAddToBookmarks(EditorCommand*, int, int) {
-    Run(CommandServices.addToBookmarks);
+    Run(&AddToBookmarksCommand);
 }
 
 int QueryAddToBookmarks(EditorCommand* command) {
@@ -141,7 +138,7 @@ int QueryAddToBookmarks(EditorCommand* command) {
 }
 
 void ExecSaveWad(EditorCommand*, int, int) {
-    Run(CommandServices.saveWad);
+    Run(&SaveWadCommand);
 }
 
 int QueryBrowserSet(EditorCommand* command) {

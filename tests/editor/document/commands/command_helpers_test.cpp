@@ -121,24 +121,20 @@ TEST_F(CommandHelpersTest, ActionSourceShowsTheDefiningLines) {
     EXPECT_EQ(gShown.count, 1);
 }
 
-CScriptAction* gSelectedAction = nullptr;
-int gFileViews = 0;
-
 TEST_F(CommandHelpersTest, TheProjectTreesItemsReachTheirViews) {
-    gFileViews = 0;
-    CommandServices.filePropertiesDialog = [](CResourceEntry*) { ++gFileViews; };
-    CommandServices.selectedProjectFile = [] { return static_cast<CResourceEntry*>(nullptr); };
-    EXPECT_TRUE(DocumentMenuCommand(32905, nullptr));
-    EXPECT_EQ(gFileViews, 0) << "nothing selected";
     CommandServices.scriptTextDialog = [](const char*, const char*, const char*, long) { ++gShown.count; };
+    CZIVDoc doc;
+    EXPECT_TRUE(DocumentMenuCommand(32905, nullptr));
+    EXPECT_TRUE(DocumentMenuCommand(32906, nullptr));
+    EXPECT_EQ(gShown.count, 0) << "nothing selected";
     WriteText(dir.file("root/a.skr"), "ACTION a {}\n");
     CScriptAction action("a");
     action.SetSource(dir.file("root/a.skr").c_str(), 0, 11);
-    gSelectedAction = &action;
-    CommandServices.selectedAction = [] { return gSelectedAction; };
+    doc.selectedAction = &action;
     EXPECT_TRUE(DocumentMenuCommand(32906, nullptr));
     EXPECT_TRUE(DocumentMenuCommand(32907, nullptr)) << "Properties does nothing";
     EXPECT_EQ(gShown.count, 1);
+    doc.selectedAction = nullptr;
 }
 
 TEST_F(CommandHelpersTest, SetLevelPathTwiceLeavesOneEntry) {

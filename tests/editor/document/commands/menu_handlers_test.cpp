@@ -186,22 +186,16 @@ TEST_F(MenuHandlersTest, ObjectModeItems) {
     EXPECT_EQ(ModeStatusText().find("Object Mode"), std::string::npos);
 }
 
-int gBrowserRedraws = 0;
-
 TEST_F(MenuHandlersTest, BrowserDisplayItems) {
-    gBrowserRedraws = 0;
-    CommandServices.redrawBrowser = [] { ++gBrowserRedraws; };
     gBrowserOptions.displayWidth = 64;
     gBrowserOptions.previewSize = 32;
     gBrowserOptions.showTextureName = 1;
     gBrowserOptions.textureNameOnly = 1;
     DocumentMenuCommand(32997, nullptr);  // 32x32 while it is 32: nothing
-    EXPECT_EQ(gBrowserRedraws, 0);
     EXPECT_EQ(gBrowserOptions.textureNameOnly, 1);
     DocumentMenuCommand(32995, nullptr);  // 64x64
     EXPECT_EQ(gBrowserOptions.previewSize, 64);
     EXPECT_EQ(gBrowserOptions.textureNameOnly, 0);
-    EXPECT_EQ(gBrowserRedraws, 1);
     DocumentMenuCommand(32996, nullptr);  // 1:1
     EXPECT_EQ(gBrowserOptions.previewSize, 0);
     DocumentMenuCommand(32999, nullptr);  // names only: names on too
@@ -209,7 +203,6 @@ TEST_F(MenuHandlersTest, BrowserDisplayItems) {
     DocumentMenuCommand(32998, nullptr);  // names off: names only off too
     EXPECT_EQ(gBrowserOptions.showTextureName, 0);
     EXPECT_EQ(gBrowserOptions.textureNameOnly, 0);
-    EXPECT_EQ(gBrowserRedraws, 4);
     plat::CmdUI actual(32996), name(32998);
     DocumentMenuCommand(32996, &actual);
     DocumentMenuCommand(32998, &name);
