@@ -28,6 +28,10 @@ int FrameOpenViewFrame(int kind) {
     return FrameHooks.openViewFrame ? FrameHooks.openViewFrame(kind) : 0;
 }
 
+void FrameCloseViewFrames() {
+    if (FrameHooks.closeViewFrames) FrameHooks.closeViewFrames();
+}
+
 void InstallFrameServices() {
     EditServices.CycleToolbarButton = &FrameCycleToolbarButton;
 }

@@ -28,6 +28,8 @@ struct FrameHookSet {
     // Opens a new child frame with a view of the kind (1 top, 2 side, 4 front,
     // 8 3-D); non-zero when one was opened.
     int (*openViewFrame)(int kind) = nullptr;
+    // Closes every child frame with its view (a document closing).
+    void (*closeViewFrames)() = nullptr;
 };
 
 extern FrameHookSet FrameHooks;
@@ -40,6 +42,7 @@ int FramePostMessage(unsigned message, uintptr_t wParam, intptr_t lParam);
 void FrameRunDefaultLayout();
 // 0 without a frame.
 int FrameOpenViewFrame(int kind);
+void FrameCloseViewFrames();
 
 // Gives the level model the frame's cycling tool-bar button
 // (EditServices.CycleToolbarButton).

@@ -12,6 +12,7 @@
 #include "editor/document/commands/command_sets.h"
 #include "editor/document/commands/editor_command.h"
 #include "editor/document/map_properties.h"
+#include "editor/document/project_pages.h"
 #include "editor/document/resources/resource_files.h"
 #include "editor/document/string_ids.h"
 #include "editor/document/string_table.h"
@@ -683,6 +684,7 @@ void CZIVDoc::OnLevelLoaded() {
     resources.ClearResourceNameCaches();
     resources.LocateResources();
     resources.LoadAllResources();
+    CreateProjectPages();
     if (root) {
         root->Refresh(-1);
         ApplyObjectColors(nullptr);
@@ -691,6 +693,7 @@ void CZIVDoc::OnLevelLoaded() {
         if (root->GetChildCount() == 1 && IsObjFamily(root->GetChild(0)->type, OBJ_GROUP))
             scope = root->GetChild(0);
         SetScope(scope, 0, 0);
+        if (CGroupObj* current = gLevelState.currentGroup) ExpandObjectTreeItem(current);
     }
     InstallCommands(1, BaseCommandSet, nullptr);
     InstallCommands(0, FullCommandSet, nullptr);

@@ -117,6 +117,7 @@ void CZIVDoc::CloseLevel() {
     theDocument = this;
     FreeUndo();
     ReleaseSelection();
+    DestroyProjectPages();
     scripts.Clear();
     levelScript_.clear();
     DestroyProjectTree();
@@ -165,6 +166,8 @@ bool CZIVDoc::OnSaveDocument(const char* path) {
 
 void CZIVDoc::OnCloseDocument() {
     CloseLevel();
+    // The views go with their frames while the document still exists.
+    FrameCloseViewFrames();
     delete this;
 }
 

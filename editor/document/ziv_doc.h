@@ -163,6 +163,23 @@ public:
     int GetWadCount() const override { return int(wads.size()); }
     const fname_t* GetWadEntry(int index) const override;
     void SetStatusPaneText(int paneId, const char* text) override;
+    // The Objects tree (project_pages.cpp): forwarded to the project bar's
+    // pages.
+    int IsObjectsTreeShown() const override;
+    void AddObjectTreeItems(CLevelObj* object, CLevelObj* parent) override;
+    void RemoveObjectTreeItems(CLevelObj* object, CLevelObj* parent) override;
+    void UpdateObjectTreeMarks(CLevelObj* object) override;
+    void SelectTreeItem(TreeItemRecord* item, int select) override;
+    void SetTreeItemBold(TreeItemRecord* item, int bold, int makeVisible) override;
+    void SetTreeItemImage(TreeItemRecord* item, int image) override;
+    void RestoreTreeItemImage(TreeItemRecord* item) override;
+    void SetTreeItemText(TreeItemRecord* item, const char* text) override;
+    // The project bar's pages of the level: made at the end of a load,
+    // taken down when the level closes.
+    void CreateProjectPages();
+    void DestroyProjectPages();
+    // The Objects page: created the first time, else filled anew.
+    void CreateObjectTree(int redraw);
     // The resource list's.
     CResourceEntry* AddResource(const char* fileName) override;
     void ReleaseResource(CResourceEntry* entry) override;

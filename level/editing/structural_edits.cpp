@@ -338,10 +338,29 @@ int CLevelDocument::Ungroup(CLevelObj* object) {
 
 int CLevelDocument::MoveIntoGroup(CLevelObj* object, CLevelObj* group, int redraw) {
     if (!object || !group) return 0;
-    if (ParentGroup(object) == group) return 1;
+    CGroupObj* oldParent = ParentGroup(object);
+    if (oldParent == group) return 1;
     if (gLevelState.currentObject) ClearSelection();
+    int index = -1;
+    if (oldParent)
+        for (size_t i = 0; i < oldParent->children.size(); ++i)
+            if (oldParent->children[i] == object) index = int(i);
+    // One undo step, applied newest first: out of the new group, back into
+    // the old one at its old place, its old local position. (Clearing the
+    // whole history for a drag in the Objects tree threw away the user's
+    // earlier steps.)
+    const int recorded = oldParent ? RecordUndo(object, nullptr, 1, kEditMove) : 0;
     const int result = MoveToGroup(object, group);
-    ClearUndo();
+    if (!result) {
+        if (recorded) DiscardUndoStep();
+        return 0;
+    }
+    if (recorded) {
+        NoteRemovedChild(object, oldParent, index);
+        if (RecordUndo(object, oldParent, 0, kEditObjectReinserted) &&
+            RecordUndo(object, nullptr, 0, kEditObjectDetached))
+            CommitUndoStep();
+    }
     SetModifiedFlag(1);
     if (redraw) RedrawAllViews();
     return result;

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "compiler/core/common/c_locale.h"
+#include "compiler/core/common/deferred_log.h"
 #include "compiler/core/common/log.h"
 
 namespace {
@@ -26,10 +27,13 @@ void CriticalError(const char* format, ...) {
     if (produced > kMaxCriticalMessage) produced = kMaxCriticalMessage;
     std::string message(buffer, static_cast<size_t>(produced));
 
-    std::shared_ptr<LogSink> sink = GetLogSink();
-    if (sink) sink->StopProgressTimer();
+    DeferredLog::InOrder([] {
+        if (std::shared_ptr<LogSink> sink = GetLogSink()) sink->StopProgressTimer();
+    });
     LogText(message, LogChannel::kError);
-    if (sink) sink->Beep();
+    DeferredLog::InOrder([] {
+        if (std::shared_ptr<LogSink> sink = GetLogSink()) sink->Beep();
+    });
 
     throw CriticalErrorException(std::move(message));
 }

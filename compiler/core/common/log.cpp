@@ -2,8 +2,10 @@
 
 #include <cstdio>
 #include <mutex>
+#include <string>
 
 #include "compiler/core/common/c_locale.h"
+#include "compiler/core/common/deferred_log.h"
 
 namespace {
 
@@ -23,7 +25,7 @@ constexpr int kMaxMessage = 512;
 
 int Emit(LogChannel channel, const char* format, va_list args) {
     std::shared_ptr<LogSink> sink = GetLogSink();
-    if (!sink) return -1;
+    if (!sink && !DeferredLog::Active()) return -1;
     char buffer[kMaxMessage + 1];
     int produced;
     {
@@ -32,6 +34,11 @@ int Emit(LogChannel channel, const char* format, va_list args) {
     }
     if (produced < 0) produced = 0;
     if (produced > kMaxMessage) produced = kMaxMessage;
+    if (DeferredLog::Active()) {
+        // Held back: the text is given to the sink installed when it is replayed.
+        LogText(std::string_view(buffer, static_cast<size_t>(produced)), channel);
+        return 1;
+    }
     sink->Write(std::string_view(buffer, static_cast<size_t>(produced)), channel);
     return 1;
 }
@@ -73,6 +80,10 @@ int LogErrorPrintf(const char* format, ...) {
 }
 
 int LogText(std::string_view text, LogChannel channel) {
+    if (DeferredLog::Active()) {
+        DeferredLog::InOrder([kept = std::string(text), channel] { LogText(kept, channel); });
+        return 1;
+    }
     std::shared_ptr<LogSink> sink = GetLogSink();
     if (!sink) return -1;
     sink->Write(text, channel);

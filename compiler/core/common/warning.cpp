@@ -1,12 +1,16 @@
 #include "compiler/core/common/warning.h"
 
+#include <algorithm>
 #include <cstdarg>
+#include <cstdio>
 #include <cstring>
 #include <mutex>
 #include <set>
 #include <string>
 #include <utility>
 
+#include "compiler/core/common/c_locale.h"
+#include "compiler/core/common/deferred_log.h"
 #include "compiler/core/common/log.h"
 #include "compiler/core/run/options.h"
 
@@ -25,6 +29,19 @@ std::set<std::pair<std::string, int>>& Flags() {
 }
 
 bool EmitWarning(const WarningKind& kind, const char* format, va_list args) {
+    if (DeferredLog::Active()) {
+        // Counted, flagged and printed when replayed, in the order of the
+        // pieces of work; the text is formatted now.
+        char buffer[513];
+        va_list copy;
+        va_copy(copy, args);
+        CLocaleScope c_locale;
+        const int produced = std::vsnprintf(buffer, sizeof buffer, format, copy);
+        va_end(copy);
+        std::string text(buffer, static_cast<size_t>(std::clamp(produced, 0, 512)));
+        DeferredLog::InOrder([kind, text] { Warning(kind, "%s", text.c_str()); });
+        return false;
+    }
     bool counted = kind.counting == WarningCounting::kCounted ||
                    (kind.counting == WarningCounting::kByCode && !IsUncountedWarningCode(kind.code));
     if (counted) ++WarningCount;

@@ -4,18 +4,21 @@
 #include <cmath>
 #include <cstring>
 #include <deque>
+#include <memory>
 #include <string>
 
 #include "compiler/core/common/critical_error.h"
+#include "compiler/core/common/deferred_log.h"
+#include "compiler/core/common/vec_helpers.h"
+#include "compiler/core/common/warning.h"
 #include "compiler/core/geometry/polygons/face_center.h"
 #include "compiler/core/lighting/face_polygon.h"
+#include "compiler/core/lighting/light_grid.h"
+#include "compiler/core/lighting/phong.h"
+#include "compiler/core/lighting/trace_tree.h"
 #include "compiler/core/lvc/level_image.h"
 #include "compiler/core/lvc/little_endian.h"
 #include "compiler/core/run/options.h"
-#include "compiler/core/lighting/phong.h"
-#include "compiler/core/lighting/trace_tree.h"
-#include "compiler/core/common/vec_helpers.h"
-#include "compiler/core/common/warning.h"
 
 namespace {
 
@@ -81,6 +84,11 @@ uint8_t LightmapScaleCode(int spacing) {
 LightFace& LightFaceFor(int32_t texinfoFlags) {
     if (texinfoFlags & kTexinfoSmooth) return gSmoothFace;
     return gFlatFace;
+}
+
+std::unique_ptr<LightFace> NewLightFace(int32_t texinfoFlags) {
+    if (texinfoFlags & kTexinfoSmooth) return std::make_unique<SmoothLightFace>();
+    return std::make_unique<FlatLightFace>();
 }
 
 void LightFace::Clear() {
@@ -153,11 +161,16 @@ void LightFace::CalcFaceVectors() {
     for (int axis = 0; axis < 3; ++axis) texOrigin[axis] -= texNormal[axis] * d;
 }
 
-void LightFace::CalcFaceExtents(int spacing) {
-    const Texinfo& texinfo = TexinfoOf(*surface);
-    float mins[2] = {9999999.0f, 9999999.0f};
-    float maxs[2] = {-9999999.0f, -9999999.0f};
-    for (const auto& corner : SurfaceCorners(face)) {
+LightFace::Extents LightFace::ExtentsOf(int32_t surfaceIndex, const SurfaceRecord& record, int spacing) {
+    const Texinfo& texinfo = TexinfoOf(record);
+    Extents extents;
+    float* mins = extents.exactMin;
+    float* maxs = extents.exactMax;
+    for (int i = 0; i < 2; ++i) {
+        mins[i] = 9999999.0f;
+        maxs[i] = -9999999.0f;
+    }
+    for (const auto& corner : SurfaceCorners(surfaceIndex)) {
         for (int i = 0; i < 2; ++i) {
             const float* axis = texinfo.vecs[i];
             const float value = corner[0] * axis[0] + corner[1] * axis[1] + corner[2] * axis[2] + axis[3];
@@ -168,27 +181,62 @@ void LightFace::CalcFaceExtents(int spacing) {
     const int32_t axisLimit = spacing == kCoarseSpacing ? kCoarseAxisLimit : kFineAxisLimit;
     const float step = static_cast<float>(spacing);
     for (int i = 0; i < 2; ++i) {
-        exactMin[i] = mins[i];
-        exactMax[i] = maxs[i];
         const float low = std::floor(mins[i] / step);
         const float high = std::ceil(maxs[i] / step);
-        texMin[i] = TruncateToInt32(low);
-        size[i] = TruncateToInt32(1.0f + high - low);
+        extents.texMin[i] = TruncateToInt32(low);
+        extents.size[i] = TruncateToInt32(1.0f + high - low);
         // A size below 1 (no corners, or extents that do not fit) is as
         // unusable as one too large.
-        if (size[i] >= 1 && size[i] <= axisLimit) continue;
-        if (!gLighting.sizeWarned) {
-            gLighting.sizeWarned = true;
-            Warning("W149", " \nWARNING W149: \"%s\" - invalid surface size\n",
-                    TextureName(TexinfoOf(*surface).texture).c_str());
+        extents.fits[i] = extents.size[i] >= 1 && extents.size[i] <= axisLimit;
+    }
+    return extents;
+}
+
+void LightFace::CalcFaceExtents(int spacing) {
+    const Extents extents = ExtentsOf(face, *surface, spacing);
+    for (int i = 0; i < 2; ++i) {
+        exactMin[i] = extents.exactMin[i];
+        exactMax[i] = extents.exactMax[i];
+        texMin[i] = extents.texMin[i];
+        size[i] = extents.size[i];
+        if (extents.fits[i]) continue;
+        // Once a run, in surface order: decided when the surface's turn comes
+        // (at once, unless the surfaces are lit on several workers).
+        if (DeferredLog::FirstInRecording(&gLighting.sizeWarned)) {
+            DeferredLog::InOrder([name = TextureName(TexinfoOf(*surface).texture)] {
+                if (gLighting.sizeWarned) return;
+                gLighting.sizeWarned = true;
+                Warning("W149", " \nWARNING W149: \"%s\" - invalid surface size\n", name.c_str());
+            });
         }
         size[i] = 0;
         surface->texinfo = 0;
     }
 }
 
-void LightFace::GatherLights() {
-    for (LightRecord& light : ActiveLights()) AddLight(light);
+void LightFace::GatherLights(const LightGrid* grid) {
+    std::vector<LightRecord>& lights = ActiveLights();
+    // The sun moves with each sample: it is moved on a copy, so that faces
+    // lit at the same time do not share it.
+    auto add = [this](const LightRecord& light) {
+        LightRecord copy = light;
+        AddLight(copy);
+    };
+    if (!grid || !SkipsUnreachedLights() || sampleCount <= 0) {
+        for (const LightRecord& light : lights) add(light);
+        return;
+    }
+    float mins[3], maxs[3];
+    for (int a = 0; a < 3; ++a) mins[a] = maxs[a] = points[0][static_cast<size_t>(a)];
+    for (size_t i = 1; i < static_cast<size_t>(sampleCount); ++i) {
+        for (int a = 0; a < 3; ++a) {
+            mins[a] = std::min(mins[a], points[i][static_cast<size_t>(a)]);
+            maxs[a] = std::max(maxs[a], points[i][static_cast<size_t>(a)]);
+        }
+    }
+    std::vector<int32_t> near;
+    grid->LightsNear(mins, maxs, &near);
+    for (int32_t i : near) add(lights[static_cast<size_t>(i)]);
 }
 
 bool LightFace::AnyLightVisible(const float point[3]) {
@@ -375,6 +423,17 @@ bool LightFace::Accumulate(size_t sample, const float contribution[3]) {
 
 namespace {
 
+// What TraceLight gives for the line from the light to the point where the
+// light can reach the point; a point at or beyond the light's range gets its
+// distance, which adds nothing, without the trace.
+float DistanceOrTrace(const LightRecord& light, const float point[3]) {
+    const float d[3] = {point[0] - light.position[0], point[1] - light.position[1],
+                        point[2] - light.position[2]};
+    const float straight = VecLength(d);
+    if (!(straight < light.range)) return straight;
+    return TraceLight(light.position, point);
+}
+
 // The light a sample receives from light at `from` over a line of length
 // dist, with the cosine of its angle to the normal and the angle term.
 void Contribution(const LightRecord& light, float dist, float cosang, float out[3]) {
@@ -405,7 +464,7 @@ void FlatLightFace::AddLight(LightRecord& light) {
             if (light.sun)
                 for (int axis = 0; axis < 3; ++axis)
                     light.position[axis] = point[axis] + gLighting.sunOffset[axis];
-            const float lineLength = TraceLight(light.position, point);
+            const float lineLength = DistanceOrTrace(light, point);
             if (!(lineLength < 0.0f || lineLength >= light.range)) {
                 float direction[3] = {light.position[0] - point[0], light.position[1] - point[1],
                                       light.position[2] - point[2]};
@@ -447,7 +506,7 @@ void SmoothLightFace::AddLight(LightRecord& light) {
             if (light.sun)
                 for (int axis = 0; axis < 3; ++axis)
                     light.position[axis] = moved[axis] + gLighting.sunOffset[axis];
-            const float lineLength = TraceLight(light.position, moved);
+            const float lineLength = DistanceOrTrace(light, moved);
             if (!(lineLength < 0.0f || lineLength >= light.range)) {
                 float direction[3] = {light.position[0] - moved[0], light.position[1] - moved[1],
                                       light.position[2] - moved[2]};

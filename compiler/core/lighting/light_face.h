@@ -8,10 +8,12 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "compiler/core/lighting/lighting_state.h"
 
+class LightGrid;
 struct SurfaceRecord;
 
 // Lightmap scale code of a sample spacing: 1, 2, 4, 8, 16 give 0 .. 4, any
@@ -56,8 +58,17 @@ public:
     // samples (spacing 16) or 257 (others) prints W149 once a run and is
     // dropped (size 0, the surface falls back to texinfo 0).
     void CalcFaceExtents(int spacing);
-    // AddLight for every active light.
-    void GatherLights();
+    // The extents of surface i (whose record is given) at the spacing, and
+    // whether each axis fits the limit (CalcFaceExtents' values, nothing set).
+    struct Extents {
+        float exactMin[2], exactMax[2];
+        int32_t texMin[2], size[2];
+        bool fits[2];
+    };
+    static Extents ExtentsOf(int32_t surfaceIndex, const SurfaceRecord& record, int spacing);
+    // AddLight for every active light, in list order; with a grid of the
+    // active lights, a flat face skips those that reach none of its samples.
+    void GatherLights(const LightGrid* grid = nullptr);
     // Whether some active light reaches the point.
     static bool AnyLightVisible(const float point[3]);
     void BuildSamples(int spacing, bool flat);
@@ -100,6 +111,8 @@ public:
     std::vector<Point> accumulated;  // red, green, blue sums per sample
 
 protected:
+    // Whether a light that reaches none of the samples may be skipped.
+    virtual bool SkipsUnreachedLights() const { return false; }
     // Adds a sample's contribution; returns whether the sample's sums now
     // exceed 1.
     bool Accumulate(size_t sample, const float contribution[3]);
@@ -115,6 +128,9 @@ class FlatLightFace : public LightFace {
 public:
     void SampleGrid(int spacing) override;
     void AddLight(LightRecord& light) override;
+
+protected:
+    bool SkipsUnreachedLights() const override { return true; }
 };
 
 class SmoothLightFace : public LightFace {
@@ -125,6 +141,9 @@ public:
 
 // The work object for the surface's kind (flag 0x4000: smooth).
 LightFace& LightFaceFor(int32_t texinfoFlags);
+// A work object of its own for the surface's kind (surfaces lit at the same
+// time on several workers).
+std::unique_ptr<LightFace> NewLightFace(int32_t texinfoFlags);
 
 // The byte offset of n bytes reserved in the old-lightmap space (each block
 // starts at a multiple of 4); running past its 8 MB is the critical error

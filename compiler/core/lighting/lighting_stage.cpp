@@ -2,7 +2,9 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,7 +12,9 @@
 #include "compiler/core/common/log.h"
 #include "compiler/core/common/warning.h"
 #include "compiler/core/geometry/stage1_driver.h"
+#include "compiler/core/lighting/face_polygon.h"
 #include "compiler/core/lighting/light_face.h"
+#include "compiler/core/lighting/light_grid.h"
 #include "compiler/core/lighting/lighting_state.h"
 #include "compiler/core/lighting/phong.h"
 #include "compiler/core/lighting/polygon_cache.h"
@@ -18,8 +22,8 @@
 #include "compiler/core/lvc/level_image.h"
 #include "compiler/core/lvc/lvc_file.h"
 #include "compiler/core/run/options.h"
+#include "compiler/core/run/ordered_workers.h"
 #include "compiler/core/run/progress.h"
-#include "compiler/core/run/run_worker.h"
 #include "compiler/core/run/stage_bodies.h"
 #include "compiler/core/source/entity.h"
 #include "compiler/core/source/object_lump.h"
@@ -88,41 +92,109 @@ void ValidateLightingInput() {
             if (!ValidIndex(v, geometry.vertices.size())) InvalidLevel();
 }
 
-void LightFaceByIndex(int32_t index) {
+namespace {
+
+// One surface's lighting as a worker leaves it: the work objects of its two
+// passes, to be finished (lightmap space, page blocks) at the surface's turn.
+struct SurfaceLighting {
+    std::unique_ptr<LightFace> coarse;  // none: the surface takes no lightmap
+    std::unique_ptr<LightFace> fine;    // the page pass at spacing 8, when asked for
+    bool pagePass = false;
+};
+
+// The light sums of surface i, without anything that is shared between
+// surfaces: what FinishLightFace stores is left for CommitSurface.
+void LightSurface(int32_t index, const LightGrid* grid, SurfaceLighting* out) {
     SurfaceRecord& surface = gLevel.geometry.surfaces[static_cast<size_t>(index)];
     const int32_t flags = gLevel.textures.texinfos[static_cast<size_t>(surface.texinfo)].flags;
     if (flags & kTexinfoNoLightmap) return;
 
-    LightFace& face = LightFaceFor(flags);
-    face.Clear();
+    out->coarse = NewLightFace(flags);
+    LightFace& face = *out->coarse;
     face.Attach(index);
     face.Setup(index, kCoarseSpacing);
-    face.GatherLights();
-    face.FinishLightFace(kCoarseSpacing, false);
+    face.GatherLights(grid);
 
     if (gOptions.noD3dLmaps || gLighting.withoutSunRecord) return;
-    if (!face.lit && gOptions.litmapsOnly) return;
-    int spacing = kCoarseSpacing;
+    // FinishLightFace takes an unlit face as lit when there is ambient light.
+    const bool lit = face.lit || gLighting.ambientPresent;
+    if (!lit && gOptions.litmapsOnly) return;
+    out->pagePass = true;
     if (face.fine) {
-        face.Clear();
-        face.Setup(index, kFineSpacing);
-        face.GatherLights();
-        spacing = kFineSpacing;
+        out->fine = NewLightFace(flags);
+        out->fine->Setup(index, kFineSpacing);
+        out->fine->GatherLights(grid);
     }
-    face.FinishLightFace(spacing, true);
+}
+
+// Stores what LightSurface worked out, in surface order: the old lightmap,
+// then the page block.
+void CommitSurface(SurfaceLighting& lighting) {
+    if (!lighting.coarse) return;
+    lighting.coarse->FinishLightFace(kCoarseSpacing, false);
+    if (!lighting.pagePass) return;
+    if (lighting.fine) {
+        lighting.fine->FinishLightFace(kFineSpacing, true);
+    } else {
+        lighting.coarse->FinishLightFace(kCoarseSpacing, true);
+    }
+}
+
+// The grid of the active lights of the run, built before the surfaces are lit.
+std::unique_ptr<LightGrid> gLightGrid;
+
+// Whether the surfaces can be lit on several workers with the result of one:
+// a surface whose lightmap does not fit loses its texture info, which smooth
+// surfaces lit after it read; such a level is lit in turn.
+bool SurfacesIndependent() {
+    const GeometryComponent& geometry = gLevel.geometry;
+    const std::vector<Texinfo>& texinfos = gLevel.textures.texinfos;
+    bool smooth = false, refit = false;
+    for (size_t i = 0; i < geometry.surfaces.size() && !(smooth && refit); ++i) {
+        const SurfaceRecord& surface = geometry.surfaces[i];
+        const int32_t flags = texinfos[static_cast<size_t>(surface.texinfo)].flags;
+        if (flags & kTexinfoSmooth) smooth = true;
+        if (flags & kTexinfoNoLightmap) continue;
+        const LightFace::Extents extents =
+            LightFace::ExtentsOf(static_cast<int32_t>(i), surface, kCoarseSpacing);
+        if (!extents.fits[0] || !extents.fits[1]) refit = true;
+    }
+    return !(smooth && refit);
+}
+
+}  // namespace
+
+void LightFaceByIndex(int32_t index) {
+    SurfaceLighting lighting;
+    LightSurface(index, gLightGrid.get(), &lighting);
+    CommitSurface(lighting);
 }
 
 void LightmapWorker() {
     const int32_t total = static_cast<int32_t>(gLevel.geometry.surfaces.size());
     ProgressTotal = total;
     ProgressCount = 0;
-    for (;;) {
-        const int32_t i = gLighting.nextSurface++;
-        if (i >= total) break;
+    ActiveLights();
+    const int32_t workers = SurfacesIndependent() ? std::max(gOptions.threads, 1) : 1;
+    // The workers share the list of smooth surfaces; one worker builds it
+    // when it first needs it, as before.
+    if (workers > 1) EnsureSmoothSurfaces();
+    std::vector<SurfaceLighting> results(static_cast<size_t>(total));
+    OrderedWork surfaces;
+    surfaces.begin = [](int32_t) {
         const int32_t done = ++ProgressCount;
         if (done % 30 == 0) LogPrintf(".");
-        LightFaceByIndex(i);
-    }
+    };
+    surfaces.work = [&results](int32_t i) {
+        LightSurface(i, gLightGrid.get(), &results[static_cast<size_t>(i)]);
+    };
+    surfaces.end = [&results](int32_t i) {
+        SurfaceLighting& lighting = results[static_cast<size_t>(i)];
+        CommitSurface(lighting);
+        lighting = SurfaceLighting{};
+    };
+    RunOrderedWork(workers, total, 32 * workers, surfaces);
+    gLighting.nextSurface = total;
     FreePolygonCache();
 }
 
@@ -144,10 +216,11 @@ void GenerateLightmaps() {
         Warning(WarningKind{.code = "W150", .counting = WarningCounting::kNotCounted},
                 " \nWARNING W150: No sun in the level - its lightmaps are kept without colour!\n");
     LogPrintf(" \nGenerating lightmaps ...");
-    // One worker lights every surface (a worker count below 1 from -threads
-    // would otherwise light none and still report success).
-    RunWorker([](int) { LightmapWorker(); });
-    WaitForWorker();
+    gLightGrid = std::make_unique<LightGrid>(ActiveLights());
+    struct DropGrid {
+        ~DropGrid() { gLightGrid.reset(); }
+    } dropGrid;
+    LightmapWorker();
     LogPrintf(" ok");
     gLevel.textures.oldLightmapLength = static_cast<int32_t>(gLighting.cursor);
 }

@@ -18,15 +18,19 @@
 // " \nInvalid LVC file format". Returns 0.
 int CompileLightingStage();
 
-// The lighting parameters from the options, then LightmapWorker through the
-// worker runner; sets lump 8's length. Pages and old lightmaps of an earlier
+// The lighting parameters from the options and the grid of the active lights,
+// then LightmapWorker; sets lump 8's length. Pages and old lightmaps of an earlier
 // lighting of the level are dropped first. A level without a sun record
 // (nothing can announce its pages) gets old lightmaps only, with
 // " \nWARNING W150: No sun in the level - its lightmaps are kept without
 // colour!\n".
 void GenerateLightmaps();
 
-// Lights every surface in order (progress total: the surfaces).
+// Lights every surface (progress total: the surfaces): the light sums on the
+// workers -threads asks for, each surface's lightmaps stored at its turn in
+// surface order, so that lightmap space, page blocks, the log and warnings are
+// as one worker would leave them. A level where a surface whose lightmap does
+// not fit changes what smooth surfaces lit after it read is lit on one worker.
 void LightmapWorker();
 
 // Lights surface i: its old lightmap at spacing 16, then (unless there are no

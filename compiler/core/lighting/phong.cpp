@@ -4,13 +4,14 @@
 #include <array>
 #include <cmath>
 
-#include "compiler/core/geometry/polygons/face_center.h"
-#include "compiler/core/lighting/face_polygon.h"
-#include "compiler/core/lvc/level_image.h"
-#include "compiler/core/run/options.h"
-#include "compiler/core/lighting/polygon_cache.h"
+#include "compiler/core/common/deferred_log.h"
 #include "compiler/core/common/vec_helpers.h"
 #include "compiler/core/common/warning.h"
+#include "compiler/core/geometry/polygons/face_center.h"
+#include "compiler/core/lighting/face_polygon.h"
+#include "compiler/core/lighting/polygon_cache.h"
+#include "compiler/core/lvc/level_image.h"
+#include "compiler/core/run/options.h"
 
 namespace {
 
@@ -192,10 +193,15 @@ void PhongNormal(int32_t surface, const float p[3], float normal[3], float q[3],
         return;
     }
     Store(Normal(SurfacePlane(surface)), normal);
-    if (gOptions.verbose && !gPhongWarned) {
-        gPhongWarned = true;
-        Warning(WarningKind{.code = "W081", .show = WarningShow::kVerboseOnly},
-                "\n WARNING W081: Recursion in phong interpolation !\n");
+    // The first of a run in surface order, also when surfaces are lit on
+    // several workers.
+    if (gOptions.verbose && DeferredLog::FirstInRecording(&gPhongWarned)) {
+        DeferredLog::InOrder([] {
+            if (gPhongWarned) return;
+            gPhongWarned = true;
+            Warning(WarningKind{.code = "W081", .show = WarningShow::kVerboseOnly},
+                    "\n WARNING W081: Recursion in phong interpolation !\n");
+        });
     }
 }
 

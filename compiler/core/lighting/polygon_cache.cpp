@@ -14,8 +14,10 @@ struct Slot {
     std::unique_ptr<FacePolygon> polygon;
 };
 
-std::array<Slot, kPolygonCacheSlots> gSlots;
-int gCursor = 0;
+// One cache per thread: surfaces lit at the same time on several workers
+// each keep their own polygons in use.
+thread_local std::array<Slot, kPolygonCacheSlots> gSlots;
+thread_local int gCursor = 0;
 
 }  // namespace
 

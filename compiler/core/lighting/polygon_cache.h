@@ -2,7 +2,7 @@
 // The polygons of smooth surfaces with their neighbour lists are costly to
 // build (every smooth surface is compared with every other), so the lighting
 // keeps the last ones in a cache of 80 slots, found by surface index and
-// shared while in use.
+// shared while in use. Each thread (lighting worker) has a cache of its own.
 #include <cstdint>
 
 class FacePolygon;

@@ -19,14 +19,14 @@ struct TraceState {
     std::vector<TraceNode> nodes;
     std::vector<int32_t> blockers;
     bool hasBlockerRegions = false;
-    // Pending far halves of TestLine; reserved for the tree's depth once, so
-    // the tests never allocate.
+    // Pending far halves of TestLine, one stack per thread (the lighting
+    // workers trace at the same time); each grows to the tree's depth once.
     struct Pending {
         float end[3];
         int32_t side;
         int32_t node;
     };
-    std::vector<Pending> stack;
+    int32_t depth = 0;
 };
 
 TraceState gTrace;
@@ -117,8 +117,10 @@ bool Apart(const float a[3], const float b[3]) {
 bool Walk(const float from[3], const float to[3], float hit[3], bool blockers) {
     if (gTrace.nodes.empty()) return true;
     const float eps = gOptions.eps;
-    std::vector<TraceState::Pending>& stack = gTrace.stack;
+    thread_local std::vector<TraceState::Pending> stack;
     stack.clear();
+    if (stack.capacity() < static_cast<size_t>(gTrace.depth) + 1)
+        stack.reserve(static_cast<size_t>(gTrace.depth) + 1);
 
     float a[3], b[3];
     Copy(from, a);
@@ -223,7 +225,7 @@ void BuildTraceTree() {
             node.child[task.side] = LeafSide(record, c, node, task.side);
         }
     }
-    gTrace.stack.reserve(static_cast<size_t>(depth) + 1);
+    gTrace.depth = depth;
 }
 
 void FreeTraceTree() {
@@ -231,8 +233,7 @@ void FreeTraceTree() {
     gTrace.blockers.shrink_to_fit();
     gTrace.nodes.clear();
     gTrace.nodes.shrink_to_fit();
-    gTrace.stack.clear();
-    gTrace.stack.shrink_to_fit();
+    gTrace.depth = 0;
 }
 
 void ResetTraceTree() {

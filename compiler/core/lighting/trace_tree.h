@@ -11,8 +11,9 @@
 // detail ("blockers") are tested one by one.
 //
 // The tree is built once per lighting stage, after the level has been read and
-// the objects placed, and freed before the level is written back. All state is
-// process-wide and belongs to the one lighting worker.
+// the objects placed, and freed before the level is written back. The tree is
+// process-wide; the lighting workers read it at the same time, each with a
+// walk stack of its own.
 #include <cstdint>
 #include <vector>
 

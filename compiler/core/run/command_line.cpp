@@ -2,14 +2,15 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "compiler/core/common/c_locale.h"
 #include "compiler/core/common/critical_error.h"
 #include "compiler/core/common/log.h"
-#include "compiler/core/run/options.h"
 #include "compiler/core/common/path_names.h"
 #include "compiler/core/common/tokenizer.h"
+#include "compiler/core/run/options.h"
 
 const char* const kUsageTexts[2] = {
     "Usage: MAPFILE -pal PALFILE [OPTIONS]\n\nMAPFILE: filename.$$M\nPALFILE: filename.<PCX, RAW, BMP, LBM, "
@@ -200,9 +201,9 @@ bool OptionParser::MatchOption() {
         return true;
     }
     if (Integer("-threads", o.threads)) {
-        // The stages run their work on one worker whatever is asked; 0 and
-        // negative counts would leave them without any.
-        o.threads = 1;
+        // 0 and negative counts would leave the stages without a worker; the
+        // results do not depend on the count.
+        o.threads = std::clamp(o.threads, 1, kMaxWorkerThreads);
         return true;
     }
     if (Integer("-subdivide", o.subdivide) || Integer("-level", o.level) || Float("-f1", o.f1) ||

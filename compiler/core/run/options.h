@@ -71,7 +71,7 @@ struct CompilerOptions {
     int32_t lightColorModel = kColorModelNone;  // "-light rgb" ...
     int32_t shadeColorModel = kColorModelNone;  // "-shade rgb" ...
 
-    int32_t threads = 1;      // -threads: always 1 (the stages run no parallel workers)
+    int32_t threads = 1;  // -threads: workers of the visibility and lighting stages (1 .. kMaxWorkerThreads)
     int32_t subdivide = 240;  // -subdivide
     int32_t level = 2;        // -level
     int32_t jitter = 8;       // -jitter
@@ -112,6 +112,9 @@ struct CompilerOptions {
 
     bool validArguments = false;
 };
+
+// Most workers -threads may ask for.
+inline constexpr int32_t kMaxWorkerThreads = 64;
 
 // The one set of option variables of the process.
 extern CompilerOptions gOptions;

@@ -17,11 +17,6 @@
 
 namespace {
 
-bool SamePlane(const Plane& a, const Plane& b) {
-    return a.normal[0] == b.normal[0] && a.normal[1] == b.normal[1] && a.normal[2] == b.normal[2] &&
-           a.dist == b.dist;
-}
-
 std::vector<const BlockFace*> FacesOf(const SourceBlock& block) {
     std::vector<const BlockFace*> faces;
     for (const BlockFace* face = block.faces; face; face = face->next) faces.push_back(face);
@@ -94,32 +89,15 @@ bool LvxReader::MakeBrush(const SourceBlock& block) {
 }
 
 bool LvxReader::CheckDuplicateBlocks(const SourceBlock& block) {
-    std::vector<const BlockFace*> faces = FacesOf(block);
-    for (const SourceBlock* earlier : blocks_) {
-        std::vector<const BlockFace*> earlierFaces = FacesOf(*earlier);
-        if (earlierFaces.size() != faces.size()) continue;
-        // Equality of planes is exact, so taking the first unused match
-        // pairs as many faces as any pairing could.
-        std::vector<bool> used(earlierFaces.size(), false);
-        bool allPaired = true;
-        for (const BlockFace* face : faces) {
-            bool paired = false;
-            for (size_t j = 0; j < earlierFaces.size() && !paired; ++j) {
-                if (used[j] || !SamePlane(face->plane, earlierFaces[j]->plane)) continue;
-                used[j] = true;
-                paired = true;
-            }
-            if (!paired) {
-                allPaired = false;
-                break;
-            }
-        }
-        if (!allPaired) continue;
-        Warning("W074", " \nWARNING W074: Duplicate blocks %d and %d!\n", earlier->blockNum - 1,
-                block.blockNum - 1);
-        return true;
-    }
-    return false;
+    // Equality of planes is exact, so the faces of two blocks pair off
+    // exactly when their sorted planes are equal.
+    BlockPlaneIndex::Planes planes;
+    if (!BlockPlaneIndex::PlanesOf(block, &planes)) return false;
+    const int32_t earlier = blockPlanes_.Find(planes);
+    if (earlier < 0) return false;
+    Warning("W074", " \nWARNING W074: Duplicate blocks %d and %d!\n",
+            blocks_[static_cast<size_t>(earlier)]->blockNum - 1, block.blockNum - 1);
+    return true;
 }
 
 bool LvxReader::CheckNarrowPlane(const SourceBlock& block, const std::vector<Texinfo>& texinfos) {

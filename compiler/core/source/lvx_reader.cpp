@@ -53,6 +53,7 @@ void LvxReader::Reset() {
     textureAxes_ = false;
     currentEntity_ = nullptr;
     blocks_.clear();
+    blockPlanes_.Clear();
     marked_.clear();
 }
 
@@ -189,10 +190,14 @@ bool LvxReader::MarkBlock(int32_t blockNum) {
 
 void LvxReader::FreeBlocks() {
     blocks_.clear();
+    blockPlanes_.Clear();
 }
 
 void LvxReader::AcceptBlock(SourceBlock* block) {
     ++acceptedBlocks_;
+    BlockPlaneIndex::Planes planes;
+    if (BlockPlaneIndex::PlanesOf(*block, &planes))
+        blockPlanes_.Add(std::move(planes), static_cast<int32_t>(blocks_.size()));
     blocks_.push_back(block);
     block->next = currentEntity_->blocks;
     currentEntity_->blocks = block;

@@ -13,10 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "compiler/core/lvc/lvc_records.h"
 #include "compiler/core/common/named_file.h"
-#include "compiler/core/source/source_block.h"
 #include "compiler/core/common/tokenizer.h"
+#include "compiler/core/lvc/lvc_records.h"
+#include "compiler/core/source/block_plane_index.h"
+#include "compiler/core/source/source_block.h"
 
 class ObjectReader;
 struct Entity;
@@ -144,6 +145,8 @@ protected:
     int32_t acceptedBlocks_ = 0;
     Entity* currentEntity_ = nullptr;
     std::vector<SourceBlock*> blocks_;
+    // The planes of the blocks of blocks_, for CheckDuplicateBlocks.
+    BlockPlaneIndex blockPlanes_;
     std::vector<int32_t> marked_;
     bool rereading_ = false;
 

@@ -4,6 +4,7 @@
 
 #include "compiler/core/common/log.h"
 #include "compiler/core/run/options.h"
+#include "compiler/core/run/ordered_workers.h"
 #include "compiler/core/run/progress.h"
 #include "compiler/core/visibility/vis_data.h"
 
@@ -33,7 +34,12 @@ bool PortalMaySee(const VisPortal& p, const VisPortal& q) {
     return AnyCornerInFront(*q.winding, p.plane, epsilon) && AnyCornerBehind(*p.winding, q.plane, epsilon);
 }
 
-int32_t FloodPortalVis(VisPortal& p, int32_t r, const std::vector<uint8_t>& marks) {
+namespace {
+
+// The flood through the portals that `marked` accepts, asked only for the
+// portals that lead to a region not reached yet.
+template <typename Marked>
+int32_t Flood(VisPortal& p, int32_t r, Marked&& marked) {
     // A stack of its own: a level of many regions in a row would otherwise
     // recurse as deep as the row is long.
     int32_t count = 0;
@@ -48,23 +54,66 @@ int32_t FloodPortalVis(VisPortal& p, int32_t r, const std::vector<uint8_t>& mark
         // Pushed last first, so that regions are entered in list order.
         for (auto it = list.rbegin(); it != list.rend(); ++it) {
             const VisPortal& q = gVis.portals[static_cast<size_t>(*it)];
-            if (marks[static_cast<size_t>(*it)] && !TestVisBit(p.mightSee.data(), q.target))
-                pending.push_back(q.target);
+            if (!TestVisBit(p.mightSee.data(), q.target) && marked(*it)) pending.push_back(q.target);
         }
     }
     return count;
 }
 
-void BasePortalVis() {
-    std::vector<uint8_t> marks(gVis.portals.size(), 0);
-    for (size_t i = 0; i < gVis.portals.size(); ++i) {
-        VisPortal& p = gVis.portals[i];
-        if (++ProgressCount % 120 == 0) LogPrintf(".");
-        p.mightSee.assign(gVis.rowWords, 0);
-        std::fill(marks.begin(), marks.end(), uint8_t{0});
-        for (size_t j = 0; j < gVis.portals.size(); ++j)
-            if (j != i && PortalMaySee(p, gVis.portals[j])) marks[j] = 1;
-        p.mightSeeCount = FloodPortalVis(p, p.target, marks);
+// Whether portal j may be seen through portal i, worked out the first time
+// the flood from i asks: most portals of a large level are never asked, and
+// testing every pair made the flood quadratic. One per thread; a new portal
+// forgets the answers by a new generation instead of clearing them.
+class LazyMarks {
+public:
+    void Start(int32_t portal) {
+        portal_ = portal;
+        if (generation_.size() != gVis.portals.size()) {
+            generation_.assign(gVis.portals.size(), 0);
+            answer_.assign(gVis.portals.size(), 0);
+            current_ = 0;
+        }
+        if (++current_ == 0) {
+            std::fill(generation_.begin(), generation_.end(), 0u);
+            current_ = 1;
+        }
     }
+    bool operator()(int32_t j) {
+        const size_t k = static_cast<size_t>(j);
+        if (generation_[k] != current_) {
+            generation_[k] = current_;
+            answer_[k] =
+                j != portal_ && PortalMaySee(gVis.portals[static_cast<size_t>(portal_)], gVis.portals[k]);
+        }
+        return answer_[k] != 0;
+    }
+
+private:
+    int32_t portal_ = 0;
+    uint32_t current_ = 0;
+    std::vector<uint32_t> generation_;
+    std::vector<uint8_t> answer_;
+};
+
+}  // namespace
+
+int32_t FloodPortalVis(VisPortal& p, int32_t r, const std::vector<uint8_t>& marks) {
+    return Flood(p, r, [&marks](int32_t j) { return marks[static_cast<size_t>(j)] != 0; });
+}
+
+void BasePortalVis() {
+    // Every portal's flood stands alone: they are spread over the workers.
+    OrderedWork floods;
+    floods.begin = [](int32_t) {
+        if (++ProgressCount % 120 == 0) LogPrintf(".");
+    };
+    floods.work = [](int32_t i) {
+        thread_local LazyMarks marks;
+        VisPortal& p = gVis.portals[static_cast<size_t>(i)];
+        p.mightSee.assign(gVis.rowWords, 0);
+        marks.Start(i);
+        p.mightSeeCount = Flood(p, p.target, marks);
+    };
+    RunOrderedWork(gOptions.threads, gVis.OneWayPortalCount(), 256 * std::max(gOptions.threads, 1), floods);
     LogPrintf(" ok");
 }

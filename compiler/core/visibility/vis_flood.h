@@ -9,8 +9,10 @@
 
 struct VisPortal;
 
-// Fills mightSee and mightSeeCount of every portal of gVis, in order, one
-// progress step each (a "." at every 120th), then logs " ok".
+// Fills mightSee and mightSeeCount of every portal of gVis, one progress step
+// each (a "." at every 120th), then logs " ok". The portals are flooded on the
+// workers -threads asks for; whether a portal may be seen through another is
+// only worked out when the flood reaches it.
 void BasePortalVis();
 
 // Whether q can be seen through p: a corner of q lies in front of p's plane

@@ -1,16 +1,34 @@
 #include "compiler/core/visibility/vis_flow.h"
 
+#include <algorithm>
+#include <atomic>
+#include <climits>
+#include <cstdint>
 #include <vector>
 
 #include "compiler/core/common/critical_error.h"
 #include "compiler/core/common/log.h"
-#include "compiler/core/run/options.h"
-#include "compiler/core/run/progress.h"
-#include "compiler/core/run/run_worker.h"
 #include "compiler/core/common/vec_helpers.h"
 #include "compiler/core/common/warning.h"
+#include "compiler/core/run/options.h"
+#include "compiler/core/run/ordered_workers.h"
+#include "compiler/core/run/progress.h"
 
 namespace {
+
+// NextPortal's starting minimum: a portal with a count this large is never
+// picked.
+constexpr int32_t kNeverPicked = 9999999;
+
+// The order of the flows when they are spread over workers: a flow reads the
+// visible rows of the portals flowed before it (in the fixed order) and the
+// mightSee rows of the others, as one worker flowing them in turn would, and
+// waits for an earlier flow still under way.
+struct FlowOrder {
+    std::vector<int32_t> rank;  // per portal; kUnranked for portals never flowed
+    std::vector<std::atomic<uint8_t>> finished;
+    static constexpr int32_t kUnranked = INT32_MAX;
+};
 
 // One step of a chain of portals. The first entry stands for the portal
 // being flowed; every further one for a region entered, holding what the
@@ -107,14 +125,26 @@ bool ClipBySeparators(const Winding& prevPass, std::unique_ptr<Winding>* source,
 
 // Tries to flow on from the region of `entry` through portal q; enters q's
 // target when something can be seen through it.
-void StepThrough(FlowStack& stack, size_t depth, const VisPortal& q, VisWord* visible) {
+void StepThrough(FlowStack& stack, size_t depth, int32_t qIndex, VisWord* visible, const FlowOrder* order,
+                 int32_t rank) {
+    const VisPortal& q = gVis.portals[static_cast<size_t>(qIndex)];
     FlowEntry& entry = stack[depth];
     FlowEntry& prev = stack[depth - 1];
     const FlowEntry& first = stack[0];
     if (!TestVisBit(prev.mightSee, q.target)) return;
 
     // Only worth it when q may show a region not seen yet.
-    const VisWord* test = q.status == kPortalDone ? q.visible.data() : q.mightSee.data();
+    bool done;
+    if (order) {
+        done = order->rank[static_cast<size_t>(qIndex)] < rank;
+        if (done) {
+            const std::atomic<uint8_t>& finished = order->finished[static_cast<size_t>(qIndex)];
+            while (!finished.load()) finished.wait(0);
+        }
+    } else {
+        done = q.status == kPortalDone;
+    }
+    const VisWord* test = done ? q.visible.data() : q.mightSee.data();
     VisWord more = 0;
     for (size_t j = 0; j < gVis.rowWords; ++j) {
         entry.mightRow[j] = prev.mightSee[j] & test[j];
@@ -157,7 +187,8 @@ void StepThrough(FlowStack& stack, size_t depth, const VisPortal& q, VisWord* vi
 
 // The chains of one portal: each entered region tries its portals in list
 // order, depth first.
-void RecursiveRegionFlow(FlowStack& stack, int32_t r, VisWord* visible) {
+void RecursiveRegionFlow(FlowStack& stack, int32_t r, VisWord* visible, const FlowOrder* order,
+                         int32_t rank) {
     EnterRegion(stack, r, visible);
     while (stack.depth() > 1) {
         const size_t depth = stack.depth() - 1;
@@ -169,12 +200,11 @@ void RecursiveRegionFlow(FlowStack& stack, int32_t r, VisWord* visible) {
             stack.Pop();
             continue;
         }
-        const VisPortal& q = gVis.portals[static_cast<size_t>(list[entry.nextPortal++])];
-        StepThrough(stack, depth, q, visible);
+        StepThrough(stack, depth, list[entry.nextPortal++], visible, order, rank);
     }
 }
 
-void FlowPortal(VisPortal& p, FlowStack& stack) {
+void FlowPortal(VisPortal& p, FlowStack& stack, const FlowOrder* order = nullptr, int32_t rank = 0) {
     if (p.status != kPortalWorking) CriticalError("E122");
     p.visible.assign(gVis.rowWords, 0);
 
@@ -183,7 +213,7 @@ void FlowPortal(VisPortal& p, FlowStack& stack) {
     first.mightSee = p.mightSee.data();
     first.portalPlane = p.plane;
     first.source = p.winding;
-    RecursiveRegionFlow(stack, p.target, p.visible.data());
+    RecursiveRegionFlow(stack, p.target, p.visible.data(), order, rank);
     stack.Reset();
     p.status = kPortalDone;
 }
@@ -252,7 +282,7 @@ std::unique_ptr<Winding> ClipToSeparators(const Winding& source, const Winding& 
 
 VisPortal* NextPortal() {
     VisPortal* best = nullptr;
-    int32_t min = 9999999;
+    int32_t min = kNeverPicked;
     for (VisPortal& p : gVis.portals) {
         if (p.status == kPortalNotStarted && p.mightSeeCount < min) {
             min = p.mightSeeCount;
@@ -288,7 +318,54 @@ void RunPortalFlow() {
     LogPrintf(" \nCalculating visibility ...");
     ProgressTotal = gVis.OneWayPortalCount();
     ProgressCount = 0;
-    for (int32_t i = 0; i < gOptions.threads; ++i) RunWorker(PortalWorker);
-    for (int32_t i = 0; i < gOptions.threads; ++i) WaitForWorker();
+    // Without a worker (a count below 1 set other than by the command line)
+    // nothing is flowed, and the stage then finds the rows missing.
+    if (gOptions.threads < 1) {
+        LogPrintf(" ok");
+        return;
+    }
+    // The order NextPortal gives, sorted once: rising mightSeeCount, the
+    // first of equal ones first; portals it would never pick are left out.
+    const size_t count = gVis.portals.size();
+    std::vector<int32_t> sorted;
+    for (size_t i = 0; i < count; ++i) {
+        const VisPortal& p = gVis.portals[i];
+        if (p.status == kPortalNotStarted && p.mightSeeCount < kNeverPicked)
+            sorted.push_back(static_cast<int32_t>(i));
+    }
+    std::stable_sort(sorted.begin(), sorted.end(), [](int32_t a, int32_t b) {
+        return gVis.portals[static_cast<size_t>(a)].mightSeeCount <
+               gVis.portals[static_cast<size_t>(b)].mightSeeCount;
+    });
+    FlowOrder order;
+    order.rank.assign(count, FlowOrder::kUnranked);
+    order.finished = std::vector<std::atomic<uint8_t>>(count);
+    for (size_t k = 0; k < sorted.size(); ++k)
+        order.rank[static_cast<size_t>(sorted[k])] = static_cast<int32_t>(k);
+    for (VisPortal& p : gVis.portals)
+        if (order.rank[static_cast<size_t>(&p - gVis.portals.data())] != FlowOrder::kUnranked)
+            p.status = kPortalWorking;
+
+    OrderedWork flows;
+    flows.begin = [](int32_t) {
+        if (++ProgressCount % 60 == 0) LogPrintf(".");
+    };
+    flows.work = [&order, &sorted](int32_t k) {
+        // One chain per worker, so that its rows are made once.
+        thread_local FlowStack stack;
+        const int32_t index = sorted[static_cast<size_t>(k)];
+        std::atomic<uint8_t>& finished = order.finished[static_cast<size_t>(index)];
+        // Later flows waiting for this one go on even when it fails: the
+        // failure is raised at its turn, before theirs.
+        struct Finish {
+            std::atomic<uint8_t>& flag;
+            ~Finish() {
+                flag.store(1);
+                flag.notify_all();
+            }
+        } finish{finished};
+        FlowPortal(gVis.portals[static_cast<size_t>(index)], stack, &order, k);
+    };
+    RunOrderedWork(gOptions.threads, static_cast<int32_t>(sorted.size()), 64 * gOptions.threads, flows);
     LogPrintf(" ok");
 }

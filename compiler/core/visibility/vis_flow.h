@@ -12,12 +12,16 @@
 #include "compiler/core/visibility/vis_data.h"
 
 // With -fast every portal's visible row is its mightSee row. Otherwise logs
-// " \nCalculating visibility ...", runs PortalWorker on the configured
-// number of workers (-threads; none below 1) and logs " ok".
+// " \nCalculating visibility ...", flows every portal that NextPortal would
+// pick, in the order it would pick them (sorted once), on the workers -threads
+// asks for, and logs " ok". A flow reads the visible rows of the portals
+// flowed before it in that order (waiting for them when they are still under
+// way) and the mightSee rows of the others, so the rows, the log and the
+// warnings are those of one worker flowing them in turn.
 void RunPortalFlow();
 
-// Flows portals until none is left, one progress step each (a "." at every
-// 60th).
+// Flows portals one after another, as NextPortal picks them, until none is
+// left, one progress step each (a "." at every 60th).
 void PortalWorker(int worker);
 
 // The portal not started yet with the smallest mightSeeCount (the first of

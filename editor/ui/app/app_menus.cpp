@@ -27,6 +27,16 @@ plat::MenuPtr FileMenu(bool document) {
     return file;
 }
 
+// View > Toolbars: the frame's bars, checked while shown.
+plat::MenuPtr ToolbarsMenu() {
+    return MenuModel::Create({
+        MenuItem::Command("Project", 32949),
+        MenuItem::Command("File", 32950),
+        MenuItem::Command("Edit", 32951),
+        MenuItem::Command("View", 32952),
+    });
+}
+
 bool IsRecentItem(const MenuItem& item) {
     return item.isCommand() && item.id >= kCmdFileMru1 && item.id <= kCmdFileMruLast;
 }
@@ -36,6 +46,7 @@ bool IsRecentItem(const MenuItem& item) {
 plat::MenuPtr MakeFrameMenu() {
     return MenuModel::Create({
         MenuItem::Popup("&File", FileMenu(false)),
+        MenuItem::Popup("&View", MenuModel::Create({MenuItem::Popup("Toolbars", ToolbarsMenu())})),
         MenuItem::Popup("&Help", MenuModel::Create({MenuItem::Command("&About ZIV...", kCmdAppAbout)})),
     });
 }
@@ -48,7 +59,10 @@ plat::MenuPtr MakeDocumentMenu() {
     return MenuModel::Create({
         MenuItem::Popup("&File", FileMenu(true)),
         MenuItem::Popup("&Edit", MenuModel::Create({MenuItem::Popup("Object Mode", objectMode)})),
-        MenuItem::Popup("&View", MenuModel::Create({MenuItem::Command("Default Layout", kCmdDefaultLayout)})),
+        MenuItem::Popup("&View", MenuModel::Create({
+                                     MenuItem::Popup("Toolbars", ToolbarsMenu()),
+                                     MenuItem::Command("Default Layout", kCmdDefaultLayout),
+                                 })),
         MenuItem::Popup("&Help", MenuModel::Create({
                                      MenuItem::Command("Tutorial", kCmdTutorial),
                                      MenuItem::Command("&About ZIV...", kCmdAppAbout),

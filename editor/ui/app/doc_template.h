@@ -20,7 +20,8 @@ public:
 
     // A new document with the file's level (path given; a relative path may
     // be rewritten, see CZIVDoc::LoadLevel) or with a new, untitled level
-    // (path null). Null, with no document left behind, when that failed.
+    // (path null), shown in one child frame per layout slot. Null, with no
+    // document left behind, when that failed.
     CZIVDoc* OpenDocumentFile(std::string* path);
 
 private:

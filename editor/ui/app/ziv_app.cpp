@@ -194,7 +194,7 @@ bool CZIVApp::InitInstance() {
         return false;
     }
 
-    mainFrame_->show();
+    mainFrame_->ShowFirst();
     started_ = true;
     if (deferred) mainFrame_->Port()->Post(plat::WM_COMMAND, kCmdReopenRecent);
     return true;
@@ -297,8 +297,8 @@ void CZIVApp::ComputeDefaultLayout() {
 }
 
 void CZIVApp::ResetLayout() {
-    // The view frames follow their slots once they exist.
     ComputeDefaultLayout();
+    if (mainFrame_) mainFrame_->ApplyDefaultLayout();
 }
 
 bool CZIVApp::CloseActiveDocument() {

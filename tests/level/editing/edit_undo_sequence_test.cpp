@@ -217,8 +217,7 @@ protected:
             if (int(picture_.size()) > gSettings.session.undoDepth) picture_.erase(picture_.begin());
         } else if (text_ != before) {
             // Only these change the level without a step of their own.
-            ASSERT_TRUE(edit == Edit::kHollow || edit == Edit::kGroup || edit == Edit::kUngroup ||
-                        edit == Edit::kMoveIntoGroup)
+            ASSERT_TRUE(edit == Edit::kHollow || edit == Edit::kGroup || edit == Edit::kUngroup)
                 << EditName(edit) << " changed the level without recording it";
             if (edit == Edit::kHollow)
                 for (auto& text : picture_) text.reset();

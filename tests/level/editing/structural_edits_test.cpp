@@ -262,18 +262,37 @@ TEST_F(StructuralEditsTest, MovingIntoAGroupKeepsTheWorldPosition) {
     doc_->MovePhase(a_, 1);
     const CVec3 world = WorldPos(b_);
     const CVec3 rotation = b_->rotation;
+    const CVec3 local = b_->position;
+    CGroupObj* oldParent = ParentGroup(b_);
+    int oldIndex = -1;
+    for (int i = 0; i < oldParent->GetChildCount(); ++i)
+        if (oldParent->GetChild(i) == b_) oldIndex = i;
+    const int steps = GetUndoStepCount();
     ASSERT_EQ(doc_->MoveIntoGroup(b_, hall_, 1), 1);
     EXPECT_EQ(b_->parent, hall_);
     EXPECT_VEC_NEAR(WorldPos(b_), world, 1e-3f);
     EXPECT_EQ(b_->rotation, rotation);
     EXPECT_EQ(gLevelState.currentObject, nullptr);
-    EXPECT_FALSE(CanUndo());
     EXPECT_EQ(hall_->changed, 1);
+    // One step, added to the history before it: undone, the block is back
+    // at its old place among its old siblings with its old local position.
+    EXPECT_EQ(GetUndoStepCount(), steps + 1);
+    ASSERT_EQ(Undo(), 1);
+    EXPECT_EQ(b_->parent, oldParent);
+    ASSERT_LT(oldIndex, oldParent->GetChildCount());
+    EXPECT_EQ(oldParent->GetChild(oldIndex), b_);
+    EXPECT_VEC_NEAR(b_->position, local, 1e-4f);
+    EXPECT_VEC_NEAR(WorldPos(b_), world, 1e-3f);
+    EXPECT_EQ(GetUndoStepCount(), steps);
+    ASSERT_EQ(doc_->MoveIntoGroup(b_, hall_, 1), 1);
     // Already there; the root; a group into its own child.
     EXPECT_EQ(doc_->MoveIntoGroup(b_, hall_, 0), 1);
     EXPECT_EQ(MoveToGroup(root_, hall_), 0);
     CGroupObj* inner = AddGroup({}, hall_);
+    const int before = GetUndoStepCount();
     EXPECT_EQ(doc_->MoveIntoGroup(hall_, inner, 0), 0);
+    EXPECT_EQ(GetUndoStepCount(), before);  // a refused move records nothing
+    EXPECT_EQ(GetRecordingActionCount(), -1);
     EXPECT_EQ(hall_->parent, root_);
     EXPECT_EQ(MoveToGroup(a_, b_), 0);  // a block is no group
 }

@@ -1,13 +1,15 @@
 #include "compiler/core/geometry/brushes/csg.h"
 
 #include <utility>
+#include <vector>
 
-#include "compiler/core/geometry/polygons/contents.h"
-#include "compiler/core/geometry/polygons/face_list.h"
-#include "compiler/core/geometry/polygons/face_merge.h"
-#include "compiler/core/geometry/polygons/face_split.h"
 #include "compiler/core/common/log.h"
 #include "compiler/core/common/plane.h"
+#include "compiler/core/geometry/brushes/brush_grid.h"
+#include "compiler/core/geometry/polygons/contents.h"
+#include "compiler/core/geometry/polygons/face_list.h"
+#include "compiler/core/geometry/polygons/face_merge_lists.h"
+#include "compiler/core/geometry/polygons/face_split.h"
 #include "compiler/core/geometry/polygons/plane_table.h"
 #include "compiler/core/run/progress.h"
 
@@ -19,14 +21,16 @@ namespace {
 struct CsgRun {
     FaceListOwner outside;
     FaceListOwner inside;
-    PlaneBuckets buckets;
-};
+    FaceMergeLists merged;
 
-bool BoxesTouch(const Brush& a, const Brush& b) {
-    for (int i = 0; i < 3; ++i)
-        if (a.mins[i] > b.maxs[i] || a.maxs[i] < b.mins[i]) return false;
-    return true;
-}
+    // The merged faces grouped by plane.
+    PlaneFaceList* BuildPlaneFaceLists() {
+        PlaneBuckets buckets;
+        for (int32_t plane = 0; plane < merged.ListLimit(); ++plane)
+            if (Face* faces = merged.Take(plane)) buckets.At(plane) = faces;
+        return buckets.BuildPlaneFaceLists();
+    }
+};
 
 void CountBrush() {
     if (++ProgressCount % 60 == 0) LogPrintf(".");
@@ -102,10 +106,10 @@ void SaveOutside(CsgRun* run, bool mirror) {
                 for (int a = 0; a < 3; ++a) twin->points[i][a] = face->points[n - 1 - i][a];
         }
         FaceOwner twinOwner(twin);
-        Face*& bucket = run->buckets.At(face->planeNum);
-        bucket = TryMergeFace(face.Release(), bucket);
-        if (twin) bucket = TryMergeFace(twinOwner.Release(), bucket);
-        bucket = PurgeMergedFaces(bucket);
+        const int32_t planeNum = face->planeNum;
+        run->merged.Merge(face.Release(), planeNum);
+        if (twin) run->merged.Merge(twinOwner.Release(), planeNum);
+        run->merged.Purge(planeNum);
     }
 }
 
@@ -115,17 +119,19 @@ PlaneFaceList* CsgEntityBlocks(const BlockList* list, bool showOk) {
     CsgRun run;
     ProgressTotal = list->count;
     ProgressCount = 0;
-    for (const Brush* b1 = list->brushes; b1; b1 = b1->next) {
+    // Only brushes whose boxes touch b1's can cut it; the grid finds them,
+    // and they are taken in list order as a walk over the list would.
+    const BrushGrid grid(list->brushes);
+    const std::vector<const Brush*>& brushes = grid.Brushes();
+    for (int32_t i = 0; i < static_cast<int32_t>(brushes.size()); ++i) {
+        const Brush* b1 = brushes[static_cast<size_t>(i)];
         CountBrush();
         CopyBrushFaces(*b1, &run);
-        bool overwrite = false;
-        for (const Brush* b2 = list->brushes; b2; b2 = b2->next) {
-            if (b2 == b1) {
-                // Brushes later in the list win over b1 on shared planes.
-                overwrite = true;
-                continue;
-            }
-            if (!BoxesTouch(*b1, *b2)) continue;
+        for (int32_t j : grid.BrushesTouching(i)) {
+            if (j == i) continue;
+            const Brush* b2 = brushes[static_cast<size_t>(j)];
+            // Brushes later in the list win over b1 on shared planes.
+            const bool overwrite = j > i;
             run.inside.Adopt(run.outside.Release());
             for (const Face* face = b2->faces; face; face = face->next)
                 ClipInside(&run, face->planeNum, face->planeSide, overwrite);
@@ -139,7 +145,7 @@ PlaneFaceList* CsgEntityBlocks(const BlockList* list, bool showOk) {
         SaveOutside(&run, !IsSolidContents(b1->contents));
     }
     if (showOk) LogPrintf(" ok");
-    return run.buckets.BuildPlaneFaceLists();
+    return run.BuildPlaneFaceLists();
 }
 
 PlaneFaceList* CollectEntityBlockFaces(const BlockList* list, bool showOk) {
@@ -152,5 +158,5 @@ PlaneFaceList* CollectEntityBlockFaces(const BlockList* list, bool showOk) {
         SaveOutside(&run, !IsSolidContents(brush->contents));
     }
     if (showOk) LogPrintf(" ok");
-    return run.buckets.BuildPlaneFaceLists();
+    return run.BuildPlaneFaceLists();
 }

@@ -32,6 +32,24 @@ int SideOf(const Portal& p, const BspNode* node) {
     return -1;
 }
 
+// Takes p, which is in node's list on the given side right after `p->prev`,
+// out of that list.
+void Unlink(Portal* p, int side, BspNode* node) {
+    Portal* before = p->prev[side];
+    Portal* after = p->next[side];
+    if (before)
+        before->next[SideOf(*before, node)] = after;
+    else
+        node->portals = after;
+    if (after) {
+        const int afterSide = SideOf(*after, node);
+        if (afterSide >= 0) after->prev[afterSide] = before;
+    }
+    p->next[side] = nullptr;
+    p->prev[side] = nullptr;
+    p->nodes[side] = nullptr;
+}
+
 // Frees a portal if it is still held when a critical error unwinds.
 struct PortalDeleter {
     void operator()(Portal* p) const { FreePortal(p); }
@@ -75,28 +93,47 @@ BspNode* OutsideNode() {
 
 void AddPortalToNodes(Portal* p, BspNode* front, BspNode* back) {
     if (p->nodes[0] || p->nodes[1]) CriticalError("E071");
-    p->nodes[0] = front;
-    p->next[0] = front->portals;
-    front->portals = p;
-    p->nodes[1] = back;
-    p->next[1] = back->portals;
-    back->portals = p;
+    BspNode* sides[2] = {front, back};
+    for (int side = 0; side < 2; ++side) {
+        BspNode* node = sides[side];
+        Portal* head = node->portals;
+        p->nodes[side] = node;
+        p->next[side] = head;
+        p->prev[side] = nullptr;
+        if (head) {
+            const int headSide = SideOf(*head, node);
+            if (headSide >= 0) head->prev[headSide] = p;
+        }
+        node->portals = p;
+    }
 }
 
 void RemovePortalFromNode(Portal* p, BspNode* node) {
-    Portal** link = &node->portals;
-    for (;;) {
-        Portal* t = *link;
-        if (!t) CriticalError("E072");
-        const int side = SideOf(*t, node);
-        if (side < 0) CriticalError("E073");
-        if (t == p) {
-            *link = p->next[side];
-            p->next[side] = nullptr;
-            p->nodes[side] = nullptr;
+    int side = SideOf(*p, node);
+    if (side >= 0) {
+        // The usual case: p is where its links say, and leaves at once.
+        const Portal* before = p->prev[side];
+        const int beforeSide = before ? SideOf(*before, node) : -1;
+        const bool linked = before ? beforeSide >= 0 && before->next[beforeSide] == p : node->portals == p;
+        if (linked) {
+            Unlink(p, side, node);
             return;
         }
-        link = &t->next[side];
+    }
+    // Otherwise the list is walked, which tells a portal that is not there
+    // from a list that holds a portal of another node.
+    Portal* before = nullptr;
+    for (Portal* t = node->portals;;) {
+        if (!t) CriticalError("E072");
+        side = SideOf(*t, node);
+        if (side < 0) CriticalError("E073");
+        if (t == p) {
+            p->prev[side] = before;
+            Unlink(p, side, node);
+            return;
+        }
+        before = t;
+        t = t->next[side];
     }
 }
 

@@ -7,7 +7,10 @@
 //
 // A leaf's portals form a list threaded through the portals themselves: for a
 // portal p in the list of node n, the next one is p.next[0] when p.nodes[0] is
-// n, else p.next[1]. nodes[0] is the node in front of the portal's plane.
+// n, else p.next[1]. nodes[0] is the node in front of the portal's plane. The
+// lists are linked both ways (prev), so that a portal leaves a list at once:
+// the outside node borders a good share of a large level's portals, and
+// walking its list for every portal cut or freed made portalizing quadratic.
 #include <cstdint>
 #include <memory>
 
@@ -19,6 +22,7 @@ struct Portal {
     int32_t planeNum = 0;                    // working plane
     BspNode* nodes[2] = {nullptr, nullptr};  // in front of the plane, behind it
     Portal* next[2] = {nullptr, nullptr};    // next in nodes[0]'s list, in nodes[1]'s list
+    Portal* prev[2] = {nullptr, nullptr};    // previous in those lists (null at the head)
     std::unique_ptr<Winding> winding;
 
     // The next portal in the list of `node` (one of the portal's two nodes).
@@ -45,7 +49,8 @@ void AddPortalToNodes(Portal* p, BspNode* front, BspNode* back);
 
 // Unlinks p from node's list; p's entry for node becomes null. Not finding p
 // is the critical error "E072"; a portal in the list that does not name the
-// node is "E073".
+// node is "E073". A portal that names the node leaves its list in constant
+// time; the list is only walked to tell the two errors apart.
 void RemovePortalFromNode(Portal* p, BspNode* node);
 
 // Builds the portals of a tree: six portals on the faces of the block list's

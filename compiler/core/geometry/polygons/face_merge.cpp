@@ -3,6 +3,7 @@
 #include "compiler/core/common/plane.h"
 #include "compiler/core/common/vec_helpers.h"
 #include "compiler/core/geometry/bsp/plane_face_list.h"
+#include "compiler/core/geometry/polygons/face_merge_lists.h"
 #include "compiler/core/geometry/polygons/plane_table.h"
 
 namespace {
@@ -152,14 +153,18 @@ Face* PurgeMergedFaces(Face* list) {
 
 void MergePlaneFaces(PlaneFaceList* lists) {
     for (PlaneFaceList* list = lists; list; list = list->next) {
-        Face* merged = nullptr;
+        // Each list merges into a new list of its own, kept as TryMergeFace
+        // would keep it.
+        FaceMergeLists merged;
         Face* face = list->faces;
         list->faces = nullptr;
         while (face) {
             Face* next = face->next;
-            merged = TryMergeFace(face, merged);
+            face->next = nullptr;
+            merged.Merge(face, 0);
             face = next;
         }
-        list->faces = PurgeMergedFaces(merged);
+        merged.Purge(0);
+        list->faces = merged.Take(0);
     }
 }

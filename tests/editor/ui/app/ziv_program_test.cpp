@@ -13,7 +13,9 @@
 #include <string>
 #include <thread>
 
+#include "editor/ui/app/bar_layout.h"
 #include "platform/os/process.h"
+#include "tests/editor/document/core_test_support.h"
 #include "tests/platform/os/scoped_env.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/recorded_args.h"
@@ -65,6 +67,51 @@ std::string Output(const std::string& command) {
 
 bool OnPath(const char* program) {
     return !Output(std::string("command -v ") + program).empty();
+}
+
+// The main frame's bar layout as the program left it in its settings file
+// (the "FRAME" block of section 12); no bars when there is none.
+BarLayout FrameLayoutIn(const fs::path& settings) {
+    BarLayout layout;
+    for (const auto& record : core_test::SplitRecords(ReadBytes(settings.string()))) {
+        if (record.id != 12) continue;
+        size_t at = 4;
+        const int32_t count = core_test::ReadI32(record.body, 0);
+        for (int32_t i = 0; i < count && at + 36 <= record.body.size(); ++i) {
+            const std::string name(reinterpret_cast<const char*>(&record.body[at]));
+            const auto length = size_t(core_test::ReadI32(record.body, at + 32));
+            at += 36;
+            if (name == "FRAME" && at + length <= record.body.size())
+                DecodeBarLayout(&record.body[at], int32_t(length), layout);
+            at += length;
+        }
+    }
+    return layout;
+}
+
+// The frame showed its three tool bars on one row at the top and the
+// Project bar at the left.
+void ExpectDefaultBars(const fs::path& settings) {
+    const BarLayout layout = FrameLayoutIn(settings);
+    ASSERT_EQ(layout.bars.size(), 4u);
+    int top = -1;
+    int right = -1;
+    for (int i = 0; i < 3; ++i) {
+        const BarPlacement& bar = layout.bars[size_t(i)];
+        EXPECT_EQ(bar.barId, 134 + i);
+        EXPECT_EQ(bar.visible, 1);
+        EXPECT_EQ(bar.side, kBarDockTop);
+        if (top >= 0) {
+            EXPECT_EQ(bar.rect.top, top);
+        }
+        EXPECT_GE(bar.rect.left, right);
+        EXPECT_GT(bar.rect.right, bar.rect.left);
+        top = bar.rect.top;
+        right = bar.rect.right;
+    }
+    EXPECT_EQ(layout.bars[3].barId, 137);
+    EXPECT_EQ(layout.bars[3].visible, 1);
+    EXPECT_EQ(layout.bars[3].side, kBarDockLeft);
 }
 
 // The program folder of the build copied (the program writes its settings
@@ -129,6 +176,7 @@ TEST_F(ZivProgram, WithoutADisplayItOpensTheLevelAndEndsOnSigterm) {
     EXPECT_TRUE(fs::exists(levels / "sample.ziv")) << "the level was open and closed";
     EXPECT_EQ(ReadBytes((levels / "sample.lvx").string()), original);
     EXPECT_TRUE(fs::exists(program / "ZIVS.CFG")) << "settings are written beside the program";
+    ExpectDefaultBars(program / "ZIVS.CFG");
 }
 
 // Xvfb on a free display for the test's lifetime.
@@ -203,6 +251,7 @@ TEST_F(ZivProgram, UnderAnXServerItShowsItsWindowAndSavesOnCtrlS) {
     kill(pid, SIGTERM);
     EXPECT_EQ(WaitExit(pid, 60s), 0);
     EXPECT_TRUE(Output("xdotool search --name '^ZIV'").empty()) << "the window is gone";
+    ExpectDefaultBars(program / "ZIVS.CFG");
 }
 
 }  // namespace

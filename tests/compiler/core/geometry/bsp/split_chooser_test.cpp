@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -234,6 +237,79 @@ TEST_F(SplitChooserTest, FaceSideTable) {
         {"negative axial through it", negX, FaceSideResult::kBoth},
     };
     for (const Row& row : rows) EXPECT_EQ(FaceSide(*face, row.plane), row.expected) << row.name;
+}
+
+}  // namespace
+
+namespace {
+
+// The split-counting rule as a walk over every face of every other list, for
+// comparison.
+PlaneFaceList* ChoosePlaneByWalk(PlaneFaceList* lists, const float mins[3], const float maxs[3],
+                                 bool floors) {
+    float bestSplits = 9999999.0f;
+    float bestMetric = 9e30f;
+    PlaneFaceList* choice = nullptr;
+    for (PlaneFaceList* p = lists; p; p = p->next) {
+        if (p->onNode) continue;
+        const Plane plane = WorkingPlane(p->planeNum);
+        if (!floors && plane.normal[2] == 1.0f) continue;
+        int32_t splits = 0;
+        for (const PlaneFaceList* q = lists; q; q = q->next) {
+            if (q == p || q->onNode) continue;
+            for (const Face* face = q->faces; face; face = face->next) {
+                if (FaceSide(*face, plane) != FaceSideResult::kBoth) continue;
+                ++splits;
+                if (splits >= bestSplits) break;
+            }
+            if (splits > bestSplits) break;
+        }
+        if (splits > bestSplits) continue;
+        if (AxialPlaneAxis(plane.type) < 0) {
+            if (splits == bestSplits) continue;
+            bestSplits = static_cast<float>(splits);
+            choice = p;
+            continue;
+        }
+        const float metric = AxisMetric(plane, mins, maxs);
+        if (splits == bestSplits && metric > bestMetric) continue;
+        bestSplits = static_cast<float>(splits);
+        bestMetric = metric;
+        choice = p;
+    }
+    return choice;
+}
+
+TEST_F(SplitChooserTest, ChoosePlaneAgreesWithTheWalk) {
+    std::mt19937 random(9);
+    std::uniform_int_distribution<int> cell(0, 15);
+    std::uniform_int_distribution<int> span(1, 6);
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE(round);
+        // Random boxes of axial faces on a grid (some lists long, crossing
+        // many others), a few sloped faces, some lists already on a node.
+        std::vector<PlaneFaceList*> lists;
+        std::map<int32_t, std::vector<Face*>> byPlane;
+        auto add = [&byPlane](Face* face) { byPlane[face->planeNum].push_back(face); };
+        const int boxes = 3 + round % 12;
+        for (int b = 0; b < boxes; ++b) {
+            const float x0 = 16.0f * cell(random), y0 = 16.0f * cell(random);
+            const float x1 = x0 + 16.0f * span(random), y1 = y0 + 16.0f * span(random);
+            add(XFace(x0, y0, y1, 0, 64));
+            add(XFace(x1, y0, y1, 0, 64));
+            add(ZFace(16.0f * cell(random), x0, x1, y0, y1));
+        }
+        for (const auto& [plane, faces] : byPlane) lists.push_back(MakeList(plane, faces));
+        if (round % 3 == 0) lists.push_back(Single(SlopeFace()));
+        if (round % 4 == 0) lists.push_back(Single(OtherSlopeFace(16.0f * cell(random))));
+        std::shuffle(lists.begin(), lists.end(), random);
+        if (round % 5 == 0) lists[0]->onNode = true;
+        PlaneFaceList* chain = ChainLists(lists);
+        const float mins[3] = {0, 0, 0}, maxs[3] = {256, 256, 256};
+        for (bool floors : {true, false})
+            EXPECT_EQ(ChoosePlane(chain, mins, maxs, floors), ChoosePlaneByWalk(chain, mins, maxs, floors));
+        FreePlaneFaceLists(chain);
+    }
 }
 
 }  // namespace

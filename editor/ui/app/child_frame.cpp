@@ -1,0 +1,127 @@
+#include "editor/ui/app/child_frame.h"
+
+#include <QCloseEvent>
+#include <QMdiArea>
+
+#include "editor/document/frame_hooks.h"
+#include "editor/document/view_table.h"
+#include "editor/document/ziv_doc.h"
+#include "editor/ui/views/view_factory.h"
+#include "editor/ui/views/view_widget.h"
+#include "level/services/settings_records.h"
+
+namespace {
+
+constexpr unsigned kCmdCloseDocument = 57602;
+
+QMdiArea* AreaOf(const QMdiSubWindow* frame) {
+    return frame ? frame->mdiArea() : nullptr;
+}
+
+}  // namespace
+
+CChildFrame::CChildFrame(QWidget* parent) : QMdiSubWindow(parent) {
+    CViewStatePrefs& views = gSettings.viewState;
+    const int pending = views.pendingSlot;
+    if (pending >= 0 && pending < CViewStatePrefs::kSlotCount) {
+        slot_ = pending;
+        views.viewTable[size_t(slot_)].frame = this;
+        const LayoutSlot& s = views.slots[size_t(slot_)];
+        rect_ = RectRecord{s.left, s.top, s.right, s.bottom};
+    }
+}
+
+CChildFrame::~CChildFrame() {
+    if (slot_ < 0) return;
+    // The frame's last place: none while minimised or maximised.
+    if (isVisible()) GetFrameRectAndStyle(*this, nullptr, &rect_);
+    CViewStatePrefs& views = gSettings.viewState;
+    ViewTableEntry& entry = views.viewTable[size_t(slot_)];
+    if (entry.frame == this) entry.frame = nullptr;
+    LayoutSlot& s = views.slots[size_t(slot_)];
+    s.left = rect_.left;
+    s.top = rect_.top;
+    s.right = rect_.right;
+    s.bottom = rect_.bottom;
+}
+
+CZIVViewWidget* CChildFrame::CreateView(int32_t kind) {
+    CViewStatePrefs& views = gSettings.viewState;
+    const int pending = views.pendingSlot;
+    views.pendingSlot = slot_;
+    view_ = CreateZivView(kind, this);
+    views.pendingSlot = pending;
+    if (!view_) return nullptr;
+    setWidget(view_);
+    setWindowTitle(view_->windowTitle());
+    QObject::connect(view_, &QWidget::windowTitleChanged, this,
+                     [this](const QString& t) { setWindowTitle(t); });
+    if (rect_.left < rect_.right && rect_.top < rect_.bottom) {
+        placing_ = true;
+        setGeometry(rect_.left, rect_.top, rect_.right - rect_.left, rect_.bottom - rect_.top);
+        placing_ = false;
+    }
+    return view_;
+}
+
+void CChildFrame::SetLayoutRect(const RectRecord& rect, bool repaint) {
+    if (rect.left == rect_.left && rect.top == rect_.top && rect.right == rect_.right &&
+        rect.bottom == rect_.bottom)
+        return;
+    rect_ = rect;
+    placing_ = true;
+    if (isMaximized() || isMinimized()) showNormal();
+    setGeometry(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+    placing_ = false;
+    if (repaint) update();
+}
+
+void CChildFrame::GetFrameRectAndStyle(const QWidget& window, uint32_t* style, RectRecord* rect) {
+    uint32_t s = 0;
+    if (window.isVisible()) s |= kFrameStyleVisible;
+    if (window.isMinimized()) s |= kFrameStyleMinimized;
+    if (window.isMaximized()) s |= kFrameStyleMaximized;
+    if (style) *style = s;
+    if (!rect) return;
+    if (window.isMinimized() || window.isMaximized()) {
+        *rect = RectRecord{};
+        return;
+    }
+    const QRect g = window.geometry();
+    *rect = RectRecord{g.left(), g.top(), g.left() + g.width(), g.top() + g.height()};
+}
+
+void CChildFrame::KeepRect() {
+    if (placing_ || !isVisible()) return;
+    GetFrameRectAndStyle(*this, nullptr, &rect_);
+}
+
+void CChildFrame::changeEvent(QEvent* event) {
+    QMdiSubWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange) KeepRect();
+}
+
+void CChildFrame::moveEvent(QMoveEvent* event) {
+    QMdiSubWindow::moveEvent(event);
+    KeepRect();
+}
+
+void CChildFrame::resizeEvent(QResizeEvent* event) {
+    QMdiSubWindow::resizeEvent(event);
+    KeepRect();
+}
+
+void CChildFrame::closeEvent(QCloseEvent* event) {
+    // Closing the last view closes the document, which asks first and takes
+    // every frame down itself.
+    QMdiArea* area = AreaOf(this);
+    const bool last = area && area->subWindowList().size() == 1;
+    if (last && ZivDocument()) {
+        event->ignore();
+        FramePostMessage(0x0111, kCmdCloseDocument, 0);
+        return;
+    }
+    KeepRect();
+    setAttribute(Qt::WA_DeleteOnClose);
+    QMdiSubWindow::closeEvent(event);
+}

@@ -1,0 +1,349 @@
+// The main frame as the program shows it: menu, tool bars, status panes and
+// the Project bar; the view frames of a level; placement and bar layout
+// across a restart, and the settings file they live in.
+
+#include "editor/ui/app/main_frame.h"
+
+#include <gtest/gtest.h>
+
+#include <QDockWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+
+#include "editor/document/commands/editor_command.h"
+#include "editor/document/frame_hooks.h"
+#include "editor/document/settings/settings_store.h"
+#include "editor/ui/app/child_frame.h"
+#include "editor/ui/app/project_bar.h"
+#include "editor/ui/app/ziv_app.h"
+#include "editor/ui/controls/page_tab_ctrl.h"
+#include "editor/ui/controls/percent_status_bar.h"
+#include "editor/ui/controls/tool_bar_ex.h"
+#include "editor/ui/views/view_widget.h"
+#include "level/services/settings_records.h"
+#include "platform/ui/control_id.h"
+#include "tests/editor/ui/app/app_test_support.h"
+#include "tests/support/widget_input.h"
+
+namespace {
+
+using app_test::Pump;
+using testing_support::ReadBytes;
+namespace fs = std::filesystem;
+
+// Records the commands that reach the frame's router, and enables them.
+struct CommandRecorder : plat::CommandTarget {
+    std::vector<unsigned> executed;
+    bool OnCmdMsg(unsigned id, plat::CmdUI* ui) override {
+        if (id < 32000) return false;
+        if (ui) {
+            if (!ui->IsProbe()) ui->Enable(true);
+            return true;
+        }
+        executed.push_back(id);
+        return true;
+    }
+};
+
+class MainFrameTest : public app_test::AppTest {
+protected:
+    CMainFrame& Start(std::vector<std::string> arguments = {}) {
+        CZIVApp& app = MakeApp(std::move(arguments));
+        EXPECT_TRUE(app.InitInstance());
+        Pump(50);
+        return *app.MainFrame();
+    }
+    // The window's close box, then the end of the program.
+    void Stop() {
+        app_->MainFrame()->close();
+        Pump(20);
+        app_->ExitInstance();
+        app_.reset();
+        ResetSettingsForTests();
+    }
+    // An options file of the work folder, found before the data archive's.
+    void WriteOptions(const std::string& text) {
+        fs::create_directories(program() / "work");
+        testing_support::WriteText((program() / "work" / "options.scr").string(), text);
+    }
+    template <class T>
+    static T* Find(const QWidget* frame, int id) {
+        return dynamic_cast<T*>(plat::GetDlgItem(frame, id));
+    }
+    // The named block of the settings file, empty when missing.
+    std::vector<uint8_t> BlobIn(const std::string& name) {
+        for (const auto& record : core_test::SplitRecords(ReadBytes(settingsFile()))) {
+            if (record.id != 12) continue;
+            size_t at = 4;
+            const int32_t count = core_test::ReadI32(record.body, 0);
+            for (int32_t i = 0; i < count && at + 36 <= record.body.size(); ++i) {
+                const std::string entry(reinterpret_cast<const char*>(&record.body[at]));
+                const auto length = size_t(core_test::ReadI32(record.body, at + 32));
+                at += 36;
+                if (entry == name)
+                    return {record.body.begin() + long(at), record.body.begin() + long(at + length)};
+                at += length;
+            }
+        }
+        return {};
+    }
+    int32_t LayoutVersionIn() {
+        for (const auto& record : core_test::SplitRecords(ReadBytes(settingsFile())))
+            if (record.id == 1) return core_test::ReadI32(record.body, 4);
+        return -1;
+    }
+};
+
+TEST_F(MainFrameTest, StartsWithMenuThreeToolBarsPercentPanesAndTheProjectBarAtTheLeft) {
+    WriteSettings(0);
+    CMainFrame& frame = Start();
+    frame.resize(1000, 700);
+    Pump(50);
+    EXPECT_FALSE(frame.menuBar()->actions().isEmpty());
+
+    // File, Edit, View on one row at the top, in that order.
+    const char* titles[] = {"File", "Edit", "View"};
+    int right = -1, top = -1;
+    for (int i = 0; i < 3; ++i) {
+        auto* bar = Find<CToolBarEx>(&frame, 134 + i);
+        ASSERT_NE(bar, nullptr) << 134 + i;
+        EXPECT_EQ(bar, frame.ToolBar(i));
+        EXPECT_EQ(bar->windowTitle().toStdString(), titles[i]);
+        EXPECT_EQ(frame.toolBarArea(bar), Qt::TopToolBarArea);
+        EXPECT_TRUE(bar->isVisible());
+        EXPECT_GE(bar->geometry().left(), right);
+        if (top >= 0) {
+            EXPECT_EQ(bar->geometry().top(), top);
+        }
+        right = bar->geometry().right();
+        top = bar->geometry().top();
+    }
+    // The button tables: entries, check styles, the cycle and the removed axes.
+    const CToolBarEx& file = *frame.ToolBar(0);
+    const CToolBarEx& edit = *frame.ToolBar(1);
+    const CToolBarEx& view = *frame.ToolBar(2);
+    EXPECT_EQ(file.Record(file.CommandToIndex(32797)).commandIndex, 6);
+    EXPECT_EQ(file.ButtonStyle(file.CommandToIndex(32797)), kCheckStyle);
+    EXPECT_EQ(file.ButtonStyle(file.CommandToIndex(57643)), kButtonStyle);
+    EXPECT_EQ(edit.Record(edit.CommandToIndex(32823)).commandIndex, 39);
+    EXPECT_EQ(edit.CommandToIndex(32787), -1);
+    EXPECT_EQ(edit.CommandToIndex(32788), -1);
+    const ToolBarButtonRecord& restrict = edit.Record(edit.CommandToIndex(32786));
+    EXPECT_EQ(restrict.commandIndex, 28);
+    EXPECT_EQ(restrict.cycleCount, 3);
+    EXPECT_EQ(view.Record(view.CommandToIndex(32931)).commandIndex, 107);
+
+    // Status panes: ids and widths at their percents of the bar.
+    auto* status = Find<CPercentStatusBar>(&frame, CPercentStatusBar::kWindowId);
+    ASSERT_NE(status, nullptr);
+    const int ids[] = {0, 61384, 32935, 32936}, percents[] = {12, 16, 32, 32};
+    ASSERT_EQ(status->PaneCount(), 4);
+    const float f = float(status->width()) * 0.01f;
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(status->PaneId(i), ids[i]);
+        EXPECT_EQ(status->PaneWidth(i), int(float(percents[i]) * f)) << i;
+    }
+
+    // The Project bar: docked left, its tab control with the tabs at the bottom.
+    auto* project = Find<CProjectBar>(&frame, CProjectBar::kBarId);
+    ASSERT_NE(project, nullptr);
+    EXPECT_EQ(project->windowTitle().toStdString(), "Project");
+    EXPECT_EQ(frame.dockWidgetArea(project), Qt::LeftDockWidgetArea);
+    EXPECT_TRUE(project->isVisible());
+    auto* tabs = Find<CPageTabCtrl>(project, CProjectBar::kTabControlId);
+    ASSERT_NE(tabs, nullptr);
+    EXPECT_NE(tabs->LayoutFlags() & CPageTabCtrl::kTabsAtBottom, 0u);
+    EXPECT_GE(project->width(), CProjectBar::kMinWidth);
+    EXPECT_NE(FrameReady(), nullptr);
+
+    // View > Toolbars hides and shows a bar, checked while it shows.
+    for (bool shown : {false, true}) {
+        ASSERT_TRUE(plat::SendCommand(&frame, kCmdToggleEditBar));
+        EXPECT_EQ(frame.ToolBar(1)->isVisible(), shown);
+        plat::CmdUI ui(kCmdToggleEditBar);
+        ui.DoUpdate(&frame, true);
+        EXPECT_EQ(ui.checked(), shown ? 1 : 0);
+    }
+    Stop();
+}
+
+TEST_F(MainFrameTest, WithTheOptionSetTheProjectTabsAreOnTop) {
+    WriteSettings(0);
+    WriteOptions("ProjectBarOption = ON\r\n");
+    CMainFrame& frame = Start();
+    EXPECT_EQ(frame.ProjectBar()->Tabs()->LayoutFlags() & CPageTabCtrl::kTabsAtBottom, 0u);
+    Stop();
+}
+
+TEST_F(MainFrameTest, ALevelOpensInOneChildFramePerLayoutSlot) {
+    WriteSettings(0);
+    testing_support::WriteText(level("one.lvx"), app_test::kEmptyLevel);
+    CMainFrame& frame = Start({level("one.lvx")});
+    const QList<QMdiSubWindow*> frames = frame.Client()->subWindowList();
+    ASSERT_EQ(frames.size(), 4);
+    const int kinds[] = {1, 4, 2, 8};
+    for (int slot = 0; slot < 4; ++slot) {
+        const LayoutSlot& s = gSettings.viewState.slots[size_t(slot)];
+        auto* child = dynamic_cast<CChildFrame*>(gSettings.viewState.viewTable[size_t(slot)].frame);
+        ASSERT_NE(child, nullptr) << slot;
+        ASSERT_NE(child->View(), nullptr);
+        EXPECT_EQ(child->View()->kind, kinds[slot]);
+        EXPECT_EQ(child->View()->slot, slot);
+        EXPECT_EQ(child->geometry(), QRect(s.left, s.top, s.right - s.left, s.bottom - s.top)) << slot;
+    }
+    // Closing one keeps the others; the last one closes the level.
+    frames[3]->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(frame.Client()->subWindowList().size(), 3);
+    EXPECT_EQ(gSettings.viewState.viewTable[3].frame, nullptr);
+    for (QMdiSubWindow* w : frame.Client()->subWindowList().mid(1)) w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(frame.Client()->subWindowList().size(), 1);
+    frame.Client()->subWindowList().front()->close();
+    Pump(50);
+    EXPECT_EQ(ZivDocument(), nullptr);
+    EXPECT_TRUE(frame.Client()->subWindowList().isEmpty());
+    Stop();
+}
+
+TEST_F(MainFrameTest, AMaximisedViewFrameLeavesAZeroRectangleInItsSlot) {
+    WriteSettings(0);
+    testing_support::WriteText(level("one.lvx"), app_test::kEmptyLevel);
+    CMainFrame& frame = Start({level("one.lvx")});
+    auto* child = dynamic_cast<CChildFrame*>(gSettings.viewState.viewTable[1].frame);
+    ASSERT_NE(child, nullptr);
+    child->showMaximized();
+    Pump(20);
+    frame.CloseViewFrames();
+    const LayoutSlot& s = gSettings.viewState.slots[1];
+    EXPECT_EQ(s.left | s.top | s.right | s.bottom, 0);
+    EXPECT_NE(gSettings.viewState.slots[0].right, 0) << "the others keep theirs";
+    Stop();
+}
+
+TEST_F(MainFrameTest, ThreeClicksOnRestrictXyzRunItsCycleWithItsImages) {
+    WriteSettings(0);
+    CMainFrame& frame = Start();
+    CommandRecorder recorder;
+    frame.SetCommandRouter(&recorder);
+    static EditorCommand restrictXyz[] = {
+        {28, 0, &CommandDoNothing, 0, 0, 0, 0, nullptr, 0, &CommandAlwaysEnabled}, {kCommandEndIndex}};
+    InstallCommands(0, restrictXyz, nullptr);
+    CToolBarEx& edit = *frame.ToolBar(1);
+    const int index = edit.CommandToIndex(32786);
+    ASSERT_GE(index, 0);
+    EXPECT_EQ(edit.ButtonImage(index), 11);
+    QWidget* button = edit.ButtonWidget(index);
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->isEnabled());
+    std::vector<int32_t> images;
+    for (int click = 0; click < 3; ++click) {
+        testing_support::MouseClick(button, button->rect().center());
+        testing_support::PumpEvents();
+        images.push_back(edit.ButtonImage(index));
+    }
+    EXPECT_EQ(recorder.executed, (std::vector<unsigned>{32787, 32788, 32786}));
+    EXPECT_EQ(images, (std::vector<int32_t>{12, 13, 11}));
+    // The command table's own step of the cycle posts once.
+    recorder.executed.clear();
+    FrameCycleToolbarButton(28, 1);
+    Pump(20);
+    EXPECT_EQ(recorder.executed, (std::vector<unsigned>{32787}));
+    EXPECT_EQ(edit.ButtonImage(index), 12);
+    frame.SetCommandRouter(nullptr);
+    Stop();
+}
+
+// Placement and bar layout over three runs: the first run sets the layout
+// version (its layout is not read), the second reads what the first left,
+// the third changes nothing and writes the same file.
+TEST_F(MainFrameTest, ARestartRestoresPlacementAndBarLayoutAndTheFileRoundTrips) {
+    fs::remove(settingsFile());
+    {
+        CMainFrame& frame = Start();
+        frame.setGeometry(120, 90, 900, 650);
+        frame.removeToolBar(frame.ToolBar(2));
+        frame.addToolBar(Qt::BottomToolBarArea, frame.ToolBar(2));
+        frame.ToolBar(2)->show();
+        plat::SendCommand(&frame, kCmdToggleEditBar);
+        frame.addDockWidget(Qt::RightDockWidgetArea, frame.ProjectBar());
+        frame.resizeDocks({frame.ProjectBar()}, {260}, Qt::Horizontal);
+        Pump(50);
+        Stop();
+    }
+    EXPECT_EQ(LayoutVersionIn(), kBarLayoutVersion) << "written at the first exit";
+    EXPECT_FALSE(BlobIn(kFrameBarState).empty());
+    EXPECT_EQ(BlobIn(kProjectBarState).size(), size_t(kProjectBarStateSize));
+    {
+        CMainFrame& frame = Start();
+        EXPECT_EQ(frame.geometry(), QRect(120, 90, 900, 650));
+        EXPECT_EQ(frame.toolBarArea(frame.ToolBar(0)), Qt::TopToolBarArea);
+        EXPECT_EQ(frame.toolBarArea(frame.ToolBar(2)), Qt::BottomToolBarArea);
+        EXPECT_TRUE(frame.ToolBar(2)->isVisible());
+        EXPECT_FALSE(frame.ToolBar(1)->isVisible());
+        EXPECT_EQ(frame.dockWidgetArea(frame.ProjectBar()), Qt::RightDockWidgetArea);
+        EXPECT_NEAR(frame.ProjectBar()->width(), 260, 2);
+        Stop();
+    }
+    const std::vector<uint8_t> second = ReadBytes(settingsFile());
+    Start();
+    Stop();
+    EXPECT_EQ(ReadBytes(settingsFile()), second) << "a run that changes nothing writes the same file";
+
+    // Read and written by the store alone: byte for byte.
+    CopySettingsText(theSettings.fileName, settingsFile().c_str());
+    theSettings.Load();
+    const std::string copy = dir.file("copy.cfg");
+    CopySettingsText(theSettings.fileName, copy.c_str());
+    theSettings.Save();
+    EXPECT_EQ(ReadBytes(copy), second);
+}
+
+TEST_F(MainFrameTest, MaximisedReopensMaximisedAndMinimisedReopensRestored) {
+    WriteSettings(0);
+    struct Case {
+        const char* name;
+        void (*leave)(QWidget&);
+        bool maximized;
+    } cases[] = {
+        {"maximised", [](QWidget& w) { w.showMaximized(); }, true},
+        {"minimised", [](QWidget& w) { w.showMinimized(); }, false},
+        {"normal", [](QWidget& w) { w.showNormal(); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            CMainFrame& frame = Start();
+            frame.showNormal();
+            frame.setGeometry(50, 40, 700, 500);
+            c.leave(frame);
+            Pump(30);
+            Stop();
+        }
+        CMainFrame& frame = Start();
+        EXPECT_TRUE(frame.isVisible());
+        EXPECT_FALSE(frame.isMinimized());
+        EXPECT_EQ(frame.isMaximized(), c.maximized);
+        EXPECT_EQ(frame.normalGeometry(), QRect(50, 40, 700, 500));
+        Stop();
+    }
+}
+
+TEST_F(MainFrameTest, WithoutKeptStatesTheLayoutVersionIsZeroAndNothingIsPlaced) {
+    WriteSettings(0);
+    WriteOptions("KeepNamedBlobs = ON\r\nKeepWindowPlacement = OFF\r\nKeepBarStates = OFF\r\n");
+    {
+        CMainFrame& frame = Start();
+        frame.setGeometry(70, 60, 640, 480);
+        Stop();
+    }
+    EXPECT_EQ(LayoutVersionIn(), 0);
+    EXPECT_TRUE(BlobIn(kFrameBarState).empty());
+    for (const auto& record : core_test::SplitRecords(ReadBytes(settingsFile())))
+        if (record.id == 2) {
+            EXPECT_EQ(core_test::ReadI32(record.body, 0), 0) << "placementValid";
+        }
+}
+
+}  // namespace
