@@ -1,8 +1,8 @@
 // libFuzzer target: the editor's settings file ZIVS.CFG (CSettingsStore::Load with all thirteen
-// sections). What loads is saved and loaded again into a store at its defaults: the second save
-// holds the same records as the first but for the shortcut keys, which follow the load rule of
-// their stored pairs (shortcut_keys.h), and the file-type rows, which loading settles; saved once
-// more, the file comes out as the same bytes.
+// sections and the record of every shortcut key). What loads is saved and loaded again into a
+// store at its defaults: the second save holds the same records as the first but for the shortcut
+// keys, which come back as stored unless an earlier entry holds the key (shortcut_keys.h), and the
+// file-type rows, which loading settles; saved once more, the file comes out as the same bytes.
 #include <cstdio>
 #include <map>
 #include <string>
@@ -16,7 +16,10 @@ namespace {
 
 using fuzz::Check;
 
-// The records of a file the store wrote, by section id.
+// The record of every shortcut key: a second section-6 record, last in the file.
+constexpr int32_t kKeyRecord = kSettingsSectionCount + 1;
+
+// The records of a file the store wrote, by section id (the key record under kKeyRecord).
 std::map<int32_t, std::vector<uint8_t>> Records(const std::vector<uint8_t>& file) {
     std::map<int32_t, std::vector<uint8_t>> records;
     size_t at = 0;
@@ -28,9 +31,12 @@ std::map<int32_t, std::vector<uint8_t>> Records(const std::vector<uint8_t>& file
             fields[i] = static_cast<int32_t>(p[0] | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 |
                                              uint32_t{p[3]} << 24);
         }
-        Check(fields[0] >= 1 && fields[0] <= kSettingsSectionCount && records.count(fields[0]) == 0);
+        Check(fields[0] >= 1 && fields[0] <= kSettingsSectionCount);
         Check(fields[1] == 0 && fields[2] >= 0 && static_cast<size_t>(fields[2]) <= file.size() - at - 12);
-        records[fields[0]].assign(file.begin() + at + 12, file.begin() + at + 12 + fields[2]);
+        const bool last = at + 12 + static_cast<size_t>(fields[2]) == file.size();
+        const int32_t id = records.count(fields[0]) && fields[0] == 6 && last ? kKeyRecord : fields[0];
+        Check(records.count(id) == 0);
+        records[id].assign(file.begin() + at + 12, file.begin() + at + 12 + fields[2]);
         at += 12 + static_cast<size_t>(fields[2]);
     }
     return records;
@@ -58,15 +64,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string path = fuzz::ScratchFile("ZIVS.CFG");
     const std::vector<uint8_t> first = Save(path);
     auto firstRecords = Records(first);
-    Check(firstRecords.size() == kSettingsSectionCount);
+    Check(firstRecords.size() == kSettingsSectionCount + 1);
 
     Load(path);
-    fuzz::CheckReloadedKeys(keys, fuzz::ShortcutKeys(), false);
+    fuzz::CheckRestoredKeys(keys, fuzz::ShortcutKeys());
     const std::vector<uint8_t> second = Save(path);
     auto secondRecords = Records(second);
     // Loading settles the file-type rows that have no program yet (the program start assigns
-    // them), so section 13 may change once, like the keys of section 6.
-    for (int changing : {6, 13}) {
+    // them), so section 13 may change once, like the keys.
+    for (int changing : {6, 13, kKeyRecord}) {
         firstRecords.erase(changing);
         secondRecords.erase(changing);
     }

@@ -34,4 +34,18 @@ inline void CheckReloadedKeys(const std::vector<int32_t>& stored, const std::vec
     }
 }
 
+// The same for a table stored with the record of every key: each entry has its stored key again
+// (0 included), except a key an earlier entry holds by then, which leaves the entry without one.
+inline void CheckRestoredKeys(const std::vector<int32_t>& stored, const std::vector<int32_t>& reloaded) {
+    Check(stored.size() == reloaded.size() && static_cast<int>(stored.size()) == kDefaultShortcutCount);
+    for (size_t i = 0; i < stored.size(); ++i) {
+        Check(gShortcutTable[i].key == reloaded[i]);
+        if (reloaded[i] == stored[i]) continue;
+        Check(reloaded[i] == 0);
+        bool held = false;
+        for (size_t j = 0; j < i && !held; ++j) held = reloaded[j] == stored[i];
+        Check(held);
+    }
+}
+
 }  // namespace fuzz

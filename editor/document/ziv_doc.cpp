@@ -9,6 +9,7 @@
 #include "editor/document/commands/command_sets.h"
 #include "editor/document/commands/editor_command.h"
 #include "editor/document/commands/key_dispatch.h"
+#include "editor/document/commands/menu_handlers.h"
 #include "editor/document/frame_hooks.h"
 #include "editor/document/game_names.h"
 #include "editor/document/modes/tool_mode.h"
@@ -234,7 +235,7 @@ void CZIVDoc::SetTitle(const char* title) {
 }
 
 bool CZIVDoc::OnCmdMsg(unsigned id, plat::CmdUI* ui) {
-    return plat::DispatchCommandMap(*this, kDocumentCommands, id, ui);
+    return plat::DispatchCommandMap(*this, kDocumentCommands, id, ui) || DocumentMenuCommand(id, ui);
 }
 
 void CZIVDoc::CompleteLoad() {

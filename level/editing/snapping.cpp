@@ -2,11 +2,11 @@
 
 #include <cmath>
 
+#include "level/editing/level_tree_state.h"
+#include "level/math/vec.h"
 #include "level/services/edit_services.h"
 #include "level/services/level_state.h"
-#include "level/editing/level_tree_state.h"
 #include "level/services/settings_records.h"
-#include "level/math/vec.h"
 
 int gAxisFreedom[3] = {1, 1, 1};
 
@@ -48,23 +48,22 @@ int SnapAngle(float& degrees) {
     return int(steps);
 }
 
-namespace {
+namespace {}  // namespace
 
-void Restrict(int horizontal, int vertical) {
-    CycleToolbarButton(kRestrictXyzCommand, 1);
-    SetAxisRestriction(horizontal, vertical);
-}
-
-}  // namespace
-
+// The button posts the command of its new state, which runs one of these:
+// they must not cycle it again.
 void RestrictToPlane() {
-    Restrict(1, 1);
+    SetAxisRestriction(1, 1);
 }
 
 void RestrictToHorizontal() {
-    Restrict(1, 0);
+    SetAxisRestriction(1, 0);
 }
 
 void RestrictToVertical() {
-    Restrict(0, 1);
+    SetAxisRestriction(0, 1);
+}
+
+void CycleRestrictXYZ() {
+    CycleToolbarButton(kRestrictXyzCommand, 1);
 }

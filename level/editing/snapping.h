@@ -19,8 +19,11 @@ void SnapPosition(CVec3& position, const CVec3& reference);
 // and that number is returned. 0 and the angle unchanged otherwise.
 int SnapAngle(float& degrees);
 
-// The "Restrict XYZ" commands: cycle the command's tool-bar button, then
-// free both screen axes, only the horizontal or only the vertical one.
+// The "Restrict XYZ" commands: free both screen axes, only the horizontal or
+// only the vertical one.
 void RestrictToPlane();
 void RestrictToHorizontal();
 void RestrictToVertical();
+// Advances the cycling "Restrict XYZ" tool-bar button, which posts the
+// command of its new state (one of the three above).
+void CycleRestrictXYZ();

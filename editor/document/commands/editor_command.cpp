@@ -1,8 +1,8 @@
 #include "editor/document/commands/editor_command.h"
 
 #include "editor/document/frame_hooks.h"
-#include "editor/document/string_ids.h"
 #include "editor/document/modes/tool_mode.h"
+#include "editor/document/string_ids.h"
 #include "level/services/editor_services.h"
 #include "level/services/level_document.h"
 #include "level/services/level_state.h"
@@ -111,7 +111,10 @@ void ExecuteCommand(int index, int press, int count) {
 
 int RunCommandMessage(uintptr_t wParam) {
     if (wParam == 0 || wParam >= static_cast<uintptr_t>(kCommandCount)) return 0;
-    ExecuteCommand(static_cast<int>(wParam), 1, 0);
+    // Posted by a key press; by the time it arrives the level may have
+    // changed (or closed), so the command is asked again.
+    EditorCommand* record = CommandTable[wParam];
+    if (record->query && record->query(record)) ExecuteCommand(static_cast<int>(wParam), 1, 0);
     return 1;
 }
 

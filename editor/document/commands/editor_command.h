@@ -71,8 +71,8 @@ void ClearCommandFlags(int first, int last);
 void ExecuteCommand(int index, int press = 1, int count = 0);
 
 // The main frame's message 0x8077: executes slot wParam with press 1 and
-// count 0, whether enabled or not, and returns 1 for 0 < wParam < 131; 0
-// (nothing done) for other values.
+// count 0 when its query allows it now, and returns 1 for 0 < wParam < 131;
+// 0 (nothing done) for other values.
 int RunCommandMessage(uintptr_t wParam);
 
 // The record's state as menus show it: checked when activeMode or checked is

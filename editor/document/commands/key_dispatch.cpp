@@ -87,10 +87,11 @@ int DispatchShortcut(int virtualKey, int, intptr_t) {
         ReleaseHeld();
         return 0;
     }
-    // Auto-repeat: the held entry again, whatever key repeats.
+    // Auto-repeat: the held entry again, but only while its own key is the
+    // one repeating: an unbound key pressed over it repeats for itself.
     if (gKeyState.repeatCount != 0) {
         ShortcutEntry* held = gKeyState.held;
-        if (!held) return 0;
+        if (!held || held->key != gKeyState.keyCode) return 0;
         ++gKeyState.heldRepeat;
         if (!(held->flags & kShortcutRepeat)) return 0;
         ExecuteEntry(held, gKeyState.heldArgument, 1, gKeyState.heldRepeat);

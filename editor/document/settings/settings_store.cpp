@@ -6,6 +6,7 @@
 #include "editor/document/textures/browser_options.h"
 #include "editor/document/replace_file.h"
 #include "editor/document/commands/shortcut_table.h"
+#include "editor/document/settings/shortcut_state_section.h"
 
 namespace {
 
@@ -396,9 +397,16 @@ public:
         if (header.id != id) return 0;
         // Whatever its stamp, the record counts as current.
         stamp = 0;
-        if (header.length < 4 || (header.length - 4) % 8 != 0) return -1;
+        if (header.length < 4) return -1;
         std::vector<uint8_t> body;
         if (!ReadBody(file, header.length, body)) return -1;
+        // The record of every key (shortcut_state_section.h) is another
+        // section's.
+        if (Get32(&body[0]) == kShortcutStateTag) {
+            std::fseek(file, -long(header.length), SEEK_CUR);
+            return 0;
+        }
+        if ((header.length - 4) % 8 != 0) return -1;
         const int32_t count = Get32(&body[0]);
         if (count != (header.length - 4) / 8) return -1;
         for (int32_t i = 0; i < count; ++i) {
@@ -673,7 +681,10 @@ CSettingsStore::CSettingsStore() {
                  std::make_unique<BuildSection>(build),
                  std::make_unique<SessionSection>(gSettings.session),
                  std::make_unique<BlobSection>(blobs),
-                 std::make_unique<FileTypeSection>(fileTypes)};
+                 std::make_unique<FileTypeSection>(fileTypes),
+                 // Last in the file: older readers skip it as a second
+                 // section-6 record.
+                 MakeShortcutStateSection()};
     // The members start at their defaults; the level model's records start
     // at theirs in their own definitions.
 }

@@ -99,7 +99,8 @@ public:
 
 private:
     // In file order: 1, 2, 3, 8, 7, 4, 5, 6, 9, 10, 11, 12, 13.
-    std::array<std::unique_ptr<CSettingsSection>, kSettingsSectionCount> sections_;
+    // The thirteen sections, then the record of every shortcut key.
+    std::array<std::unique_ptr<CSettingsSection>, kSettingsSectionCount + 1> sections_;
 };
 
 extern CSettingsStore theSettings;

@@ -17,12 +17,14 @@
 #include "editor/ui/app/about_dialog.h"
 #include "editor/ui/app/app_commands.h"
 #include "editor/ui/app/app_menus.h"
+#include "editor/ui/app/command_wiring.h"
 #include "editor/ui/app/doc_template.h"
 #include "editor/ui/app/main_frame.h"
 #include "editor/ui/controls/custom_controls.h"
 #include "editor/ui/controls/shared_image_lists.h"
 #include "editor/ui/dialogs/choice_box_dlg.h"
 #include "editor/ui/dialogs/choose_action_dlg.h"
+#include "editor/ui/preferences/preferences_dlg.h"
 #include "editor/ui/views/renderer_plugins.h"
 #include "editor/ui/views/renderer_startup.h"
 #include "editor/ui/views/view_services.h"
@@ -55,6 +57,8 @@ struct AppCommands {
     static void Tutorial(CZIVApp&, unsigned) { ExecuteCommand(kTutorialCommand); }
     static void UpdateTutorial(CZIVApp&, plat::CmdUI& ui) { UpdateCommandUI(ui, kTutorialCommand); }
     static void Reopen(CZIVApp& app, unsigned) { app.ReopenRecentFile(); }
+    // With a document open the document's handler (command 10) takes it.
+    static void Preferences(CZIVApp&, unsigned) { ShowPreferences(QApplication::activeWindow()); }
 };
 
 // New and Open come first: the framework's own would never run.
@@ -64,6 +68,7 @@ const plat::CommandMapEntry<CZIVApp> kAppCommands[] = {
     {kCmdAppAbout, kCmdAppAbout, &AppCommands::About, nullptr},
     {kCmdDefaultLayout, kCmdDefaultLayout, &AppCommands::DefaultLayout, &AppCommands::UpdateDefaultLayout},
     {kCmdTutorial, kCmdTutorial, &AppCommands::Tutorial, &AppCommands::UpdateTutorial},
+    {kCmdPreferences, kCmdPreferences, &AppCommands::Preferences, nullptr},
     {kCmdReopenRecent, kCmdReopenRecent, &AppCommands::Reopen, nullptr},
     {kCmdFileMru1, kCmdFileMruLast, &AppCommands::Recent, &AppCommands::UpdateRecent},
     {kCmdAppExit, kCmdAppExit, &AppCommands::Exit, nullptr},
@@ -162,6 +167,7 @@ bool CZIVApp::InitInstance() {
     EditorStartup();
     InstallChoiceBox();
     InstallChooseActionDialog();
+    InstallCommandWiring();
     InstallViewServices();
     if (!LoadRendererPlugins()) return false;
 
@@ -223,6 +229,7 @@ int CZIVApp::ExitInstance() {
         profile_.Save();
     }
     ClearSharedImageLists();
+    RemoveCommandWiring();
     RemoveHooks();
     return 0;
 }

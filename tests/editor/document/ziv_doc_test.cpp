@@ -55,7 +55,8 @@ TEST_F(ZivDocTest, ConstructionStartsWithTheBaseCommandsAndNoLevel) {
     EXPECT_EQ(gSettings.viewState.viewStates[3].viewKind, 0)
         << "the previous level's view states are forgotten";
     EXPECT_EQ(gLastMode, &gDefaultMode);
-    for (int i = 4; i < kCommandCount; ++i) EXPECT_EQ(CommandTable[size_t(i)], &NullCommand) << i;
+    for (int i = 4; i < kCommandCount; ++i)
+        EXPECT_EQ(CommandTable[size_t(i)] == &NullCommand, i != 99) << i << " (only Tutorial)";
     EXPECT_EQ(CommandTable[3]->query(CommandTable[3]), 0) << "Save needs a level";
 }
 
@@ -78,7 +79,8 @@ TEST_F(ZivDocTest, CloseFreesTheLevelAndForgetsTheDocument) {
     EXPECT_EQ(gLevelState.root, nullptr);
     EXPECT_EQ(gLevelState.currentGroup, nullptr);
     EXPECT_EQ(CommandTable[3]->query(CommandTable[3]), 0);
-    for (int i = 4; i < kCommandCount; ++i) EXPECT_EQ(CommandTable[size_t(i)], &NullCommand) << i;
+    for (int i = 4; i < kCommandCount; ++i)
+        EXPECT_EQ(CommandTable[size_t(i)] == &NullCommand, i != 99) << i << " (only Tutorial)";
     EXPECT_TRUE(SideFiles().empty()) << "the close itself writes nothing; SaveModified does";
 }
 

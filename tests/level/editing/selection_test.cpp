@@ -300,12 +300,16 @@ TEST_F(SelectionTest, EditHandlesShowAndHide) {
     EXPECT_EQ(gTreeState.handlesShown, 0);
 }
 
-TEST_F(SelectionTest, RestrictCommandsCycleTheButtonAndSetTheAxes) {
+TEST_F(SelectionTest, RestrictCommandsSetTheAxesAndOnlyTheCycleMovesTheButton) {
+    // The button's posted command runs a restriction: cycling there again
+    // would post forever.
     RestrictToPlane();
     RestrictToHorizontal();
     RestrictToVertical();
-    EXPECT_EQ(counts_.cycled, (std::vector<int>{28, 28, 28}));
+    EXPECT_TRUE(counts_.cycled.empty());
     EXPECT_EQ(counts_.restrictions, (std::vector<std::pair<int, int>>{{1, 1}, {1, 0}, {0, 1}}));
+    CycleRestrictXYZ();
+    EXPECT_EQ(counts_.cycled, (std::vector<int>{28}));
 }
 
 TEST_F(SelectionTest, InitAndReleaseResetTheObjectMode) {

@@ -4,13 +4,13 @@
 #include <memory>
 #include <vector>
 
-#include "tests/editor/document/core_test_support.h"
 #include "editor/document/commands/editor_command.h"
-#include "editor/document/string_ids.h"
 #include "editor/document/modes/tool_mode.h"
+#include "editor/document/string_ids.h"
+#include "level/editing/level_tree_state.h"
 #include "level/services/editor_services.h"
 #include "level/services/level_document.h"
-#include "level/editing/level_tree_state.h"
+#include "tests/editor/document/core_test_support.h"
 
 using core_test::CoreTest;
 
@@ -186,9 +186,8 @@ TEST_F(CommandTableTest, ClearCommandFlagsClearsTheRangeOnly) {
     EXPECT_EQ(set[8].activeMode, 0);
 }
 
-TEST_F(CommandTableTest, RunCommandMessageExecutesSlotsOneTo130WhetherEnabledOrNot) {
+TEST_F(CommandTableTest, RunCommandMessageExecutesSlotsOneTo130OnlyWhileEnabled) {
     EditorCommand set[] = {TestRecord(5), TestRecord(130), EndRecord()};
-    gAnswer = 0;
     InstallCommands(1, set, nullptr);
     EXPECT_EQ(RunCommandMessage(5), 1);
     EXPECT_EQ(RunCommandMessage(130), 1);
@@ -196,6 +195,13 @@ TEST_F(CommandTableTest, RunCommandMessageExecutesSlotsOneTo130WhetherEnabledOrN
     EXPECT_EQ(RunCommandMessage(131), 0);
     EXPECT_EQ(RunCommandMessage(static_cast<uintptr_t>(-1)), 0);
     EXPECT_EQ(log_.executes, (std::vector<std::tuple<int, int, int>>{{5, 1, 0}, {130, 1, 0}}));
+    // The query is asked when the message is taken, not when it was posted
+    // (enabled still says 1 from the install).
+    gAnswer = 0;
+    EXPECT_EQ(set[0].enabled, 1);
+    EXPECT_EQ(RunCommandMessage(5), 1);
+    EXPECT_EQ(set[0].enabled, 0);
+    EXPECT_EQ(log_.executes.size(), 2u);
 }
 
 TEST_F(CommandTableTest, LevelModelReachesTheRefreshOnceInstalled) {

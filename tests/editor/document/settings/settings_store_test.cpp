@@ -129,7 +129,9 @@ TEST_F(SettingsStoreTest, SaveWritesEveryRecordInFileOrderWithStampZero) {
         ids.push_back(r.id);
         EXPECT_EQ(r.stamp, 0) << "section " << r.id;
     }
-    EXPECT_EQ(ids, (std::vector<int>{1, 2, 3, 8, 7, 4, 5, 6, 9, 10, 11, 12, 13}));
+    // The thirteen sections, then the record of every shortcut key as a
+    // second section-6 record.
+    EXPECT_EQ(ids, (std::vector<int>{1, 2, 3, 8, 7, 4, 5, 6, 9, 10, 11, 12, 13, 6}));
 }
 
 TEST_F(SettingsStoreTest, DefaultRecordsAreByteExact) {
@@ -534,7 +536,7 @@ TEST_F(SettingsStoreTest, SaveThatCannotWriteLeavesTheOldFile) {
 TEST_F(SettingsStoreTest, SaveReplacesTheFileWholeLeavingNoTemporaryFile) {
     WriteBytes(path_, {1, 2, 3});
     theSettings.Save();
-    EXPECT_EQ(SplitRecords(ReadBytes(path_)).size(), 13u);
+    EXPECT_EQ(SplitRecords(ReadBytes(path_)).size(), 14u);
     EXPECT_EQ(dir_.EntryCount(), 1u);
 }
 

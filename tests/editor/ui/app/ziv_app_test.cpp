@@ -337,10 +337,12 @@ TEST_F(ZivAppTest, OpenAndTheRecentFiles) {
 
 TEST_F(ZivAppTest, CommandTableEntriesArePostedToTheFrame) {
     static int runs = 0;
+    static int allowed = 0;
     runs = 0;
+    allowed = 1;
     static EditorCommand set[] = {
         {5, 0, [](EditorCommand*, int press, int count) { runs += press == 1 && count == 0 ? 1 : 100; }, 0, 0,
-         0, 0, nullptr, 0, &CommandNeverEnabled},
+         0, 0, nullptr, 0, [](EditorCommand* c) { return c->enabled = allowed; }},
         {kCommandEndIndex}};
     WriteSettings(0);
     CZIVApp& app = MakeApp();
@@ -349,7 +351,13 @@ TEST_F(ZivAppTest, CommandTableEntriesArePostedToTheFrame) {
     for (uintptr_t entry : {uintptr_t(5), uintptr_t(0), uintptr_t(131), uintptr_t(5)})
         FramePostMessage(kMsgRunCommand, entry, 0);
     Pump(100);
-    EXPECT_EQ(runs, 2) << "entry 5 runs twice, disabled or not; 0 and 131 run nothing";
+    EXPECT_EQ(runs, 2) << "entry 5 runs twice; 0 and 131 run nothing";
+    // The state may change between the post and its turn: a command that is
+    // disabled by then does not run.
+    FramePostMessage(kMsgRunCommand, 5, 0);
+    allowed = 0;
+    Pump(100);
+    EXPECT_EQ(runs, 2);
 }
 
 TEST_F(ZivAppTest, TheDefaultLayoutQuartersTheClientArea) {

@@ -18,6 +18,7 @@
 #include "level/editing/undo_stack.h"
 #include "level/objects/group_object.h"
 #include "level/objects/object_types.h"
+#include "level/services/editor_services.h"
 #include "level/services/level_file_services.h"
 #include "level/services/level_state.h"
 #include "platform/ui/control_id.h"
@@ -198,18 +199,12 @@ TEST_F(ObjectsTreePageTest, ClicksSelectAndDoubleClickOnTheSelectedClears) {
 }
 
 TEST_F(ObjectsTreePageTest, ARightClickShowsTheObjectAndOpensItsMenuForTheFrame) {
-    struct Router : plat::CommandTarget {
-        std::vector<unsigned> executed;
-        bool OnCmdMsg(unsigned id, plat::CmdUI* ui) override {
-            if (ui) {
-                if (!ui->IsProbe()) ui->Enable(true);
-            } else {
-                executed.push_back(id);
-            }
-            return true;
-        }
-    } router;
-    app_->MainFrame()->SetCommandRouter(&router);
+    // The document's handlers answer the Group menu: its items show their
+    // commands' keys, and Go To Object centres the views on the object.
+    static CLevelObj* centred = nullptr;
+    centred = nullptr;
+    const EditorServiceSet saved = EditorServices;
+    EditorServices.CenterViewsOnObject = [](CLevelObj* object, int) { centred = object; };
     CLevelObj* room = Named("room4");
     std::vector<std::string> texts;
     QPoint asked;
@@ -222,15 +217,15 @@ TEST_F(ObjectsTreePageTest, ARightClickShowsTheObjectAndOpensItsMenuForTheFrame)
     MousePress(tree_->viewport(), at, Qt::RightButton);
     MouseRelease(tree_->viewport(), at, Qt::RightButton);
     testing_support::PumpEvents();
+    EditorServices = saved;
     EXPECT_EQ(gSelection.propertiesObject, room);
     const std::vector<std::string> expected = {
-        "Scope To...", "Go To Object", "", "New Group", "Ungroup",      "", "Cu&t",
-        "Copy",        "Delete",       "", "Save As",   "Render Style", "", "Properties"};
+        "Scope To...",  "Go To Object",   "", "New Group", "Ungroup\tAlt+G", "", "Cu&t",
+        "Copy\tCtrl+C", "Delete\tDelete", "", "Save As",   "Render Style",   "", "Properties"};
     EXPECT_EQ(texts, expected);
     const QPoint screen = tree_->viewport()->mapToGlobal(at);
     EXPECT_EQ(asked, QPoint(screen.x(), screen.y() + 1));
-    EXPECT_EQ(router.executed, (std::vector<unsigned>{32915}));
-    app_->MainFrame()->SetCommandRouter(nullptr);
+    EXPECT_EQ(centred, room);
 }
 
 TEST_F(ObjectsTreePageTest, ADragReparentsWithOneUndoStepAndADropIntoItsOwnBranchIsRefused) {

@@ -1,0 +1,3 @@
+#include "editor/document/commands/command_services.h"
+
+CommandServiceSet CommandServices;
