@@ -16,6 +16,7 @@
 #include "editor/ui/app/bar_layout.h"
 #include "platform/os/process.h"
 #include "tests/editor/document/core_test_support.h"
+#include "tests/editor/ui/app/settings_frame_layout.h"
 #include "tests/platform/os/scoped_env.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/recorded_args.h"
@@ -25,6 +26,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
+using app_test::FrameLayoutIn;
 using testing_support::ReadBytes;
 
 fs::path SourceRoot() {
@@ -67,26 +69,6 @@ std::string Output(const std::string& command) {
 
 bool OnPath(const char* program) {
     return !Output(std::string("command -v ") + program).empty();
-}
-
-// The main frame's bar layout as the program left it in its settings file
-// (the "FRAME" block of section 12); no bars when there is none.
-BarLayout FrameLayoutIn(const fs::path& settings) {
-    BarLayout layout;
-    for (const auto& record : core_test::SplitRecords(ReadBytes(settings.string()))) {
-        if (record.id != 12) continue;
-        size_t at = 4;
-        const int32_t count = core_test::ReadI32(record.body, 0);
-        for (int32_t i = 0; i < count && at + 36 <= record.body.size(); ++i) {
-            const std::string name(reinterpret_cast<const char*>(&record.body[at]));
-            const auto length = size_t(core_test::ReadI32(record.body, at + 32));
-            at += 36;
-            if (name == "FRAME" && at + length <= record.body.size())
-                DecodeBarLayout(&record.body[at], int32_t(length), layout);
-            at += length;
-        }
-    }
-    return layout;
 }
 
 // The frame showed its three tool bars on one row at the top and the
