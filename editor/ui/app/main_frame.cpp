@@ -23,6 +23,7 @@
 #include "editor/ui/app/window_placement.h"
 #include "editor/ui/app/ziv_app.h"
 #include "editor/ui/controls/percent_status_bar.h"
+#include "editor/ui/controls/snap_bar.h"
 #include "editor/ui/controls/tool_bar_ex.h"
 #include "editor/ui/pages/objects_tree_page.h"
 #include "editor/ui/pages/project_tree_page.h"
@@ -248,7 +249,8 @@ bool CMainFrame::CreateToolBars() {
         toolBars_[size_t(i)] = bar;
     }
     toolBars_[0]->ApplyButtonTable(FileBarTable());
-    toolBars_[1]->ApplyButtonTable(EditBarTable(nullptr));
+    snapBar_ = std::make_unique<CSnapBar>();
+    toolBars_[1]->ApplyButtonTable(EditBarTable(snapBar_.get()));
     toolBars_[2]->ApplyButtonTable(ViewBarTable());
     // File at the top, Edit beside it, View beside Edit: one row.
     for (CToolBarEx* bar : toolBars_) addToolBar(Qt::TopToolBarArea, bar);
