@@ -3,13 +3,12 @@
 // page's undo steps, the group page, and the pages living through a
 // document closing and another opening.
 
-#include "editor/ui/pages/object_properties_wnd.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <random>
 
 #include "editor/ui/controls/float_spin_edit.h"
 #include "editor/ui/controls/page_tab_ctrl.h"
@@ -18,6 +17,7 @@
 #include "editor/ui/pages/group_page.h"
 #include "editor/ui/pages/obj_prop_page.h"
 #include "editor/ui/pages/object_page.h"
+#include "editor/ui/pages/object_properties_wnd.h"
 #include "editor/ui/pages/page_kinds.h"
 #include "editor/ui/pages/position_page.h"
 #include "level/editing/level_tree_state.h"
@@ -26,6 +26,7 @@
 #include "level/objects/group_object.h"
 #include "level/objects/object_types.h"
 #include "level/services/level_state.h"
+#include "level/services/settings_records.h"
 #include "platform/ui/control_id.h"
 #include "platform/ui/dialog_controls.h"
 #include "tests/editor/ui/app/app_test_support.h"
@@ -279,7 +280,8 @@ TEST_F(ObjectPropertiesTest, EnterAppliesTheRowAsOneStepAndNothingWhenUnchanged)
     // The object page shows the radians.
     EXPECT_EQ(plat::GetDlgItemText(Window()->SelectedPage(), CObjectPage::kRotationLabels[2]), "1.571");
     ASSERT_EQ(Undo(), 1);
-    EXPECT_EQ(static_cast<CGroupObj*>(Named(gLevelState.root, "room1"))->children.back()->GetRotation()->z, 0.0f);
+    EXPECT_EQ(static_cast<CGroupObj*>(Named(gLevelState.root, "room1"))->children.back()->GetRotation()->z,
+              0.0f);
 }
 
 TEST_F(ObjectPropertiesTest, WorldModeHidesRotationAndScaleAndALightMayOnlyMove) {
@@ -304,6 +306,16 @@ TEST_F(ObjectPropertiesTest, WorldModeHidesRotationAndScaleAndALightMayOnlyMove)
     EXPECT_EQ(page->Spin(CPositionPage::kPositionX)->Value(), double(world.x));
     ASSERT_TRUE(plat::ClickDialogButton(page, CPositionPage::kLocalButton));
     EXPECT_FALSE(CPositionPage::WorldMode());
+    // A model scales only uniformly: the x scale alone is enabled.
+    CLevelObj* model = CLevelObj::Create(OBJ_MODEL);
+    ASSERT_TRUE(ZivDocument()->AddObject(model, Named(gLevelState.root, "room1")));
+    ShowFor(model);
+    page = dynamic_cast<CPositionPage*>(SelectTab(kPagePosition));
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(page->GetDlgItem(CPositionPage::kRotationX)->isEnabled());
+    EXPECT_TRUE(page->GetDlgItem(CPositionPage::kScaleX)->isEnabled());
+    EXPECT_FALSE(page->GetDlgItem(CPositionPage::kScaleX + 1)->isEnabled());
+    EXPECT_FALSE(page->GetDlgItem(CPositionPage::kScaleX + 2)->isEnabled());
 }
 
 TEST_F(ObjectPropertiesTest, GroupPageCountsAndCyclesTheTextureLock) {
@@ -323,6 +335,7 @@ TEST_F(ObjectPropertiesTest, GroupPageCountsAndCyclesTheTextureLock) {
     group->children[1]->SetTextureLock(0);
     page->Refresh();
     EXPECT_EQ(plat::IsDlgButtonChecked(page, kPageTextureLock), 2);
+    ZivDocument()->SetModifiedFlag(0);
     for (int expected : {0, 1, 0}) {
         ASSERT_TRUE(plat::ClickDialogButton(page, kPageTextureLock));
         EXPECT_EQ(plat::IsDlgButtonChecked(page, kPageTextureLock), expected);
@@ -332,6 +345,7 @@ TEST_F(ObjectPropertiesTest, GroupPageCountsAndCyclesTheTextureLock) {
             }
         }
     }
+    EXPECT_TRUE(ZivDocument()->IsModified());
     // Renaming as the user types.
     ZivDocument()->SetModifiedFlag(0);
     plat::SetDlgItemText(page, kPageNameControl, "hall");
@@ -374,6 +388,95 @@ TEST_F(ObjectPropertiesTest, PagesSurviveTheDocumentClosingAndAnotherOpening) {
     app_->MainFrame()->Port()->Post(plat::WM_COMMAND, 32806);
     ASSERT_TRUE(app_test::PumpUntil([] { return Window()->IsShown(); }, 2000));
     EXPECT_EQ(Window()->PageAt(0)->Object(), block);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ObjectPropertiesTest, EscapeInsideAPageClosesNothing) {
+    CLevelObj* block = FirstOfType(gLevelState.root, OBJ_BLOCK);
+    ShowFor(block);
+    auto* page = dynamic_cast<CPositionPage*>(SelectTab(kPagePosition));
+    ASSERT_NE(page, nullptr);
+    QWidget* field = page->Spin(CPositionPage::kPositionX)->Field();
+    testing_support::FocusWidget(field);
+    testing_support::KeyClick(field, Qt::Key_Escape);
+    testing_support::KeyClick(page, Qt::Key_Escape);
+    Pump(20);
+    EXPECT_TRUE(Window()->IsShown());
+    EXPECT_EQ(Window()->TabTexts(), Expected({kPageBlock, kPageSurfaces, kPagePosition, kPageObject}));
+    EXPECT_EQ(Window()->SelectedPage(), page);
+}
+
+TEST_F(ObjectPropertiesTest, TheObjectPageShowsLocalOrWorldValuesAndTheMatrix) {
+    CLevelObj* room = Named(gLevelState.root, "room1");
+    CLevelObj* block = FirstOfType(room, OBJ_BLOCK);
+    ASSERT_NE(block, nullptr);
+    // The group moved: the block's world position differs from its own.
+    room->SetPosition(CVec3(100, 0, 0), 1);
+    room->Refresh(0);
+    ShowFor(block);
+    CObjPropPage* page = SelectTab(kPageObject);
+    ASSERT_NE(page, nullptr);
+    const CVec3 local = *block->GetPosition();
+    EXPECT_EQ(plat::GetDlgItemText(page, CObjectPage::kPositionLabels[0]), FormatPageNumber(local.x));
+    EXPECT_EQ(plat::GetDlgItemText(page, CObjectPage::kMatrixLabels[0]), "1.000");
+    EXPECT_EQ(plat::GetDlgItemText(page, CObjectPage::kMatrixLabels[12]), FormatPageNumber(local.x));
+    ASSERT_TRUE(plat::ClickDialogButton(page, CObjectPage::kWorldButton));
+    CVec3 world;
+    block->GetWorldPosition(world);
+    EXPECT_EQ(world.x, local.x + 100);
+    EXPECT_EQ(plat::GetDlgItemText(page, CObjectPage::kPositionLabels[0]), FormatPageNumber(world.x));
+    EXPECT_EQ(plat::GetDlgItemText(page, CObjectPage::kMatrixLabels[12]), FormatPageNumber(world.x));
+    ASSERT_TRUE(plat::ClickDialogButton(page, CObjectPage::kLocalButton));
+    EXPECT_FALSE(CObjectPage::WorldMode());
+}
+
+TEST(PageNumberTest, PrintsThreeDecimalsAfterRoundingToSix) {
+    const std::pair<float, const char*> cases[] = {
+        {1.5707964f, "1.571"},    {0.0f, "0.000"},     {-2.0005f, "-2.001"},
+        {0.0004999999f, "0.001"}, {128.0f, "128.000"}, {-0.25f, "-0.250"},
+    };
+    for (const auto& [value, text] : cases) EXPECT_EQ(FormatPageNumber(value), text) << value;
+}
+
+// Arrow presses, releases and changes on the nine spins in any order (as a
+// quick user or a lost release gives them) never leave an undo step open,
+// and undoing every step recorded brings the object back.
+TEST_F(ObjectPropertiesTest, RandomSpinNotificationsKeepTheUndoHistoryWhole) {
+    CLevelObj* model = CLevelObj::Create(OBJ_MODEL);
+    ASSERT_TRUE(ZivDocument()->AddObject(model, Named(gLevelState.root, "room1")));
+    ShowFor(model);
+    auto* page = dynamic_cast<CPositionPage*>(SelectTab(kPagePosition));
+    ASSERT_NE(page, nullptr);
+    const int serial = model->serial;
+    const CVec3 position = *model->GetPosition();
+    // Room for every step the sequence records.
+    const int32_t depth = gSettings.session.undoDepth;
+    gSettings.session.undoDepth = 10000;
+    const int steps = GetUndoStepCount();
+    std::mt19937 random(36);
+    const intptr_t codes[] = {CSpinEditBase::kBeginCode, CSpinEditBase::kEndCode, 0};
+    for (int i = 0; i < 300; ++i) {
+        const int control = CPositionPage::kPositionX + int(random() % 9);
+        const intptr_t code = codes[random() % 3];
+        if (code == 0) page->Spin(control)->SetValue(float(random() % 50) + 1.0f);
+        page->OnPageMessage(kPageSpinNotify, uintptr_t(control), code);
+        if (random() % 10 == 0) page->OnEnter();
+    }
+    page->OnEnter();
+    EXPECT_EQ(page->DragControl(), 0);
+    EXPECT_EQ(GetRecordingStep(), nullptr);
+    const int recorded = GetUndoStepCount() - steps;
+    EXPECT_GT(recorded, 0);
+    for (int i = 0; i < recorded; ++i) ASSERT_EQ(Undo(), 1);
+    CLevelObj* back = nullptr;
+    for (CLevelObj* child : static_cast<CGroupObj*>(Named(gLevelState.root, "room1"))->children)
+        if (child->serial == serial) back = child;
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(*back->GetPosition(), position);
+    gSettings.session.undoDepth = depth;
 }
 
 }  // namespace
