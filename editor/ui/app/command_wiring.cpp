@@ -9,6 +9,7 @@
 #include "editor/ui/dialogs/build_dlg.h"
 #include "editor/ui/dialogs/file_properties_dlg.h"
 #include "editor/ui/dialogs/find_object_dlg.h"
+#include "editor/ui/dialogs/map_properties_dlg.h"
 #include "editor/ui/dialogs/run_level_dlg.h"
 #include "editor/ui/dialogs/script_text_dlg.h"
 #include "editor/ui/preferences/preferences_dlg.h"
@@ -43,6 +44,10 @@ void FindObjectDialog() {
     dialog.DoModal();
 }
 
+void MapPropertiesDialog() {
+    ShowMapProperties(Owner());
+}
+
 void FilePropertiesDialog(CResourceEntry* entry) {
     CFilePropertiesDlg dialog(entry, Owner());
     dialog.DoModal();
@@ -67,6 +72,7 @@ void InstallCommandWiring() {
     CommandServices.buildDialog = &BuildDialog;
     CommandServices.runLevelDialog = &RunLevelDialog;
     CommandServices.findObjectDialog = &FindObjectDialog;
+    CommandServices.mapPropertiesDialog = &MapPropertiesDialog;
     CommandServices.filePropertiesDialog = &FilePropertiesDialog;
     CommandServices.scriptTextDialog = &ScriptTextDialog;
 }
@@ -76,6 +82,7 @@ void RemoveCommandWiring() {
     CommandServices.buildDialog = nullptr;
     CommandServices.runLevelDialog = nullptr;
     CommandServices.findObjectDialog = nullptr;
+    CommandServices.mapPropertiesDialog = nullptr;
     CommandServices.filePropertiesDialog = nullptr;
     CommandServices.scriptTextDialog = nullptr;
 }

@@ -23,7 +23,9 @@
 #include "editor/ui/app/window_placement.h"
 #include "editor/ui/app/ziv_app.h"
 #include "editor/ui/controls/percent_status_bar.h"
+#include "editor/ui/controls/snap_bar.h"
 #include "editor/ui/controls/tool_bar_ex.h"
+#include "editor/ui/pages/object_properties_wnd.h"
 #include "editor/ui/pages/objects_tree_page.h"
 #include "editor/ui/pages/project_tree_page.h"
 #include "editor/ui/views/renderer_plugins.h"
@@ -143,6 +145,7 @@ CMainFrame::~CMainFrame() {
     plat::StopClosingOnTerminationSignal();
     messages_->close();
     if (gFrame == this) {
+        RemovePropertiesWindow();
         RemoveProjectPages();
         RemoveProjectTreePage();
         CloseViewFrames();
@@ -181,6 +184,7 @@ bool CMainFrame::Create() {
     addDockWidget(Qt::LeftDockWidgetArea, projectBar_);
     resizeDocks({projectBar_}, {projectBar_->SaveState().vertWidth}, Qt::Horizontal);
     InstallProjectPages(projectBar_, this);
+    InstallPropertiesWindow(this);
     ProjectTreePageHost resources;
     resources.bar = projectBar_;
     resources.addPage = [this](QWidget* page, const char* name) { projectBar_->AddPage(page, name); };
@@ -248,7 +252,8 @@ bool CMainFrame::CreateToolBars() {
         toolBars_[size_t(i)] = bar;
     }
     toolBars_[0]->ApplyButtonTable(FileBarTable());
-    toolBars_[1]->ApplyButtonTable(EditBarTable(nullptr));
+    snapBar_ = std::make_unique<CSnapBar>();
+    toolBars_[1]->ApplyButtonTable(EditBarTable(snapBar_.get()));
     toolBars_[2]->ApplyButtonTable(ViewBarTable());
     // File at the top, Edit beside it, View beside Edit: one row.
     for (CToolBarEx* bar : toolBars_) addToolBar(Qt::TopToolBarArea, bar);

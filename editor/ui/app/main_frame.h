@@ -22,6 +22,7 @@
 class CChildFrame;
 class CPercentStatusBar;
 class CProjectBar;
+class CSnapBar;
 class CToolBarEx;
 class CZIVApp;
 class QMdiArea;
@@ -132,6 +133,8 @@ private:
     CPercentStatusBar* statusBar_ = nullptr;
     CProjectBar* projectBar_ = nullptr;
     std::array<CToolBarEx*, 3> toolBars_{};
+    // Shown in the Edit bar, which never owns what it shows.
+    std::unique_ptr<CSnapBar> snapBar_;
     QMdiArea* client_ = nullptr;
     plat::CommandTarget* router_ = nullptr;
     uint32_t showCommand_ = 1;

@@ -1,6 +1,5 @@
 #include "editor/ui/controls/snap_bar.h"
 
-#include <QCoreApplication>
 #include <QPainter>
 #include <QSlider>
 #include <algorithm>
@@ -28,13 +27,6 @@ constexpr ModeLook kModeLooks[3] = {
     {kIconLocalSnap, kStrLocalSnap},
     {kIconDeltaSnap, kStrDeltaSnap},
 };
-
-CSnapBar* gSnapBar = nullptr;
-
-void DeleteSnapBar() {
-    delete gSnapBar;
-    gSnapBar = nullptr;
-}
 
 }  // namespace
 
@@ -145,12 +137,4 @@ void CSnapBar::paintEvent(QPaintEvent* event) {
     p.setPen(g_penLight);
     p.drawLine(w - 1, 1, w - 1, h - 1);
     p.drawLine(w - 1, h - 1, -1, h - 1);
-}
-
-CSnapBar& TheSnapBar() {
-    if (!gSnapBar) {
-        gSnapBar = new CSnapBar;
-        qAddPostRoutine(DeleteSnapBar);
-    }
-    return *gSnapBar;
 }

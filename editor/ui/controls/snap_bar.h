@@ -5,7 +5,8 @@
 // written beside it), and the mode, world, local or delta (a button that
 // steps through the three). The level model reads these settings when it
 // moves objects; the bar only writes them. It reads them when its window is
-// made; changes made elsewhere show the next time it is made.
+// made; changes made elsewhere show the next time it is made. The main frame
+// owns the program's one bar (the tool bar only shows it).
 #include <QString>
 
 #include "platform/ui/dialog_base.h"
@@ -46,7 +47,3 @@ private:
     int checked_ = 0;
     std::string label_ = "0";
 };
-
-// The program's one snap bar, made on first use without a parent and
-// deleted when the application object goes.
-CSnapBar& TheSnapBar();

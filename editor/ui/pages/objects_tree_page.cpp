@@ -9,6 +9,7 @@
 #include "editor/document/ziv_doc.h"
 #include "editor/ui/app/project_bar.h"
 #include "editor/ui/controls/item_tree_ctrl.h"
+#include "editor/ui/pages/view_list.h"
 #include "level/editing/level_tree_state.h"
 #include "level/objects/group_object.h"
 #include "level/objects/level_object.h"
@@ -120,12 +121,14 @@ void CreateObjectTree(int redraw) {
 }
 
 void CreatePages() {
-    // Views and Textures go between these two once they exist.
+    // Textures goes between Views and Resources once it exists.
     CreateObjectTree(1);
+    CViewList::Create();
     if (CZIVDoc* doc = ZivDocument()) doc->BuildProjectTree(true);
 }
 
 void DestroyPages() {
+    CViewList::Destroy();
     if (!gTree) return;
     if (gBar) gBar->RemovePage(gTree);
     gTree->FreeItemRecords();
@@ -321,6 +324,7 @@ CItemTreeCtrl* GetObjectsTree() {
 void InstallProjectPages(CProjectBar* bar, plat::CommandTarget* route) {
     gBar = bar;
     gRoute = route;
+    CViewList::Install(bar, route);
     ProjectPageHooks.createProjectPages = &CreatePages;
     ProjectPageHooks.destroyProjectPages = &DestroyPages;
     ProjectPageHooks.createObjectTree = &CreateObjectTree;
@@ -339,6 +343,7 @@ void InstallProjectPages(CProjectBar* bar, plat::CommandTarget* route) {
 
 void RemoveProjectPages() {
     DestroyPages();
+    CViewList::Remove();
     ProjectPageHooks = ProjectPageHookSet();
     if (LevelFileServices.IsTreeItemExpanded == &IsExpanded) LevelFileServices.IsTreeItemExpanded = nullptr;
     gBar = nullptr;

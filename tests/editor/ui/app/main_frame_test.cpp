@@ -7,9 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <QDockWidget>
+#include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QSlider>
 
 #include "editor/document/commands/editor_command.h"
 #include "editor/document/frame_hooks.h"
@@ -19,10 +21,14 @@
 #include "editor/ui/app/ziv_app.h"
 #include "editor/ui/controls/page_tab_ctrl.h"
 #include "editor/ui/controls/percent_status_bar.h"
+#include "editor/ui/controls/snap_bar.h"
 #include "editor/ui/controls/tool_bar_ex.h"
 #include "editor/ui/views/view_widget.h"
+#include "level/editing/snapping.h"
+#include "level/math/vec.h"
 #include "level/services/settings_records.h"
 #include "platform/ui/control_id.h"
+#include "platform/ui/dialog_controls.h"
 #include "tests/editor/ui/app/app_test_support.h"
 #include "tests/support/widget_input.h"
 
@@ -252,6 +258,44 @@ TEST_F(MainFrameTest, ThreeClicksOnRestrictXyzRunItsCycleWithItsImages) {
     EXPECT_EQ(recorder.executed, (std::vector<unsigned>{32787}));
     EXPECT_EQ(edit.ButtonImage(index), 12);
     frame.SetCommandRouter(nullptr);
+    Stop();
+}
+
+// The snap bar sits in the Edit bar's place 169, shows the stored step and
+// sets the step the level's moves snap to. Keys are posted to its track bar.
+TEST_F(MainFrameTest, TheSnapBarInTheEditBarSetsTheSnapStep) {
+    gSettings.editor.snapSize = 20;
+    WriteSettings(0);
+    CMainFrame& frame = Start();
+    frame.resize(1000, 700);
+    Pump(50);
+    CToolBarEx& edit = *frame.ToolBar(1);
+    const int place = edit.CommandToIndex(CSnapBar::kDialogId);
+    ASSERT_GE(place, 0);
+    auto* snap = dynamic_cast<CSnapBar*>(edit.ButtonWidget(place));
+    ASSERT_NE(snap, nullptr);
+    EXPECT_TRUE(snap->isVisible());
+    EXPECT_TRUE(edit.isAncestorOf(snap));
+    auto* track = qobject_cast<QSlider*>(snap->GetDlgItem(CSnapBar::kSizeTrack));
+    ASSERT_NE(track, nullptr);
+    EXPECT_EQ(track->value(), 5);
+    EXPECT_EQ(plat::GetDlgItemText(snap, CSnapBar::kSizeLabel), "20");
+
+    const struct {
+        int key;
+        int32_t size;
+        float snapped;  // where 44 snaps to in world mode
+    } steps[] = {{Qt::Key_Right, 64, 64.0f}, {Qt::Key_Left, 32, 32.0f}, {Qt::Key_Home, 1, 44.0f}};
+    for (const auto& step : steps) {
+        QCoreApplication::postEvent(track, new QKeyEvent(QEvent::KeyPress, step.key, Qt::NoModifier));
+        QCoreApplication::postEvent(track, new QKeyEvent(QEvent::KeyRelease, step.key, Qt::NoModifier));
+        Pump(20);
+        EXPECT_EQ(gSettings.editor.snapSize, step.size);
+        CVec3 at(44.0f, -44.0f, 0.0f);
+        SnapPosition(at, CVec3());
+        EXPECT_EQ(at.x, step.snapped);
+        EXPECT_EQ(at.y, -step.snapped);
+    }
     Stop();
 }
 

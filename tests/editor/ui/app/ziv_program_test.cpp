@@ -193,6 +193,42 @@ TEST_F(ZivProgram, WithScreenshotItWritesTheViewsIntoAPictureAndEnds) {
     EXPECT_EQ(WaitExit(pid, 60s), CZIVApp::kExitNoPicture);
 }
 
+// The saved camera settings of the level's side file go through a run of the
+// program: read when the level opens, written back when it closes.
+TEST_F(ZivProgram, WithoutADisplayItKeepsTheLevelsSavedViews) {
+    env.Unset("DISPLAY");
+    env.Unset("WAYLAND_DISPLAY");
+    env.Unset("QT_QPA_PLATFORM");
+    std::string vlist = "vlist {\n";
+    for (const char* setting : {"\"north\" {\n\t1:1 (0 0 1) (0 0 0) (0 1 0) 1.5 (16 0) (0 0) [0]\n",
+                                "\"south\" {\n\t1:1 (0 0 1) (0 0 0) (0 1 0) 2 (48 -8) (0 0) [0]\n"}) {
+        vlist += setting;
+        vlist += "\t8:1 (250 -250 250) (0 0 0) (0 0 1) 1 (0 0) (0 0) [0]\n}\n";
+    }
+    testing_support::WriteText((levels / "sample.ziv").string(), vlist + "}\n");
+    const pid_t pid = Start();
+    ASSERT_GT(pid, 0);
+    const fs::path proc = "/proc/" + std::to_string(pid) + "/cwd";
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            std::error_code ec;
+            const fs::path cwd = fs::read_symlink(proc, ec);
+            return !ec && cwd != dir.path();
+        },
+        60s));
+    kill(pid, SIGTERM);
+    EXPECT_EQ(WaitExit(pid, 60s), 0);
+    const std::string side = testing_support::ReadText((levels / "sample.ziv").string());
+    const size_t north = side.find("\"north\" {");
+    const size_t south = side.find("\"south\" {");
+    ASSERT_NE(north, std::string::npos) << side;
+    ASSERT_NE(south, std::string::npos) << side;
+    EXPECT_LT(north, south);
+    EXPECT_NE(side.find("1.5 (16 0)", north), std::string::npos) << side;
+    EXPECT_NE(side.find("2 (48 -8)", south), std::string::npos) << side;
+    EXPECT_NE(side.find("8:1 (250 -250 250)", south), std::string::npos) << side;
+}
+
 // Xvfb on a free display for the test's lifetime.
 class VirtualDisplay {
 public:

@@ -163,12 +163,4 @@ TEST(SnapBar, SizesAndPositions) {
     EXPECT_EQ(CSnapBar::SizeOfPosition(9), 128);
 }
 
-TEST(SnapBar, TheProgramHasOneBarWithTemplate169) {
-    CSnapBar& bar = TheSnapBar();
-    EXPECT_EQ(&bar, &TheSnapBar());
-    EXPECT_EQ(bar.TemplateId(), CSnapBar::kDialogId);
-    EXPECT_EQ(bar.parentWidget(), nullptr);
-    EXPECT_FALSE(bar.IsCreated()) << "made when the tool bar places it";
-}
-
 }  // namespace
