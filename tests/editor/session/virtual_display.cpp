@@ -109,9 +109,9 @@ std::string VirtualDisplay::Title(unsigned long window) {
     return title;
 }
 
-bool VirtualDisplay::IsDialog(unsigned long window) {
+bool VirtualDisplay::HasType(unsigned long window, const char* name) {
     const Atom property = XInternAtom(display_, "_NET_WM_WINDOW_TYPE", False);
-    const Atom dialog = XInternAtom(display_, "_NET_WM_WINDOW_TYPE_DIALOG", False);
+    const Atom wanted = XInternAtom(display_, name, False);
     Atom type = 0;
     int format = 0;
     unsigned long count = 0, after = 0;
@@ -121,10 +121,23 @@ bool VirtualDisplay::IsDialog(unsigned long window) {
                            &data) == Success &&
         data) {
         const Atom* types = reinterpret_cast<const Atom*>(data);
-        for (unsigned long i = 0; i < count; ++i) found = found || types[i] == dialog;
+        for (unsigned long i = 0; i < count; ++i) found = found || types[i] == wanted;
         XFree(data);
     }
     return found;
+}
+
+bool VirtualDisplay::PopupShows() {
+    std::vector<unsigned long> all;
+    XSync(display_, False);
+    Walk(DefaultRootWindow(display_), all);
+    for (unsigned long window : all) {
+        XWindowAttributes attributes;
+        if (XGetWindowAttributes(display_, window, &attributes) && attributes.override_redirect &&
+            attributes.width > 8 && attributes.height > 8)
+            return true;
+    }
+    return false;
 }
 
 // Top-level windows are the root's children (no window manager runs).

@@ -43,7 +43,12 @@ public:
     std::string Title(unsigned long window);
     // Whether the window is a dialog (the toolkit marks its dialogs and
     // message boxes so for window managers).
-    bool IsDialog(unsigned long window);
+    bool IsDialog(unsigned long window) { return HasType(window, "_NET_WM_WINDOW_TYPE_DIALOG"); }
+    // Whether a pop-up shows (a menu: a window past the window manager's
+    // control, bigger than the toolkit's tiny helper windows).
+    bool PopupShows();
+    // Whether the window carries the type (_NET_WM_WINDOW_TYPE_...).
+    bool HasType(unsigned long window, const char* type);
     // The window's place on the screen; zero size when it is gone.
     ScreenRect Place(unsigned long window);
     // The screen's pixels in the rectangle (clipped to the screen).

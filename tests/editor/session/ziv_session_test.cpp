@@ -8,6 +8,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <QPoint>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
@@ -35,6 +36,10 @@ using namespace session_test;
 // Start-up of a sanitized build on a busy machine takes a few seconds.
 constexpr auto kStartLimit = 40s;
 constexpr auto kStepLimit = 15s;
+// In the main window's default layout (800x600): the Project bar's Views tab,
+// and the first item of its page.
+const QPoint kViewsTab(99, 568);
+const QPoint kViewsListItem(60, 81);
 
 fs::path SourceRoot() {
     const char* data = std::getenv("ZIV_TEST_DATA");
@@ -114,11 +119,24 @@ protected:
         Xdotool({"windowfocus", "--sync", std::to_string(main_)});
         for (const std::string& key : keys) Xdotool({"key", "--clearmodifiers", key});
     }
+    // The whole screen into a picture beside the test program, for a failure
+    // message to point at.
+    std::string Evidence() {
+        const fs::path file = fs::path(testing_support::BuildDir()) / "tests" / "ziv_session_failure.png";
+        display_.Grab({0, 0, 1280, 1024}).save(QString::fromStdString(file.string()), "PNG");
+        return " (the screen: " + file.string() + ")";
+    }
+    // A click of the mouse button at the point of the main window.
+    void Click(int x, int y, int button) {
+        Xdotool(
+            {"mousemove", "--sync", "--window", std::to_string(main_), std::to_string(x), std::to_string(y)});
+        Xdotool({"click", std::to_string(button)});
+    }
     // Waits for the main window's title (a file opened or saved, New done).
     void ExpectTitle(const std::string& title) {
         EXPECT_TRUE(WaitUntil([&] { return display_.Title(main_) == title; }, kStepLimit))
             << "the main window says \"" << display_.Title(main_) << "\", not \"" << title
-            << "\"; windows: " << Joined(display_.Titles());
+            << "\"; windows: " << Joined(display_.Titles()) << Evidence();
     }
     // The editor's dialog or message box with the title, once it shows.
     unsigned long WaitForDialog(const std::string& title, std::chrono::milliseconds limit = kStepLimit) {
@@ -181,7 +199,8 @@ TEST_F(ZivSession, ALevelDesignerMakesALevelSavesItQuitsAndComesBackToIt) {
     const fs::path level = levels_ / "session.lvx";
     Keys({"alt+f", "a"});
     const unsigned long dialog = WaitForDialog("ZIV");
-    ASSERT_NE(dialog, 0u) << "File > Save As showed no dialog; windows: " << Joined(display_.Titles());
+    ASSERT_NE(dialog, 0u) << "File > Save As showed no dialog; windows: " << Joined(display_.Titles())
+                          << Evidence();
     // The name field has the focus and its text selected: typing replaces it.
     Xdotool({"windowfocus", "--sync", std::to_string(dialog)});
     Xdotool({"key", "--clearmodifiers", "ctrl+a"});
@@ -218,6 +237,33 @@ TEST_F(ZivSession, ALevelDesignerMakesALevelSavesItQuitsAndComesBackToIt) {
     WaitForMainWindow("ZIV - session.lvx");
     EXPECT_EQ(OpenDialogs(), std::vector<std::string>()) << "opening the saved level left a message open";
 
+    // A saved camera setting (the Project bar has its pages once a level is
+    // loaded): the Views page, its menu on the "Views List" item, Add Views
+    // Setting, the name typed, and the level saved with Ctrl+S. (The tab and
+    // the item are where the bar puts them in the frame's default layout.)
+    Click(kViewsTab.x(), kViewsTab.y(), 1);
+    Click(kViewsListItem.x(), kViewsListItem.y(), 3);
+    ASSERT_TRUE(WaitUntil([&] { return display_.PopupShows(); }, kStepLimit))
+        << "no menu on the Views page's item" << Evidence();
+    Xdotool({"key", "Down", "Return"});
+    const unsigned long nameDialog = WaitForDialog("Enter Name");
+    ASSERT_NE(nameDialog, 0u) << "the Views page's Add Views Setting showed no Enter Name dialog; windows: "
+                              << Joined(display_.Titles()) << Evidence();
+    Xdotool({"windowfocus", "--sync", std::to_string(nameDialog)});
+    Xdotool({"key", "--clearmodifiers", "ctrl+a"});
+    Xdotool({"type", "--delay", "5", "north"});
+    Xdotool({"key", "Return"});
+    EXPECT_TRUE(WaitUntil([&] { return display_.WindowsTitled("Enter Name").empty(); }, kStepLimit));
+
+    Keys({"ctrl+s"});
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            return testing_support::ReadText((levels_ / "session.ziv").string()).find("\"north\" {") !=
+                   std::string::npos;
+        },
+        kStepLimit))
+        << "Ctrl+S wrote no saved camera setting into the side file" << Evidence();
+
     // The four views, photographed through the X server.
     const ScreenRect place = display_.Place(main_);
     QImage shot;
@@ -237,6 +283,15 @@ TEST_F(ZivSession, ALevelDesignerMakesALevelSavesItQuitsAndComesBackToIt) {
 
     Quit();
     EXPECT_EQ(testing_support::ReadBytes(level.string()), saved) << "opening and quitting changed the level";
+
+    // Once more: the saved camera setting comes back with the level (the
+    // side file is written anew as the level closes, from what was read).
+    LaunchZiv({level.string()});
+    WaitForMainWindow("ZIV - session.lvx");
+    Quit();
+    EXPECT_NE(testing_support::ReadText((levels_ / "session.ziv").string()).find("\"north\" {"),
+              std::string::npos)
+        << "the saved camera setting did not come back";
     const BarLayout second = app_test::FrameLayoutIn(program_ / "ZIVS.CFG");
     ASSERT_EQ(second.bars.size(), 4u);
     EXPECT_EQ(second.bars[1].visible, 0) << "the hidden Edit bar came back shown";
@@ -246,12 +301,11 @@ TEST_F(ZivSession, ALevelDesignerMakesALevelSavesItQuitsAndComesBackToIt) {
 // The rest of the session, once the editor has the commands it needs: add a
 // cube, make it hollow, add a start and a light, drag the light in the top
 // view, texture from the browser, Build with lvx2lvc (the compiled level read
-// back) and Run with the stand-in runner (its command line recorded), and
-// the saved views coming back with the level.
-TEST(ZivSessionSteps, ObjectsTexturesBuildRunAndSavedViews) {
+// back) and Run with the stand-in runner (its command line recorded).
+TEST(ZivSessionSteps, ObjectsTexturesBuildAndRun) {
     GTEST_SKIP()
-        << "needs the Add menus, the Textures page's browser, Build and Run in the menus and the Views "
-           "page, which are not in this build yet";
+        << "needs the Add menus, the Textures page's browser and Build and Run in the editor's menus, "
+           "which are not in this build yet";
 }
 
 }  // namespace
