@@ -18,6 +18,7 @@
 #include "editor/ui/dialogs/build_dlg.h"
 #include "editor/ui/dialogs/choice_box_dlg.h"
 #include "editor/ui/dialogs/run_level_dlg.h"
+#include "level/services/level_state.h"
 #include "platform/os/command_line.h"
 #include "platform/ui/ansi_text.h"
 #include "platform/ui/dialog_base.h"
@@ -106,7 +107,7 @@ protected:
         plat::ScopedDialogAnswerer answerer([&](plat::DialogBase& dialog) {
             if (dialog.TemplateId() == kChoiceBoxDialogId) {
                 questions.push_back(plat::GetDlgItemText(&dialog, kChoiceBoxText));
-                plat::ClickDialogButton(&dialog, kChoiceBoxButton1);
+                plat::ClickDialogButton(&dialog, choiceButton);
                 return plat::IDCANCEL;
             }
             shown = shown || dialog.TemplateId() == CBuildDlg::kDialogId ||
@@ -129,6 +130,8 @@ protected:
         return PumpUntil([&] { return Exists(name + ".rec"); }, 10000);
     }
 
+    // The button the build's questions are answered with.
+    int choiceButton = kChoiceBoxButton1;
     std::vector<std::string> questions;
     std::vector<std::string> boxes;
     plat::ScopedMessageBoxAnswerer answerer{[this](const plat::MessageBoxRequest& r) {
@@ -167,6 +170,59 @@ TEST_F(BuildRunTest, TheSampleBuildsWithTheProjectsCompiler) {
     ASSERT_TRUE(Recorded("vexo", &run));
     EXPECT_EQ(run.args, (std::vector<std::string>{runner, "sample.lvc", "-wnd", "-d", "hires"}));
     EXPECT_EQ(run.cwd, fs::canonical(levels()).string());
+}
+
+// The sample without its archive: every texture is missing. Asked, "Cancel"
+// builds nothing; "Yes" writes the default texture in their place, for this
+// build only.
+TEST_F(BuildRunTest, MissingTexturesAreAskedAbout) {
+    fs::copy_file(app_test::SourceRoot() / "samples/sample.lvx", levels() / "sample.lvx");
+    StandIn("lvx2lvc");
+    Open("sample.lvx");
+    boxes.clear();
+    const std::string question = FindStringText(kStrMissingTexturesQuery);
+
+    choiceButton = kChoiceBoxButton2;
+    ASSERT_TRUE(Command(kCmdBuild));
+    Finish();
+    EXPECT_EQ(questions, std::vector<std::string>{question});
+    for (const char* file : {"sample.$$M", "sample.$$w", "sample.raw", "lvx2lvc.rec"})
+        EXPECT_FALSE(Exists(file)) << file;
+
+    questions.clear();
+    choiceButton = kChoiceBoxButton1;
+    ASSERT_TRUE(Command(kCmdBuild));
+    Finish();
+    EXPECT_EQ(questions, std::vector<std::string>{question});
+    const std::string exported = testing_support::ReadText(level("sample.$$M"));
+    EXPECT_NE(exported.find("#default"), std::string::npos);
+    EXPECT_EQ(exported.find("floor_tiles"), std::string::npos);
+    EXPECT_TRUE(Exists("lvx2lvc.rec"));
+    EXPECT_EQ(gLevelState.replaceMissingTextures, 0);
+    EXPECT_EQ(gLevelState.replaceUntexturedFaces, 0);
+    // Saved as a level source, the textures stay as they were.
+    FramePostMessage(plat::WM_COMMAND, kCmdFileSave, 0);
+    Pump(200);
+    EXPECT_NE(testing_support::ReadText(level("sample.lvx")).find("floor_tiles"), std::string::npos);
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+}
+
+// A build file that cannot be written is named, and nothing is compiled.
+TEST_F(BuildRunTest, AFileThatCannotBeWrittenEndsTheBuild) {
+    testing_support::WriteText(level("mylevel.lvx"), app_test::kEmptyLevel);
+    StandIn("lvx2lvc");
+    Open("mylevel.lvx");
+    for (const char* file : {"mylevel.$$M", "mylevel.$$w", "mylevel.raw"}) {
+        SCOPED_TRACE(file);
+        boxes.clear();
+        // A folder of the name stands where the file would go.
+        fs::create_directory(levels() / file);
+        ASSERT_TRUE(Command(kCmdBuild));
+        Finish();
+        EXPECT_EQ(boxes, std::vector<std::string>{std::string("Can't write: '") + file + "'"});
+        EXPECT_FALSE(Exists("lvx2lvc.rec"));
+        fs::remove(levels() / file);
+    }
 }
 
 // A stand-in compiler records the worked example's line (the program, the
