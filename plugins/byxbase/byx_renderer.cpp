@@ -263,11 +263,21 @@ void ByxRenderer::DrawEdges(int vertexCount, int indexCount, const RenderVertex*
         edgeInFront_[size_t(v)] = !camera_.Perspective() || view.z >= Camera::kNear;
         if (edgeInFront_[size_t(v)]) edgeScreens_[size_t(v)] = camera_.ToScreenVertex(view);
     }
+    // Lines of one call share their colour and, drawn without depth, leave
+    // the same pixels however often they are drawn: a line with the same end
+    // pixels as one drawn before is skipped (in the 2-D views the far side of
+    // a block mostly lies on its near side).
+    drawnLines_.Reset(indexCount / 2);
     for (int i = 0; i + 1 < indexCount; i += 2) {
         const int a = indices[i], b = indices[i + 1];
         if (a >= vertexCount || b >= vertexCount) continue;
         if (edgeInFront_[size_t(a)] && edgeInFront_[size_t(b)]) {
-            raster_.Line(edgeScreens_[size_t(a)], edgeScreens_[size_t(b)], rgb, rule);
+            int ends[4];
+            if (raster_.PlainEnds(edgeScreens_[size_t(a)], edgeScreens_[size_t(b)], rule, ends)) {
+                if (drawnLines_.Insert(ends)) raster_.PlainLine(ends[0], ends[1], ends[2], ends[3], rgb);
+            } else {
+                raster_.Line(edgeScreens_[size_t(a)], edgeScreens_[size_t(b)], rgb, rule);
+            }
             continue;
         }
         ViewPoint va = edgeViews_[size_t(a)], vb = edgeViews_[size_t(b)];

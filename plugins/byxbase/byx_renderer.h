@@ -19,6 +19,7 @@
 #include "level/objects/view_renderer.h"
 #include "plugins/byxbase/byx_textures.h"
 #include "plugins/byxbase/grid.h"
+#include "plugins/byxbase/line_set.h"
 #include "plugins/byxbase/projection.h"
 #include "plugins/byxbase/raster.h"
 
@@ -144,6 +145,7 @@ private:
     std::vector<ViewPoint> edgeViews_;
     std::vector<ScreenVertex> edgeScreens_;
     std::vector<uint8_t> edgeInFront_;
+    LineSet drawnLines_;
 };
 
 }  // namespace byx
