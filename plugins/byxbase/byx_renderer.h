@@ -102,6 +102,9 @@ private:
         }
     };
     ViewMap MakeViewMap() const;
+    // MakeViewMap's map, kept until the world matrix or the camera changes
+    // (a block's IsBoxVisible and its drawing share it).
+    const ViewMap& CurrentViewMap();
 
     // Pixels are written only between BeginScene and EndScene.
     bool Drawing() const { return inScene_ && raster_.Ready(); }
@@ -146,6 +149,8 @@ private:
     std::vector<ScreenVertex> edgeScreens_;
     std::vector<uint8_t> edgeInFront_;
     LineSet drawnLines_;
+    ViewMap map_;
+    bool mapValid_ = false;
 };
 
 }  // namespace byx
