@@ -77,7 +77,9 @@ plat::MenuHooks WithAddMenuHooks(plat::MenuHooks hooks) {
     auto init = hooks.initPopup;
     hooks.initPopup = [init](const MenuPtr& popup) {
         const bool rule = init ? init(popup) : true;
-        BuildAddMenu(popup);
+        // A filled popup's items carry their index, which no command target
+        // knows: they stay enabled.
+        if (BuildAddMenu(popup)) return false;
         return rule;
     };
     auto select = hooks.menuSelect;
