@@ -37,6 +37,18 @@ MenuPtr BuildInsertMenu() {
 
 const plat::MenuHooks gAddHooks = WithAddMenuHooks({});
 
+// The chosen command, translated, goes to the frame as the view context
+// menu's does: posted. (A returned id could not tell the first Add item,
+// whose id is 0, from a dismissal.)
+class PostToFrame : public plat::CommandTarget {
+public:
+    bool OnCmdMsg(unsigned id, plat::CmdUI* ui) override {
+        if (ui) return false;
+        FramePostMessage(plat::WM_COMMAND, id, 0);
+        return true;
+    }
+};
+
 bool TrackInsertMenu() {
     const QPoint at = QCursor::pos();
     plat::MenuHooks hooks = gAddHooks;
@@ -44,13 +56,10 @@ bool TrackInsertMenu() {
         BuildAddMenu(popup);
         return false;
     };
+    PostToFrame frame;
     if (ViewMenuHooks.pauseBrowser) ViewMenuHooks.pauseBrowser(1);
-    const int chosen = plat::TrackPopupMenu(InsertMenu(), plat::TPM_RIGHTBUTTON | plat::TPM_RETURNCMD, at.x(),
-                                            at.y() + 1, nullptr, hooks);
+    plat::TrackPopupMenu(InsertMenu(), plat::TPM_RIGHTBUTTON, at.x(), at.y() + 1, &frame, hooks);
     if (ViewMenuHooks.pauseBrowser) ViewMenuHooks.pauseBrowser(0);
-    if (chosen > 0 || (chosen == 0 && GetAddMenuState().chosen == 0)) {
-        FramePostMessage(plat::WM_COMMAND, TranslateAddMenuCommand(unsigned(chosen)), 0);
-    }
     return true;
 }
 

@@ -12,12 +12,15 @@
 
 #include "editor/document/level_loading.h"
 #include "editor/document/resources/add_menus.h"
+#include "editor/ui/app/add_menu_wiring.h"
+#include "editor/ui/views/view_context_menu.h"
 #include "level/blocks/block_object.h"
 #include "level/editing/undo_stack.h"
 #include "level/files/level_reader.h"
 #include "level/objects/group_object.h"
 #include "level/services/level_state.h"
 #include "platform/ui/ansi_text.h"
+#include "platform/ui/popup_menu.h"
 #include "platform/ui/posted_message.h"
 #include "tests/editor/ui/app/app_test_support.h"
 
@@ -105,6 +108,37 @@ TEST_F(AddMenusAppTest, AddPrimitiveFromTheObjectMenuThenAddCubeAndSave) {
     int faces = 0;
     EXPECT_EQ(BlocksIn(level("room.lvx"), &faces), 2) << testing_support::ReadText(level("room.lvx"));
     EXPECT_EQ(faces, 5 + 6);
+}
+
+// Edit > Insert (the command's menu id) opens the Insert popup at the
+// mouse; its Add Primitive popup fills as it opens, and choosing the first
+// primitive (item id 0) posts Add Primitive to the frame. The view context
+// menu carries the same dynamic popups.
+TEST_F(AddMenusAppTest, TheInsertPopupAddsTheFirstPrimitive) {
+    WriteText(level("room.lvx"), app_test::kEmptyLevel);
+    CZIVApp& app = MakeApp({level("room.lvx")});
+    ASSERT_TRUE(app.InitInstance());
+    ASSERT_TRUE(PumpUntil([] { return gLevelState.root && ZivDocument() && ZivDocument()->levelReady; }));
+    const plat::MenuPtr& view = ViewContextMenu();
+    for (int i = 0; i < kAddMenuCount; ++i) {
+        EXPECT_EQ(view->GetSubMenu(view->FindByTextPrefix(AddMenuText(i))), GetAddMenu(i)) << i;
+        EXPECT_EQ(InsertMenu()->GetSubMenu(InsertMenu()->FindByTextPrefix(AddMenuText(i))), GetAddMenu(i))
+            << i;
+    }
+
+    std::vector<std::string> shown;
+    plat::ScopedPopupMenuAnswerer answer([&shown](const plat::PopupMenuRequest& request) {
+        const plat::MenuPtr primitives =
+            request.OpenSubMenu(request.menu(), request.menu()->FindByTextPrefix("Add Primitive"));
+        shown.push_back(primitives ? DumpMenuTree(*primitives) : "");
+        return 0;
+    });
+    const int steps = GetUndoStepCount();
+    FramePostMessage(plat::WM_COMMAND, 32784, 0);
+    ASSERT_TRUE(PumpUntil([] { return gLevelState.root->children.size() == 1; }));
+    EXPECT_EQ(shown, std::vector<std::string>{"Wedge [0]\nPyramid [1]\nPrism [2]\nOctagonal column [3]\n"});
+    EXPECT_EQ(GetUndoStepCount(), steps + 1);
+    EXPECT_EQ(static_cast<CBlockObj*>(gLevelState.root->children[0])->vertices.size(), 6u) << "the wedge";
 }
 
 }  // namespace
