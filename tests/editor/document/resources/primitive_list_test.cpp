@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <random>
 
 #include "level/blocks/block_object.h"
 #include "tests/level/block_test_shapes.h"
@@ -137,6 +138,55 @@ TEST(PrimitiveList, TheShippedListBuildsEveryPrimitive) {
         EXPECT_TRUE(FaceRingsFollowPlanes(*block)) << name;
     }
     EXPECT_EQ(names, (std::vector<std::string>{"Wedge", "Pyramid", "Prism", "Octagonal column"}));
+}
+
+// Hostile lists: the pyramid with bytes changed, dropped and repeated (fixed
+// seed). Every result is a refusal with a reason or a shape whose corners
+// all name vertices; a block made from it is one the block accepts.
+TEST(PrimitiveList, MangledListsNeverGiveABadShape) {
+    std::mt19937 random(3411);
+    const std::string original(kPyramid);
+    const char alphabet[] = "0123456789-. ()@\n\t\rx";
+    int refused = 0, built = 0;
+    for (int round = 0; round < 3000; ++round) {
+        std::string text = original;
+        const int edits = 1 + int(random() % 4);
+        for (int e = 0; e < edits && !text.empty(); ++e) {
+            const size_t at = random() % text.size();
+            switch (random() % 3) {
+                case 0:
+                    text[at] = alphabet[random() % (sizeof alphabet - 1)];
+                    break;
+                case 1:
+                    text.erase(at, 1 + random() % 8);
+                    break;
+                default:
+                    text.insert(at, text.substr(at, 1 + random() % 16));
+                    break;
+            }
+        }
+        size_t position = 0, start = 0, length = 0;
+        std::string name;
+        while (NextPrimitiveName(text.data(), text.size(), position, name, start, length)) {
+            ASSERT_LE(start + length, text.size());
+            PrimitiveShape shape;
+            std::string error;
+            if (!ParsePrimitive(text.data() + start, length, shape, error)) {
+                EXPECT_FALSE(error.empty());
+                ++refused;
+                continue;
+            }
+            for (const auto& face : shape.faces)
+                for (int32_t corner : face) ASSERT_LT(size_t(corner), shape.vertices.size());
+            std::unique_ptr<CBlockObj> block(BuildPrimitiveBlock(shape, error));
+            if (block) {
+                EXPECT_TRUE(block->FacesWithinLimits());
+                ++built;
+            }
+        }
+    }
+    EXPECT_GT(refused, 0);
+    EXPECT_GT(built, 0);
 }
 
 }  // namespace
