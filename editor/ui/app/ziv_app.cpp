@@ -14,6 +14,7 @@
 #include "editor/document/settings/settings_store.h"
 #include "editor/document/ziv_doc.h"
 #include "editor/document/ziv_messages.h"
+#include "editor/ui/app/add_menu_wiring.h"
 #include "editor/ui/app/about_dialog.h"
 #include "editor/ui/app/app_commands.h"
 #include "editor/ui/app/app_menus.h"
@@ -168,6 +169,7 @@ bool CZIVApp::InitInstance() {
     InstallChoiceBox();
     InstallChooseActionDialog();
     InstallCommandWiring();
+    InstallAddMenuWiring();
     InstallViewServices();
     if (!LoadRendererPlugins()) return false;
 
@@ -230,6 +232,7 @@ int CZIVApp::ExitInstance() {
     }
     ClearSharedImageLists();
     RemoveCommandWiring();
+    RemoveAddMenuWiring();
     RemoveHooks();
     return 0;
 }
