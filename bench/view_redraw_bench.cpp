@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "editor/document/settings/settings_store.h"
@@ -86,6 +87,23 @@ struct Scene {
         }
     }
 
+    // One number for the pixels of all four views, so that a change meant
+    // only to speed the redraw can be seen to leave every pixel as it was.
+    std::string FrameChecksums() const {
+        std::string text;
+        for (const CZIVViewWidget* view : views) {
+            uint64_t hash = 1469598103934665603ull;
+            for (int y = 0; y < view->SurfaceHeight(); ++y) {
+                const uint8_t* row = view->Pixels() + size_t(y) * size_t(view->Pitch());
+                for (int x = 0; x < view->SurfaceWidth() * 4; ++x) hash = (hash ^ row[x]) * 1099511628211ull;
+            }
+            char word[24];
+            std::snprintf(word, sizeof word, " %016llx", (unsigned long long)hash);
+            text += word;
+        }
+        return text;
+    }
+
     void Redraw(int kind) {
         if (kind == 0) {
             RedrawAllViews();
@@ -135,6 +153,21 @@ int main(int argc, char** argv) {
         gScene = &scene;
         std::fprintf(stderr, "level: %d blocks, %zu rooms\n", scene.level.blockCount,
                      scene.level.rooms.size());
+        // Checksums of the level fitted and of a close-up (most blocks
+        // outside, lines cut at the edges), in wireframe and flat shaded.
+        for (int style : {kStyleWireFrame, kStyleFlat}) {
+            SetRenderStyle(theSettings.render, true, style);
+            ApplyRenderSettings3D();
+            scene.Fit();
+            scene.Redraw(0);
+            const std::string fitted = scene.FrameChecksums();
+            for (CZIVViewWidget* view : scene.views)
+                if (view->kind != kView3D) view->SetZoom(view->zoom * 6.0f, 0);
+            scene.Redraw(0);
+            std::fprintf(stderr, "frame checksums, style %d:%s,%s\n", style, fitted.c_str(),
+                         scene.FrameChecksums().c_str());
+        }
+        scene.Fit();
         benchmark::RunSpecifiedBenchmarks();
         gScene = nullptr;
     }

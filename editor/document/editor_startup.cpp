@@ -1,9 +1,11 @@
 #include "editor/document/editor_startup.h"
 
+#include "editor/document/add_objects.h"
 #include "editor/document/commands/command_sets.h"
 #include "editor/document/commands/editor_command.h"
 #include "editor/document/core_services.h"
 #include "editor/document/icon_shapes.h"
+#include "editor/document/resources/add_menus.h"
 #include "editor/document/resources/program_associations.h"
 #include "editor/document/resources/resource_files.h"
 #include "editor/document/resources/resource_list.h"
@@ -49,10 +51,13 @@ void EditorStartup() {
         gLevelState.displayFlags &= ~kDisplayEntityShapes;
     ResetUndoHead();
     InstallCommands(1, BaseCommandSet, nullptr);
+    CreateAddMenus();
+    InstallAddObjectServices();
 }
 
 void EditorShutdown() {
     ClearObjectClipboard();
+    RemoveAddObjectServices();
     CEntityShape::ClearAll();
     FreeSavedPanelLayout();
 }

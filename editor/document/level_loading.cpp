@@ -35,6 +35,7 @@
 #include "level/entities/sound_entity.h"
 #include "level/entities/start_entity.h"
 #include "level/files/level_reader.h"
+#include "level/files/reader_block.h"
 #include "level/files/lvx_reader.h"
 #include "level/imports/brush_map_reader.h"
 #include "level/imports/text_dump_reader.h"
@@ -53,11 +54,6 @@ constexpr int kNameChars = 19;
 bool IsGroupType(const CLevelObj* object) {
     const uint32_t family = object->type & kObjFamilyMask;
     return family == OBJ_GROUP || family == OBJ_ROOT;
-}
-
-// "ndef" stands for no name.
-const char* NameOrNull(const char* name) {
-    return !name || !*name || std::strcmp(name, "ndef") == 0 ? nullptr : name;
 }
 
 }  // namespace
@@ -96,42 +92,6 @@ bool ReportReaderError(CLevelReader& reader, int index) {
 }
 
 namespace {
-
-CLevelObj* MakeBlock(CLevelReader& reader, const ReaderItem& item) {
-    auto* block = dynamic_cast<CBlockObj*>(CLevelObj::Create(OBJ_BLOCK));
-    if (!block) return nullptr;
-    if (item.blockProperties) {
-        block->blockFlags = item.blockProperties->blockFlags;
-        block->SetPropertyName(NameOrNull(item.blockProperties->propertyName));
-    }
-    for (int i = 0; i < item.faceCount; ++i) {
-        ReaderFace face;
-        if (!reader.GetBlockFace(i, face)) {
-            delete block;
-            return nullptr;
-        }
-        const ReaderFaceInfo* info = face.info;
-        const int added = block->AddFace(face.indexCount, face.indices,
-                                         info && (info->flags & kFaceInfoPlane) ? &info->plane : nullptr,
-                                         info && (info->flags & kFaceInfoSurface) ? &info->surface : nullptr);
-        // A face read as three points is written with those points again as
-        // long as its plane stays the one they make.
-        if (info && (info->flags & kFaceInfoPoints)) block->SetFaceReadPoints(added, info->points);
-    }
-    for (int i = 0; i < item.vertexCount; ++i) {
-        ReaderVertex vertex;
-        if (!reader.GetBlockVertex(i, vertex)) {
-            delete block;
-            return nullptr;
-        }
-        block->AddVertex(vertex.position.x, vertex.position.y, vertex.position.z);
-    }
-    if (!block->FinishGeometry()) {
-        delete block;
-        return nullptr;
-    }
-    return block;
-}
 
 // The entity of an item's record (its kind decides, and which kinds a mode
 // takes); null for the world and sun blocks, which set document values.
@@ -236,7 +196,7 @@ CLevelObj* BuildItem(CLevelReader& reader, int index, int mode) {
 
     CLevelObj* block = nullptr;
     if (item.flags & kItemHasBlock) {
-        block = MakeBlock(reader, item);
+        block = BlockFromReaderItem(reader, item);
         if (!block) return nullptr;
     }
     CLevelObj* entity = nullptr;

@@ -189,3 +189,5 @@ inline constexpr int kStrCantInitByxObject = 61422;
 inline constexpr int kStrInvalidName = 61424;
 inline constexpr int kStrByxCrash = 61425;
 inline constexpr int kStrLineTooBig = 61426;
+// The editor's own, beyond the inherited table.
+inline constexpr int kStrBuildStillRunning = 61427;

@@ -197,6 +197,7 @@ constexpr StringTableEntry kStringTable[] = {
     {kStrInvalidName, "Invalid name:\n%1"},
     {kStrByxCrash, "Crash in BYX Modul:\n'%1' "},
     {kStrLineTooBig, "%s\nLine too big (max %d bytes)"},
+    {kStrBuildStillRunning, "The last build is still being compiled.\nBuild again when it has finished."},
 };
 
 constexpr bool IsSortedById() {

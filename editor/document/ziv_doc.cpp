@@ -8,6 +8,7 @@
 #include "editor/document/app_hooks.h"
 #include "editor/document/commands/command_sets.h"
 #include "editor/document/commands/editor_command.h"
+#include "editor/document/resources/add_menus.h"
 #include "editor/document/commands/key_dispatch.h"
 #include "editor/document/commands/menu_handlers.h"
 #include "editor/document/frame_hooks.h"
@@ -79,6 +80,7 @@ CZIVDoc* ZivDocument() {
 // the key hook; the base command set alone, and the default tool mode.
 CZIVDoc::CZIVDoc() {
     levelReady = 0;
+    ResetAddMenus();
     gSettings.viewState.ClearViewStates();
     ResetViewGlobals();
     levelPath.reset();
@@ -96,6 +98,7 @@ CZIVDoc::CZIVDoc() {
 CZIVDoc::~CZIVDoc() {
     // An open that failed deletes its document without closing it.
     CloseLevel();
+    ClearAddMenus();
     if (theDocument == this) theDocument = nullptr;
     NotifyDocumentChanged();
 }

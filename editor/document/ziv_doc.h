@@ -215,6 +215,27 @@ public:
     // A model or terrain file shown as a mesh (level_loading.cpp).
     std::unique_ptr<CLevelObj> ImportModel(const char* path) override;
 
+    // --- Adding objects (add_objects.cpp): each at a world position with a
+    // rotation, into the scope, in one undo step, selected; 1 when added.
+    // Cubes are 64, 128 or 256 units, solid or hollow (hollow: six walls of
+    // the preferences' thickness in a group).
+    int AddCube(const CVec3& position, const CVec3& rotation, int hollow);
+    int AddCubeMedium(const CVec3& position, const CVec3& rotation, int hollow);
+    int AddCubeLarge(const CVec3& position, const CVec3& rotation, int hollow);
+    // Entity types 0x80000 to 0x84000; the rotation in degrees.
+    int AddEntity(const CVec3& position, const CVec3& rotation, uint32_t type);
+    // The primitive of the name (without case) from the list file; a
+    // malformed one is refused with a message.
+    int AddPrimitive(const CVec3& position, const CVec3& rotation, const char* listFile, const char* name);
+    // An entity showing the file (its kind decides the type); names that
+    // break the kind's rules or are too long are refused with a message.
+    // With copy set the file is copied into the work folder.
+    int AddResourceEntity(const CVec3& position, const CVec3& rotation, const char* file, int copy);
+    // The level source's objects (its one group when it holds only that).
+    int AddPrefab(const CVec3& position, const CVec3& rotation, const char* file);
+    // The Insert popup at the mouse, while a scope exists.
+    void ShowInsertMenu();
+
     // --- The texture browser's panels as the side file gave them
     // (side_file_reader.cpp): until a browser lays them out, they are what
     // the side file is written with again, so opening and closing a level

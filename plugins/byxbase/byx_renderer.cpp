@@ -84,6 +84,7 @@ int ByxRenderer::CreateViewInstance(IViewRenderer** viewSlot, int mode) {
         // A view object serves its own view.
         mode_ = mode;
         camera_.SetPerspective(mode == kRendererMode3D);
+        mapValid_ = false;
         return 1;
     }
     auto* object = new (std::nothrow) ByxRenderer(*this, mode);
@@ -133,6 +134,7 @@ void ByxRenderer::UpdateCamera() {
     camera_.SetPerspective(mode_ == kRendererMode3D);
     camera_.SetFieldOfView(float(CurrentConfig().fieldOfView));
     camera_.SetDepth(depth_);
+    mapValid_ = false;
 }
 
 int ByxRenderer::BeginScene(const CVec3& boxMin, const CVec3& boxMax) {
@@ -142,6 +144,7 @@ int ByxRenderer::BeginScene(const CVec3& boxMin, const CVec3& boxMax) {
     if (!raster_.Begin(surface_)) return 0;
     UpdateCamera();
     world_ = Matrix();
+    mapValid_ = false;
     raster_.Clear(backRgb_);
 
     float spacing = 0.0f;
@@ -255,7 +258,7 @@ void ByxRenderer::DrawEdges(int vertexCount, int indexCount, const RenderVertex*
     edgeViews_.resize(size_t(used));
     edgeScreens_.resize(size_t(used));
     edgeInFront_.resize(size_t(used));
-    const ViewMap map = MakeViewMap();
+    const ViewMap& map = CurrentViewMap();
     for (int v = 0; v < used; ++v) {
         const ViewPoint view = map.Apply(PositionOf(vertices[v]));
         edgeViews_[size_t(v)] = view;
@@ -263,11 +266,21 @@ void ByxRenderer::DrawEdges(int vertexCount, int indexCount, const RenderVertex*
         edgeInFront_[size_t(v)] = !camera_.Perspective() || view.z >= Camera::kNear;
         if (edgeInFront_[size_t(v)]) edgeScreens_[size_t(v)] = camera_.ToScreenVertex(view);
     }
+    // Lines of one call share their colour and, drawn without depth, leave
+    // the same pixels however often they are drawn: a line with the same end
+    // pixels as one drawn before is skipped (in the 2-D views the far side of
+    // a block mostly lies on its near side).
+    drawnLines_.Reset(indexCount / 2);
     for (int i = 0; i + 1 < indexCount; i += 2) {
         const int a = indices[i], b = indices[i + 1];
         if (a >= vertexCount || b >= vertexCount) continue;
         if (edgeInFront_[size_t(a)] && edgeInFront_[size_t(b)]) {
-            raster_.Line(edgeScreens_[size_t(a)], edgeScreens_[size_t(b)], rgb, rule);
+            int ends[4];
+            if (raster_.PlainEnds(edgeScreens_[size_t(a)], edgeScreens_[size_t(b)], rule, ends)) {
+                if (drawnLines_.Insert(ends)) raster_.PlainLine(ends[0], ends[1], ends[2], ends[3], rgb);
+            } else {
+                raster_.Line(edgeScreens_[size_t(a)], edgeScreens_[size_t(b)], rgb, rule);
+            }
             continue;
         }
         ViewPoint va = edgeViews_[size_t(a)], vb = edgeViews_[size_t(b)];
@@ -357,6 +370,14 @@ void ByxRenderer::DrawPolygons(int vertexCount, int polygonCount, const RenderVe
     DrawPolygonList(vertexCount, polygonCount, vertices, polygons, planes, nullptr);
 }
 
+const ByxRenderer::ViewMap& ByxRenderer::CurrentViewMap() {
+    if (!mapValid_) {
+        map_ = MakeViewMap();
+        mapValid_ = true;
+    }
+    return map_;
+}
+
 ByxRenderer::ViewMap ByxRenderer::MakeViewMap() const {
     const V3 right = camera_.Right(), down = camera_.Down(), forward = camera_.Forward();
     const auto turn = [&](int row) {
@@ -378,7 +399,7 @@ int ByxRenderer::IsBoxVisible(const CVec3& boxMin, const CVec3& boxMax) {
     constexpr float kMarginPixels = 8.0f;
     const float w = float(camera_.Width()), h = float(camera_.Height());
     int outside[6] = {0, 0, 0, 0, 0, 0};
-    const ViewMap map = MakeViewMap();
+    const ViewMap& map = CurrentViewMap();
     for (int corner = 0; corner < 8; ++corner) {
         const V3 local{corner & 1 ? boxMax.x : boxMin.x, corner & 2 ? boxMax.y : boxMin.y,
                        corner & 4 ? boxMax.z : boxMin.z};
@@ -409,14 +430,17 @@ int ByxRenderer::IsBoxVisible(const CVec3& boxMin, const CVec3& boxMax) {
 
 void ByxRenderer::SetWorldMatrix(const CMat4& matrix) {
     world_ = Matrix::From(matrix);
+    mapValid_ = false;
 }
 
 void ByxRenderer::SetZoom(float zoom) {
     camera_.SetZoom(zoom);
+    mapValid_ = false;
 }
 
 void ByxRenderer::SetCamera(const CVec3& eye, const CVec3& target, const CVec3& up) {
     camera_.SetLookAt(Make(eye), Make(target), Make(up));
+    mapValid_ = false;
 }
 
 void ByxRenderer::SetPalette(const RenderPalette* palette) {
@@ -525,12 +549,14 @@ int ByxRenderer::Properties(int query) {
 float ByxRenderer::ChangeViewDepth(float change) {
     if (std::isfinite(change)) depth_ = std::clamp(depth_ + change, 1.0f, kMaxDepth);
     camera_.SetDepth(depth_);
+    mapValid_ = false;
     return depth_;
 }
 
 float ByxRenderer::SetViewDepth(float depth) {
     if (std::isfinite(depth) && depth > 0.0f) depth_ = std::clamp(depth, 1.0f, kMaxDepth);
     camera_.SetDepth(depth_);
+    mapValid_ = false;
     return depth_;
 }
 

@@ -19,6 +19,7 @@
 #include "level/objects/view_renderer.h"
 #include "plugins/byxbase/byx_textures.h"
 #include "plugins/byxbase/grid.h"
+#include "plugins/byxbase/line_set.h"
 #include "plugins/byxbase/projection.h"
 #include "plugins/byxbase/raster.h"
 
@@ -101,6 +102,9 @@ private:
         }
     };
     ViewMap MakeViewMap() const;
+    // MakeViewMap's map, kept until the world matrix or the camera changes
+    // (a block's IsBoxVisible and its drawing share it).
+    const ViewMap& CurrentViewMap();
 
     // Pixels are written only between BeginScene and EndScene.
     bool Drawing() const { return inScene_ && raster_.Ready(); }
@@ -144,6 +148,9 @@ private:
     std::vector<ViewPoint> edgeViews_;
     std::vector<ScreenVertex> edgeScreens_;
     std::vector<uint8_t> edgeInFront_;
+    LineSet drawnLines_;
+    ViewMap map_;
+    bool mapValid_ = false;
 };
 
 }  // namespace byx

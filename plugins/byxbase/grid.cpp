@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace byx {
 
@@ -76,17 +77,18 @@ float DrawGrid2D(Raster& raster, const Camera& camera, const GridSettings& grid,
         return spacing;
     }
     // Minor lines first, so major lines and the axes stay whole where they cross.
+    // The lines of one pass share their colour, so the pass is drawn row by
+    // row, which writes the pixels in memory order.
+    std::vector<int> columns;
     for (int pass = 0; pass < 3; ++pass) {
-        for (long long i = iu0; i <= iu1; ++i) {
-            if (LineClass(i, grid) != pass) continue;
-            const int x = column(i);
-            for (int y = 0; y < height; ++y) raster.Plot(x, y, 0.0f, ClassColor(pass, colors), none);
-        }
-        for (long long j = iv0; j <= iv1; ++j) {
-            if (LineClass(j, grid) != pass) continue;
-            const int y = row(j);
-            for (int x = 0; x < width; ++x) raster.Plot(x, y, 0.0f, ClassColor(pass, colors), none);
-        }
+        columns.clear();
+        for (long long i = iu0; i <= iu1; ++i)
+            if (LineClass(i, grid) == pass) columns.push_back(column(i));
+        const uint32_t rgb = ClassColor(pass, colors);
+        if (!columns.empty())
+            for (int y = 0; y < height; ++y) raster.PlotRow(y, columns, rgb);
+        for (long long j = iv0; j <= iv1; ++j)
+            if (LineClass(j, grid) == pass) raster.HorizontalRun(row(j), 0, width - 1, rgb);
     }
     return spacing;
 }

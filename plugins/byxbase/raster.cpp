@@ -84,7 +84,27 @@ void Raster::Clear(uint32_t rgb) {
     for (int x = 0; x < width_; ++x) Put(x, 0, rgb);
     const size_t rowBytes = size_t(width_) * size_t(bits_ / 8);
     for (int y = 1; y < height_; ++y) std::memcpy(pixels_ + size_t(y) * size_t(pitch_), pixels_, rowBytes);
+    // The depth buffer is emptied when the frame first uses it: wireframe
+    // views never do, and it is as large as the pixels.
+    depthStale_ = true;
+}
+
+void Raster::EmptyStaleDepth() {
     std::fill(depth_.begin(), depth_.end(), kEmptyDepth);
+    depthStale_ = false;
+}
+
+void Raster::HorizontalRun(int y, int x0, int x1, uint32_t rgb) {
+    if (!Ready() || y < 0 || y >= height_) return;
+    x0 = std::max(x0, 0);
+    x1 = std::min(x1, width_ - 1);
+    for (int x = x0; x <= x1; ++x) Put(x, y, rgb);
+}
+
+void Raster::PlotRow(int y, const std::vector<int>& columns, uint32_t rgb) {
+    if (!Ready() || y < 0 || y >= height_) return;
+    for (int x : columns)
+        if (x >= 0 && x < width_) Put(x, y, rgb);
 }
 
 void Raster::Put(int x, int y, uint32_t rgb) {
@@ -114,6 +134,8 @@ uint32_t Raster::Pixel(int x, int y) const {
 
 bool Raster::DepthPasses(int x, int y, float depth, const DepthRule& rule) {
     if (!(depth >= rule.nearLimit && depth <= rule.farLimit)) return false;
+    if (!rule.test && !rule.write) return true;
+    if (depthStale_) EmptyStaleDepth();
     float& stored = depth_[size_t(y) * size_t(width_) + size_t(x)];
     if (rule.test && depth - rule.bias > stored) return false;
     if (rule.write) stored = depth;
@@ -139,11 +161,9 @@ void Raster::Line(const ScreenVertex& a, const ScreenVertex& b, uint32_t rgb, co
     // Most lines of a level lie wholly inside the surface and are drawn
     // without depth: no cut, no depth per pixel. (Comparisons with a NaN
     // fail, so such ends take the general way, which refuses them.)
-    const float right = float(width_) - 0.51f, bottom = float(height_) - 0.51f;
-    if (!rule.test && !rule.write && a.x >= -0.49f && a.x <= right && b.x >= -0.49f && b.x <= right &&
-        a.y >= -0.49f && a.y <= bottom && b.y >= -0.49f && b.y <= bottom && a.depth >= rule.nearLimit &&
-        a.depth <= rule.farLimit && b.depth >= rule.nearLimit && b.depth <= rule.farLimit) {
-        PlainLine(int(a.x + 0.5f), int(a.y + 0.5f), int(b.x + 0.5f), int(b.y + 0.5f), rgb);
+    int ends[4];
+    if (PlainEnds(a, b, rule, ends)) {
+        PlainLine(ends[0], ends[1], ends[2], ends[3], rgb);
         return;
     }
     if (!Finite(a) || !Finite(b)) return;

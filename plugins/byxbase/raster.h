@@ -53,6 +53,30 @@ public:
     void Square(int x, int y, int size, float depth, uint32_t rgb, const DepthRule& rule);
     // Both end pixels included.
     void Line(const ScreenVertex& a, const ScreenVertex& b, uint32_t rgb, const DepthRule& rule);
+    // The end pixels of a line that lies inside the surface and needs no
+    // depth: Line draws it as PlainLine between them. False for any other.
+    bool PlainEnds(const ScreenVertex& a, const ScreenVertex& b, const DepthRule& rule,
+                   int (&ends)[4]) const {
+        // (Comparisons with a NaN fail, so such ends are refused.)
+        const float right = float(width_) - 0.51f, bottom = float(height_) - 0.51f;
+        if (rule.test || rule.write ||
+            !(a.x >= -0.49f && a.x <= right && b.x >= -0.49f && b.x <= right && a.y >= -0.49f &&
+              a.y <= bottom && b.y >= -0.49f && b.y <= bottom && a.depth >= rule.nearLimit &&
+              a.depth <= rule.farLimit && b.depth >= rule.nearLimit && b.depth <= rule.farLimit))
+            return false;
+        ends[0] = int(a.x + 0.5f);
+        ends[1] = int(a.y + 0.5f);
+        ends[2] = int(b.x + 0.5f);
+        ends[3] = int(b.y + 0.5f);
+        return true;
+    }
+    // Bresenham between two pixels of the surface, no depth; nothing when
+    // an end lies outside.
+    void PlainLine(int x0, int y0, int x1, int y1, uint32_t rgb);
+    // The pixels x0..x1 of row y, cut to the surface, and the pixels of row
+    // y in the given columns that lie on it; no depth.
+    void HorizontalRun(int y, int x0, int x1, uint32_t rgb);
+    void PlotRow(int y, const std::vector<int>& columns, uint32_t rgb);
     void Triangle(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c, const FillStyle& style,
                   const DepthRule& rule);
 
@@ -61,8 +85,7 @@ public:
 
 private:
     void Put(int x, int y, uint32_t rgb);
-    // Bresenham between two pixels of the surface, no depth.
-    void PlainLine(int x0, int y0, int x1, int y1, uint32_t rgb);
+    void EmptyStaleDepth();
     bool DepthPasses(int x, int y, float depth, const DepthRule& rule);
 
     uint8_t* pixels_ = nullptr;
@@ -71,6 +94,7 @@ private:
     int pitch_ = 0;
     int bits_ = 32;
     std::vector<float> depth_;
+    bool depthStale_ = false;  // cleared frame whose depth buffer is still the old one
 };
 
 // 0x00RRGGBB to RGB 5:5:5.

@@ -14,6 +14,7 @@
 #include "level/files/entity_keywords.h"
 #include "level/files/level_line_scanner.h"
 #include "level/files/level_reader.h"
+#include "level/files/reader_block.h"
 #include "level/files/level_text_format.h"
 #include "level/objects/group_object.h"
 #include "level/objects/object_types.h"
@@ -262,41 +263,6 @@ CLevelObj* MakeEntity(const ReaderEntity& entity, CVec3* position) {
     return object;
 }
 
-CLevelObj* MakeBlock(CLevelReader& reader, const ReaderItem& item) {
-    auto* block = dynamic_cast<CBlockObj*>(CLevelObj::Create(OBJ_BLOCK));
-    if (!block) return nullptr;
-    if (item.blockProperties) {
-        block->blockFlags = item.blockProperties->blockFlags;
-        const char* name = item.blockProperties->propertyName;
-        block->SetPropertyName(std::strcmp(name, kLevelNoName) == 0 || !name[0] ? nullptr : name);
-    }
-    for (int i = 0; i < item.faceCount; ++i) {
-        ReaderFace face;
-        if (!reader.GetBlockFace(i, face) || !face.info) {
-            delete block;
-            return nullptr;
-        }
-        const ReaderFaceInfo& info = *face.info;
-        const int added = block->AddFace(face.indexCount, face.indices,
-                                         (info.flags & kFaceInfoPlane) ? &info.plane : nullptr,
-                                         (info.flags & kFaceInfoSurface) ? &info.surface : nullptr);
-        if (info.flags & kFaceInfoPoints) block->SetFaceReadPoints(added, info.points);
-    }
-    for (int i = 0; i < item.vertexCount; ++i) {
-        ReaderVertex vertex;
-        if (!reader.GetBlockVertex(i, vertex)) {
-            delete block;
-            return nullptr;
-        }
-        block->AddVertex(vertex.position.x, vertex.position.y, vertex.position.z);
-    }
-    if (!block->FinishGeometry()) {
-        delete block;
-        return nullptr;
-    }
-    return block;
-}
-
 bool IsGroup(const CLevelObj* object) {
     const uint32_t family = object->type & kObjFamilyMask;
     return family == OBJ_GROUP || family == OBJ_ROOT;
@@ -312,7 +278,7 @@ CLevelObj* Build(BuildState& st, int index) {
     std::vector<CLevelObj*> parts;
     CLevelObj* block = nullptr;
     if (item.flags & kItemHasBlock) {
-        block = MakeBlock(st.reader, item);
+        block = BlockFromReaderItem(st.reader, item);
         if (block) parts.push_back(block);
     }
     CLevelObj* entity = nullptr;

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "library/lod.h"
 #include "library/memfile.h"
 #include "library/pack.h"
+#include "library/pictures_pcx.h"
 #include "platform/os/process.h"
 #include "tests/library/archive_bytes.h"
 #include "tests/support/file_bytes.h"
@@ -295,7 +297,8 @@ TEST(MakeArchiveToolTest, PacksAFolderInEachKind) {
     EXPECT_EQ(RunTool({"vlod", sample.dir.file("missing"), vlod}), 1);
 }
 
-// The editor data archive that the build packs from data/zivs.
+// The editor data archive that the build packs from data/zivs and the
+// generated level palette.
 TEST(EditorDataArchiveTest, HoldsEveryDataFileAndItsIconShapesAreWellFormed) {
     const char* test_data = std::getenv("ZIV_TEST_DATA");
     ASSERT_NE(test_data, nullptr);
@@ -313,7 +316,24 @@ TEST(EditorDataArchiveTest, HoldsEveryDataFileAndItsIconShapesAreWellFormed) {
         ASSERT_NE(file, nullptr);
         EXPECT_EQ(ReadAll(*file), ReadBytes(entry.path().string()));
     }
-    EXPECT_EQ(lod.NumEntries(), files);
+    EXPECT_EQ(lod.NumEntries(), files + 1);
+
+    // The default level palette: a picture of its 256 colours, palette at the end.
+    {
+        std::unique_ptr<file_t> file(lod.OpenRead("palette.pcx"));
+        ASSERT_NE(file, nullptr);
+        const Bytes bytes = ReadAll(*file);
+        std::vector<palentry_t> palette(256);
+        int width = 0, height = 0, depth = 0;
+        ASSERT_EQ(pictures_ReadPCX(bytes.data(), int(bytes.size()), nullptr, nullptr, palette.data(), &width,
+                                   &height, &depth),
+                  1);
+        EXPECT_EQ(width * height, 256);
+        EXPECT_EQ(depth, 1);
+        std::set<std::vector<uint8_t>> colours;
+        for (const palentry_t& c : palette) colours.insert({c.red, c.green, c.blue});
+        EXPECT_GT(colours.size(), 200u) << "a palette of many colours";
+    }
 
     std::vector<std::string> shapes;
     for (const char* n = lod.FindFirst("*.gem"); n; n = lod.FindNext()) shapes.push_back(n);

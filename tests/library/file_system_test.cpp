@@ -11,21 +11,11 @@
 
 namespace {
 
+using testing_support::CurrentFolder;
+
 namespace fs = std::filesystem;
 using testing_support::TempDir;
 using testing_support::WriteText;
-
-// Runs a test body in another current folder and comes back.
-class CurrentFolder {
-public:
-    explicit CurrentFolder(const fs::path& folder) : previous_(fs::current_path()) {
-        fs::current_path(folder);
-    }
-    ~CurrentFolder() { fs::current_path(previous_); }
-
-private:
-    fs::path previous_;
-};
 
 TEST(FileSystem, AbsPathTable) {
     TempDir dir;

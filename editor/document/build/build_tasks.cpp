@@ -1,5 +1,6 @@
 #include "editor/document/build/build_tasks.h"
 
+#include <atomic>
 #include <filesystem>
 #include <system_error>
 #include <utility>
@@ -9,6 +10,7 @@
 #include "editor/document/build/child_process.h"
 #include "editor/document/string_ids.h"
 #include "editor/document/string_table.h"
+#include "editor/document/view_table.h"
 #include "level/services/level_document.h"
 #include "library/file_name.h"
 #include "platform/ui/message_box.h"
@@ -46,9 +48,13 @@ void RunAndWait(const std::string& program, const std::string& line, const std::
     CloseProgram(process);
 }
 
+// Compiler tasks started and not yet at their end.
+std::atomic<int> gPendingCompiles{0};
+
 int32_t CompilerTask(void* userData) {
     std::unique_ptr<BuildSnapshot> snapshot(static_cast<BuildSnapshot*>(userData));
     RunLevelCompiler(*snapshot);
+    gPendingCompiles.fetch_sub(1);
     return 1;
 }
 
@@ -63,6 +69,9 @@ struct EngineRun {
 int32_t EngineRunnerTask(void* userData) {
     std::unique_ptr<EngineRun> run(static_cast<EngineRun*>(userData));
     RunAndWait(run->program, run->line, run->workFolder);
+    // The runner may have changed the display mode: every view is sized and
+    // drawn anew (posted; no view is left after the level closed).
+    PostViewsRefresh();
     plat::PostMessage(run->notifyPort, run->notifyMessage);
     return 1;
 }
@@ -100,9 +109,17 @@ BuildSnapshot TakeBuildSnapshot(CLevelDocument& document, const CBuildPrefs& pre
 
 int StartCompilerTask(const BuildSnapshot& snapshot) {
     auto copy = std::make_unique<BuildSnapshot>(snapshot);
-    if (StartBackgroundTask(&CompilerTask, nullptr, copy.get()) != 0) return -1;
+    gPendingCompiles.fetch_add(1);
+    if (StartBackgroundTask(&CompilerTask, nullptr, copy.get()) != 0) {
+        gPendingCompiles.fetch_sub(1);
+        return -1;
+    }
     copy.release();  // the task owns it now
     return 0;
+}
+
+bool CompilerTaskPending() {
+    return gPendingCompiles.load() > 0;
 }
 
 void RunLevelCompiler(const BuildSnapshot& snapshot) {

@@ -14,10 +14,10 @@
 // it in the snapshot's work folder and waits for it; then, when the compiled
 // level is there and the settings ask to run after the build, it starts the
 // engine runner on it (also after a failed compile, when an older compiled
-// level is there). The runner task waits for the runner and then posts the
-// snapshot's notification, for the user-interface thread to refresh the
-// views. A missing program or target is told in message 61350 "File not
-// found '%1'", shown on the user-interface thread.
+// level is there). The runner task waits for the runner and then posts a
+// refresh to every view and the snapshot's notification. A missing
+// program or target is told in message 61350 "File not found '%1'", shown
+// on the user-interface thread.
 
 #include <memory>
 #include <string>
@@ -53,6 +53,10 @@ BuildSnapshot TakeBuildSnapshot(CLevelDocument& document, const CBuildPrefs& pre
 // Runs the compiler on a task of its own working on a copy of the snapshot.
 // 0 when the task started; -1 when no task slot was free (nothing runs).
 int StartCompilerTask(const BuildSnapshot& snapshot);
+
+// True from StartCompilerTask until that compiler task has ended (the
+// engine runner it starts does not count).
+bool CompilerTaskPending();
 
 // The compiler task's work on the calling thread: find the compiler, run it
 // with the command line of the snapshot, wait, then start the engine runner

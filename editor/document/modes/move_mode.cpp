@@ -289,15 +289,7 @@ void MovePress(CZIVView* view) {
 }
 
 ToolMode MoveRecord() {
-    ToolMode mode = MakeEmptyToolMode(kCommandMove, "Move");
-    mode.onLeftDown = &MovePress;
-    mode.onRightDown = &ToolMode_RightDown;
-    for (int i = 0; i < 2; ++i) {
-        mode.leftClick[i] = &ToolMode_ResetClick;
-        mode.rightDragStart[i] = &CopyDragStart;
-        mode.rightClick[i] = &ToolMode_ContextMenuClick;
-    }
-    return mode;
+    return MakeObjectEditMode(kCommandMove, "Move", &MovePress, &CopyDragStart);
 }
 
 }  // namespace

@@ -154,15 +154,7 @@ void RotatePress(CZIVView* view) {
 }
 
 ToolMode RotateRecord() {
-    ToolMode mode = MakeEmptyToolMode(kCommandRotate, "Rotate");
-    mode.onLeftDown = &RotatePress;
-    mode.onRightDown = &ToolMode_RightDown;
-    for (int i = 0; i < 2; ++i) {
-        mode.leftClick[i] = &ToolMode_ResetClick;
-        mode.rightDragStart[i] = &NavMode_BeginMoveEye;
-        mode.rightClick[i] = &ToolMode_ContextMenuClick;
-    }
-    return mode;
+    return MakeObjectEditMode(kCommandRotate, "Rotate", &RotatePress, &NavMode_BeginMoveEye);
 }
 
 }  // namespace

@@ -254,15 +254,7 @@ void ScalePress(CZIVView* view) {
 }
 
 ToolMode ScaleRecord() {
-    ToolMode mode = MakeEmptyToolMode(kCommandScale, "Scale");
-    mode.onLeftDown = &ScalePress;
-    mode.onRightDown = &ToolMode_RightDown;
-    for (int i = 0; i < 2; ++i) {
-        mode.leftClick[i] = &ToolMode_ResetClick;
-        mode.rightDragStart[i] = &NavMode_BeginMoveEye;
-        mode.rightClick[i] = &ToolMode_ContextMenuClick;
-    }
-    return mode;
+    return MakeObjectEditMode(kCommandScale, "Scale", &ScalePress, &NavMode_BeginMoveEye);
 }
 
 }  // namespace

@@ -96,6 +96,18 @@ ToolMode MakeEmptyToolMode(int32_t command, const char* name) {
     return EmptyMode(command, name);
 }
 
+ToolMode MakeObjectEditMode(int32_t command, const char* name, ToolHandler press, ToolHandler rightDrag) {
+    ToolMode mode = EmptyMode(command, name);
+    mode.onLeftDown = press;
+    mode.onRightDown = &ToolMode_RightDown;
+    for (int i = 0; i < 2; ++i) {
+        mode.leftClick[i] = &ToolMode_ResetClick;
+        mode.rightDragStart[i] = rightDrag;
+        mode.rightClick[i] = &ToolMode_ContextMenuClick;
+    }
+    return mode;
+}
+
 void SetToolModeName(ToolMode& mode, const char* name) {
     CopyName(mode.name, name);
 }

@@ -92,6 +92,10 @@ void ToolMode_ContextMenuClick(CZIVView* view);
 // A mode record that does nothing: the given command and name, no-op
 // handlers, accepting checks, no key handler, parameter 0.
 ToolMode MakeEmptyToolMode(int32_t command, const char* name);
+// The record shared by the object-editing modes (move, rotate, scale): the
+// press handler picks, a left click resets, a right click opens the context
+// menu and a right drag runs rightDrag in both view classes.
+ToolMode MakeObjectEditMode(int32_t command, const char* name, ToolHandler press, ToolHandler rightDrag);
 // Copies at most 31 characters of name into the mode's name.
 void SetToolModeName(ToolMode& mode, const char* name);
 

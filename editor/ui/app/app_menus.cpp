@@ -41,6 +41,28 @@ bool IsRecentItem(const MenuItem& item) {
     return item.isCommand() && item.id >= kCmdFileMru1 && item.id <= kCmdFileMruLast;
 }
 
+// Object: the Add items; the Add popups show "empty" until a level is loaded
+// and they are attached.
+plat::MenuPtr ObjectMenu() {
+    auto cubes = MenuModel::Create({MenuItem::Command("Small", 32872), MenuItem::Command("Medium", 32873),
+                                    MenuItem::Command("Large", 32874)});
+    auto hollow = MenuModel::Create({MenuItem::Command("Small", 32937), MenuItem::Command("Medium", 32938),
+                                     MenuItem::Command("Large", 32939)});
+    auto object = MenuModel::Create({
+        MenuItem::Popup("Add Cube", cubes),
+        MenuItem::Popup("Add Hollow Cube", hollow),
+        MenuItem::Command("Add Light", 32833),
+        MenuItem::Command("Add Position", 32835),
+        MenuItem::Command("Add Path", 32875),
+    });
+    for (const char* text : {"Add Primitive", "Add Prefab", "Add Sound", "Add Map entity", "Add Model",
+                             "Add Terrain", "Add Sprite"})
+        object->Append(MenuItem::Popup(text, MenuModel::Create({MenuItem::Command("empty", 32942)})));
+    object->Append(MenuItem::Separator());
+    object->Append(MenuItem::Command("Load Prefab...", 32841));
+    return object;
+}
+
 }  // namespace
 
 plat::MenuPtr MakeFrameMenu() {
@@ -59,6 +81,7 @@ plat::MenuPtr MakeDocumentMenu() {
     return MenuModel::Create({
         MenuItem::Popup("&File", FileMenu(true)),
         MenuItem::Popup("&Edit", MenuModel::Create({MenuItem::Popup("Object Mode", objectMode)})),
+        MenuItem::Popup("&Object", ObjectMenu()),
         MenuItem::Popup("&View", MenuModel::Create({
                                      MenuItem::Popup("Toolbars", ToolbarsMenu()),
                                      MenuItem::Command("Default Layout", kCmdDefaultLayout),

@@ -2,9 +2,8 @@
 
 #include <QApplication>
 
-#include "editor/document/build/build_tasks.h"
+#include "editor/document/build/build_level.h"
 #include "editor/document/commands/command_services.h"
-#include "editor/document/settings/settings_store.h"
 #include "editor/document/ziv_doc.h"
 #include "editor/ui/dialogs/build_dlg.h"
 #include "editor/ui/dialogs/file_properties_dlg.h"
@@ -20,22 +19,15 @@ QWidget* Owner() {
     return QApplication::activeWindow();
 }
 
+// OK builds the level with the settings it stored.
 void BuildDialog() {
-    CBuildDlg dialog({}, Owner());
+    CBuildDlg dialog([] { BuildLevel(); }, Owner());
     dialog.DoModal();
 }
 
 // OK starts the engine runner on the level (or its main script).
 void RunLevelDialog() {
-    CRunLevelDlg dialog(
-        [] {
-            CZIVDoc* doc = ZivDocument();
-            if (!doc) return;
-            CFolderPrefs& folders = theSettings.folders;
-            StartEngineRunner(
-                TakeBuildSnapshot(*doc, theSettings.build, folders.binFolder, folders.programFolder), true);
-        },
-        Owner());
+    CRunLevelDlg dialog([] { RunEngine(); }, Owner());
     dialog.DoModal();
 }
 

@@ -14,6 +14,7 @@
 #include "editor/document/string_table.h"
 #include "editor/document/view_table.h"
 #include "editor/document/ziv_doc.h"
+#include "editor/ui/app/add_menu_wiring.h"
 #include "editor/ui/app/app_commands.h"
 #include "editor/ui/app/app_menus.h"
 #include "editor/ui/app/bar_layout.h"
@@ -197,7 +198,7 @@ bool CMainFrame::Create() {
         FillRecentFileItems(*popup, app_.RecentFileMenuTexts());
         return true;
     };
-    menuBar_ = std::make_unique<plat::MenuBarBinding>(menuBar(), this, hooks);
+    menuBar_ = std::make_unique<plat::MenuBarBinding>(menuBar(), this, WithAddMenuHooks(hooks));
     RefreshTitleAndMenu();
     plat::InstallKeyRouter();
     plat::SetAcceleratorTable(this, StandardAccelerators(),

@@ -15,6 +15,7 @@
 #include "editor/document/settings/settings_store.h"
 #include "editor/document/ziv_doc.h"
 #include "editor/document/ziv_messages.h"
+#include "editor/ui/app/add_menu_wiring.h"
 #include "editor/ui/app/about_dialog.h"
 #include "editor/ui/app/app_commands.h"
 #include "editor/ui/app/app_menus.h"
@@ -172,6 +173,7 @@ bool CZIVApp::InitInstance() {
     InstallChoiceBox();
     InstallChooseActionDialog();
     InstallCommandWiring();
+    InstallAddMenuWiring();
     InstallViewServices();
     if (!LoadRendererPlugins()) return false;
 
@@ -234,6 +236,7 @@ int CZIVApp::ExitInstance() {
     }
     ClearSharedImageLists();
     RemoveCommandWiring();
+    RemoveAddMenuWiring();
     RemoveHooks();
     return 0;
 }

@@ -8,8 +8,11 @@
 
 #include "compiler/core/colour/color_types.h"
 #include "compiler/core/lvc/little_endian.h"
+#include "tests/support/temp_dir.h"
 
 namespace color_test {
+
+using testing_support::CurrentFolder;
 
 // Entry i is the grey (i, i, i): lighter and darker colours are the grey with
 // the changed value itself.
@@ -110,17 +113,5 @@ inline std::vector<uint8_t> LbmFile(const Palette& palette) {
     header[8] = 8;                 // planes
     return LbmFile({Chunk("BMHD", header), Chunk("CMAP", Bytes(palette)), Chunk("BODY", {1, 2, 3, 4})});
 }
-
-// The current folder for a while ("color.log" is written there).
-class CurrentFolder {
-public:
-    explicit CurrentFolder(const std::filesystem::path& folder) : previous_(std::filesystem::current_path()) {
-        std::filesystem::current_path(folder);
-    }
-    ~CurrentFolder() { std::filesystem::current_path(previous_); }
-
-private:
-    std::filesystem::path previous_;
-};
 
 }  // namespace color_test

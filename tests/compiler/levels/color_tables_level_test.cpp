@@ -25,19 +25,10 @@
 
 namespace {
 
+using testing_support::CurrentFolder;
+
 namespace fs = std::filesystem;
 using testing_support::ReadBytes;
-
-class CurrentFolder {
-public:
-    explicit CurrentFolder(const fs::path& folder) : previous_(fs::current_path()) {
-        fs::current_path(folder);
-    }
-    ~CurrentFolder() { fs::current_path(previous_); }
-
-private:
-    fs::path previous_;
-};
 
 std::vector<uint8_t> Lump(const std::vector<uint8_t>& file, int lump) {
     const LvcHeader header = LvcHeader::Decode(file.data());

@@ -26,27 +26,16 @@
 #include "tests/compiler/levels/compiler_program_run.h"
 #include "tests/support/temp_dir.h"
 #include "tests/tools/levelgen_test_support.h"
+#include "tests/compiler/levels/generated_levels.h"
 #include "tools/levelgen/level_files.h"
 #include "tools/levelgen/sample_level.h"
 
 namespace {
 
+using testing_support::CurrentFolder;
+
 namespace fs = std::filesystem;
 using levelgen_test::SamplesFolder;
-
-// The current folder for a while: the level names its WAD file relative to
-// the folder the compiler runs in, as the editor starts it in the level's
-// folder.
-class CurrentFolder {
-public:
-    explicit CurrentFolder(const fs::path& folder) : previous_(fs::current_path()) {
-        fs::current_path(folder);
-    }
-    ~CurrentFolder() { fs::current_path(previous_); }
-
-private:
-    fs::path previous_;
-};
 
 bool Contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
@@ -82,11 +71,9 @@ protected:
     // files a build hands the compiler.
     fs::path Generate(const std::string& folderName, const levelgen::LevelParams& params,
                       levelgen::BuildFiles* files = nullptr) {
-        const fs::path folder = dir_.path() / folderName;
-        fs::create_directory(folder);
-        levelgen::BuildFileOptions options;
-        options.levelSource = false;
-        EXPECT_TRUE(levelgen::WriteLevelBuildFiles(folder.string(), "gen", params, files, options));
+        bool written = false;
+        const fs::path folder = generated_levels::WriteGenerated(dir_.path(), folderName, params, files, &written);
+        EXPECT_TRUE(written);
         return folder;
     }
 
@@ -118,24 +105,14 @@ TEST_F(CompiledLevelsTest, SampleCompilesIntoAConsistentLevel) {
 }
 
 TEST_F(CompiledLevelsTest, GeneratedMultiRoomLevelsCompileIntoConsistentLevels) {
-    struct Case {
-        int rooms, blocks;
-        uint32_t seed;
-    };
-    const Case cases[] = {{6, 120, 1}, {12, 300, 2}, {20, 500, 3}};
-    for (const Case& c : cases) {
+    for (const generated_levels::MultiRoomCase& c : generated_levels::kMultiRoomCases) {
         SCOPED_TRACE(c.seed);
         capture_.sink().Clear();
-        const fs::path folder = dir_.path() / ("level" + std::to_string(c.seed));
-        fs::create_directory(folder);
-        levelgen::LevelParams params;
-        params.rooms = c.rooms;
-        params.targetBlocks = c.blocks;
-        params.seed = c.seed;
         levelgen::BuildFiles files;
-        levelgen::BuildFileOptions options;
-        options.levelSource = false;
-        ASSERT_TRUE(levelgen::WriteLevelBuildFiles(folder.string(), "gen", params, &files, options));
+        bool written = false;
+        const fs::path folder = generated_levels::WriteGenerated(dir_.path(), "level" + std::to_string(c.seed),
+                                                                 generated_levels::ParamsOf(c), &files, &written);
+        ASSERT_TRUE(written);
 
         ASSERT_EQ(Compile(folder, "gen"), "");
         ExpectCleanLog();

@@ -27,18 +27,9 @@
 
 namespace {
 
+using testing_support::CurrentFolder;
+
 namespace fs = std::filesystem;
-
-class CurrentFolder {
-public:
-    explicit CurrentFolder(const fs::path& folder) : previous_(fs::current_path()) {
-        fs::current_path(folder);
-    }
-    ~CurrentFolder() { fs::current_path(previous_); }
-
-private:
-    fs::path previous_;
-};
 
 uint64_t Fnv1a(const std::vector<char>& bytes) {
     uint64_t hash = 0xcbf29ce484222325ull;

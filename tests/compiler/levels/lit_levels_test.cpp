@@ -25,22 +25,14 @@
 #include "tests/compiler/levels/compiler_program_run.h"
 #include "tests/support/temp_dir.h"
 #include "tests/tools/levelgen_test_support.h"
+#include "tests/compiler/levels/generated_levels.h"
 #include "tools/levelgen/level_files.h"
 
 namespace {
 
+using testing_support::CurrentFolder;
+
 namespace fs = std::filesystem;
-
-class CurrentFolder {
-public:
-    explicit CurrentFolder(const fs::path& folder) : previous_(fs::current_path()) {
-        fs::current_path(folder);
-    }
-    ~CurrentFolder() { fs::current_path(previous_); }
-
-private:
-    fs::path previous_;
-};
 
 struct Rect {
     int page, x, y, w, h;
@@ -213,23 +205,14 @@ TEST_F(LitLevelsTest, TheSampleIsLitConsistently) {
 }
 
 TEST_F(LitLevelsTest, GeneratedMultiRoomLevelsAreLitConsistently) {
-    struct Case {
-        int rooms, blocks;
-        uint32_t seed;
-    };
-    const Case cases[] = {{6, 120, 11}, {12, 260, 12}};
-    for (const Case& c : cases) {
+    const generated_levels::MultiRoomCase cases[] = {{6, 120, 11}, {12, 260, 12}};
+    for (const generated_levels::MultiRoomCase& c : cases) {
         SCOPED_TRACE(c.seed);
-        const fs::path folder = dir_.path() / ("level" + std::to_string(c.seed));
-        fs::create_directory(folder);
-        levelgen::LevelParams params;
-        params.rooms = c.rooms;
-        params.targetBlocks = c.blocks;
-        params.seed = c.seed;
         levelgen::BuildFiles files;
-        levelgen::BuildFileOptions options;
-        options.levelSource = false;
-        ASSERT_TRUE(levelgen::WriteLevelBuildFiles(folder.string(), "gen", params, &files, options));
+        bool written = false;
+        const fs::path folder = generated_levels::WriteGenerated(dir_.path(), "level" + std::to_string(c.seed),
+                                                                 generated_levels::ParamsOf(c), &files, &written);
+        ASSERT_TRUE(written);
 
         ASSERT_EQ(CompileAndLight(folder, "gen"), "");
         const std::string path = (folder / "gen.lvc").string();

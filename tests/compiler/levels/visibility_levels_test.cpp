@@ -23,23 +23,15 @@
 #include "tests/support/file_bytes.h"
 #include "tests/support/temp_dir.h"
 #include "tests/tools/levelgen_test_support.h"
+#include "tests/compiler/levels/generated_levels.h"
 #include "tools/levelgen/level_files.h"
 
 namespace {
 
+using testing_support::CurrentFolder;
+
 namespace fs = std::filesystem;
 using Rows = std::vector<std::set<int>>;
-
-class CurrentFolder {
-public:
-    explicit CurrentFolder(const fs::path& folder) : previous_(fs::current_path()) {
-        fs::current_path(folder);
-    }
-    ~CurrentFolder() { fs::current_path(previous_); }
-
-private:
-    fs::path previous_;
-};
 
 std::vector<uint8_t> LumpOf(const std::vector<uint8_t>& file, int lump) {
     const LvcHeader header = LvcHeader::Decode(file.data());
@@ -133,23 +125,14 @@ TEST_F(VisibilityLevelsTest, SampleGetsConsistentRows) {
 }
 
 TEST_F(VisibilityLevelsTest, GeneratedMultiRoomLevelsGetConsistentRows) {
-    struct Case {
-        int rooms, blocks;
-        uint32_t seed;
-    };
-    for (const Case& c : {Case{6, 120, 1}, Case{12, 300, 2}, Case{20, 500, 3}}) {
+    for (const generated_levels::MultiRoomCase& c : generated_levels::kMultiRoomCases) {
         SCOPED_TRACE(c.seed);
         capture_.sink().Clear();
-        const fs::path folder = dir_.path() / ("level" + std::to_string(c.seed));
-        fs::create_directory(folder);
-        levelgen::LevelParams params;
-        params.rooms = c.rooms;
-        params.targetBlocks = c.blocks;
-        params.seed = c.seed;
         levelgen::BuildFiles files;
-        levelgen::BuildFileOptions options;
-        options.levelSource = false;
-        ASSERT_TRUE(levelgen::WriteLevelBuildFiles(folder.string(), "gen", params, &files, options));
+        bool written = false;
+        const fs::path folder = generated_levels::WriteGenerated(dir_.path(), "level" + std::to_string(c.seed),
+                                                                 generated_levels::ParamsOf(c), &files, &written);
+        ASSERT_TRUE(written);
 
         const Rows rows = CompileAndCheck(folder, "gen");
         ASSERT_GE(static_cast<int>(rows.size()), c.rooms);

@@ -362,3 +362,42 @@ TEST(ByxLines, WireframeLinesLightThePixelsOfDepthTestedLines) {
         EXPECT_GT(wire.Count(WorkingRgb(kOutline)), 2000);
     }
 }
+
+// A wireframe call draws a line that repeats one of its earlier lines only
+// once; the picture is that of every line drawn by a call of its own, and a
+// later call draws the same lines again in its colour.
+TEST(ByxLines, RepeatedLinesOfACallLightTheSamePixels) {
+    std::vector<RenderVertex> vertices;
+    for (int i = 0; i < 40; ++i)
+        vertices.push_back(Vertex(float((i * 37) % 100 - 50), float((i * 53) % 80 - 40), float(i % 3)));
+    std::vector<uint16_t> edges;
+    for (int i = 0; i < 300; ++i) {
+        // Each pair comes back a few times, in both directions.
+        const uint16_t a = uint16_t((i * 7) % 40), b = uint16_t((i * 11 + 3) % 40);
+        edges.push_back(i % 2 ? b : a);
+        edges.push_back(i % 2 ? a : b);
+    }
+    TestSurface once(120, 90, 32), each(120, 90, 32);
+    RendererPtr defOnce = NewDefault(), defEach = NewDefault();
+    RendererPtr a = NewView(*defOnce, once, kRendererMode2D), b = NewView(*defEach, each, kRendererMode2D);
+    ASSERT_TRUE(a && b);
+    const RenderPalette palette = MakePalette();
+    for (IViewRenderer* r : {a.get(), b.get()}) {
+        r->SetPalette(&palette);
+        r->SetRenderMode(kRenderWireframe);
+        ASSERT_EQ(r->BeginScene(CVec3(-60, -45, -5), CVec3(60, 45, 5)), 1);
+        r->SetWorldMatrix(CMat4());
+        r->SetColor(kOutline);
+    }
+    a->DrawEdges(int(vertices.size()), int(edges.size()), vertices.data(), edges.data());
+    for (size_t i = 0; i < edges.size(); i += 2)
+        b->DrawEdges(int(vertices.size()), 2, vertices.data(), &edges[i]);
+    EXPECT_EQ(once.bytes, each.bytes);
+    EXPECT_GT(once.Count(WorkingRgb(kOutline)), 500);
+
+    a->SetColor(kFill);
+    a->DrawEdges(int(vertices.size()), int(edges.size()), vertices.data(), edges.data());
+    EXPECT_EQ(once.Count(WorkingRgb(kOutline)), 0) << "the second call drew every line again";
+    a->EndScene();
+    b->EndScene();
+}

@@ -24,19 +24,6 @@ namespace {
 
 class RendererPluginsTest : public ViewWindowTest {};
 
-// The current folder changed for the test's lifetime.
-class ScopedCurrentFolder {
-public:
-    explicit ScopedCurrentFolder(const std::filesystem::path& folder)
-        : previous_(std::filesystem::current_path()) {
-        std::filesystem::current_path(folder);
-    }
-    ~ScopedCurrentFolder() { std::filesystem::current_path(previous_); }
-
-private:
-    std::filesystem::path previous_;
-};
-
 // Whether the views still draw: a frame of the first view has the block
 // corner where Project says.
 bool ViewsDraw(const std::vector<CZIVViewWidget*>& views) {
@@ -85,7 +72,7 @@ TEST_F(RendererPluginsTest, TheFolderListsTheLibrariesThatPassTheVersionTest) {
 TEST_F(RendererPluginsTest, PlugInsComeFromTheProgramFolderNeverFromTheCurrentFolder) {
     testing_support::TempDir levelFolder;
     std::filesystem::copy_file(PluginPath("BYXTwin.so"), levelFolder.file("BYXLocal.so"));
-    ScopedCurrentFolder inLevelFolder(levelFolder.path());
+    testing_support::CurrentFolder inLevelFolder(levelFolder.path());
     EXPECT_EQ(LoadRenderer2D("BYXLocal.DLL"), 0);
     EXPECT_EQ(Messages().size(), 1u);
     for (const RendererPluginInfo& p : FindRendererPlugins()) EXPECT_NE(p.name, "BYXLocal.DLL");
