@@ -192,6 +192,15 @@ TEST_F(ZivSession, ALevelDesignerMakesALevelSavesItQuitsAndComesBackToIt) {
     ExpectTitle("ZIV - untitled.lvx");
     EXPECT_EQ(OpenDialogs(), std::vector<std::string>()) << "New left a message open";
 
+    // Objects from the Object menu: a small cube, a small hollow cube, a
+    // light and a position (the player's start).
+    Keys({"alt+o", "Right", "Return"});
+    Keys({"alt+o", "Down", "Right", "Return"});
+    Keys({"alt+o", "Down", "Down", "Return"});
+    Keys({"alt+o", "Down", "Down", "Down", "Return"});
+    EXPECT_EQ(OpenDialogs(), std::vector<std::string>())
+        << "adding objects left a message open" << Evidence();
+
     // A preference of the frame: View > Toolbars > Edit hides the Edit bar.
     Keys({"alt+v", "Right", "Down", "Down", "Return"});
 
@@ -219,12 +228,12 @@ TEST_F(ZivSession, ALevelDesignerMakesALevelSavesItQuitsAndComesBackToIt) {
     EXPECT_EQ(first.bars[1].visible, 0) << "View > Toolbars > Edit hid the Edit bar";
     const std::vector<uint8_t> saved = testing_support::ReadBytes(level.string());
 
-    // The level source is a level the reader takes: the root group alone.
+    // The level source is a level the reader takes, with the four objects.
     {
         CLvxReader reader;
         ASSERT_TRUE(reader.Open(level.c_str()));
         CGroupObj* root = reader_test::BuildLevelTree(reader);
-        EXPECT_EQ(root->GetChildCount(), 0);
+        EXPECT_EQ(root->GetChildCount(), 4) << Evidence();
         delete root;
     }
     // The recent files start with the saved level.
