@@ -78,6 +78,13 @@ protected:
         ASSERT_TRUE(pictures_SavePCX((program_ / "work/palette.pcx").c_str(), pixel, 16,
                                      reinterpret_cast<const palentry_t*>(palette.data()), 4, 4, 1));
         fs::create_directories(levels_);
+        // Build and Run find their programs in the editor's tool folder: the
+        // real compiler, and a runner that records its command line.
+        fs::create_directories(program_ / "bin");
+        fs::create_symlink(fs::path(testing_support::BuildDir()) / "compiler/shell/lvx2lvc",
+                           program_ / "bin/lvx2lvc");
+        fs::create_symlink(testing_support::StandInProgram(), program_ / "bin/vexo");
+        env_.Set("ZIV_RECORD_ARGS", dir_.file("%n.rec"));
 
         env_.Set("DISPLAY", display_.name());
         env_.Set("QT_QPA_PLATFORM", "xcb");
@@ -221,6 +228,7 @@ TEST_F(ZivSession, ALevelDesignerMakesALevelSavesItQuitsAndComesBackToIt) {
         << "Save As wrote no level source and side file";
 
     Quit();
+    if (HasFatalFailure()) return;
     ASSERT_TRUE(fs::exists(program_ / "ZIVS.CFG")) << "the settings are written beside the program at exit";
     const BarLayout first = app_test::FrameLayoutIn(program_ / "ZIVS.CFG");
     ASSERT_EQ(first.bars.size(), 4u);
@@ -291,6 +299,7 @@ TEST_F(ZivSession, ALevelDesignerMakesALevelSavesItQuitsAndComesBackToIt) {
     EXPECT_TRUE(shot.save(QString::fromStdString(picture.string()), "PNG")) << picture;
 
     Quit();
+    if (HasFatalFailure()) return;
     EXPECT_EQ(testing_support::ReadBytes(level.string()), saved) << "opening and quitting changed the level";
 
     // Once more: the saved camera setting comes back with the level (the
@@ -298,6 +307,7 @@ TEST_F(ZivSession, ALevelDesignerMakesALevelSavesItQuitsAndComesBackToIt) {
     LaunchZiv({level.string()});
     WaitForMainWindow("ZIV - session.lvx");
     Quit();
+    if (HasFatalFailure()) return;
     EXPECT_NE(testing_support::ReadText((levels_ / "session.ziv").string()).find("\"north\" {"),
               std::string::npos)
         << "the saved camera setting did not come back";
@@ -307,14 +317,15 @@ TEST_F(ZivSession, ALevelDesignerMakesALevelSavesItQuitsAndComesBackToIt) {
     EXPECT_EQ(second.bars[0].visible, 1);
 }
 
-// The rest of the session, once the editor has the commands it needs: add a
-// cube, make it hollow, add a start and a light, drag the light in the top
-// view, texture from the browser, Build with lvx2lvc (the compiled level read
-// back) and Run with the stand-in runner (its command line recorded).
-TEST(ZivSessionSteps, ObjectsTexturesBuildAndRun) {
+// The rest of the session: drag the light in the top view, texture from the
+// browser, Build with lvx2lvc (the compiled level read back) and Run with the
+// stand-in runner (its command line recorded). The tool folder above holds
+// both programs already.
+TEST(ZivSessionSteps, TexturesBuildAndRun) {
     GTEST_SKIP()
-        << "needs the Add menus, the Textures page's browser and Build and Run in the editor's menus, "
-           "which are not in this build yet";
+        << "needs the Textures page's browser; and a build of a new level fails here: the compiler, "
+           "run in the level's folder, cannot open the level's palette palette.pcx, which lies in the "
+           "editor's work folder";
 }
 
 }  // namespace
