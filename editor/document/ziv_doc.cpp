@@ -103,7 +103,7 @@ CZIVDoc::~CZIVDoc() {
 // The close, in this order: the key hook goes and the views stop drawing;
 // the default tool mode, and the base command set bound with no document so
 // that every command reports disabled; the undo list and the selection are
-// freed; the main script and the script actions are forgotten; the resource
+// freed and the Object Properties window destroyed; the main script and the script actions are forgotten; the resource
 // list is emptied; the level path goes; the WAD list is freed and the
 // project's archives closed; the tree is destroyed with its tree state.
 void CZIVDoc::CloseLevel() {
@@ -117,6 +117,7 @@ void CZIVDoc::CloseLevel() {
     theDocument = this;
     FreeUndo();
     ReleaseSelection();
+    DestroyPropertiesWindow();
     DestroyProjectPages();
     scripts.Clear();
     levelScript_.clear();

@@ -186,6 +186,16 @@ public:
     void ReleaseResourceByName(const char* fileName) override;
     int LoadResource(CResourceEntry* entry, int flags) override;
 
+    // --- The Object Properties window (properties_window_hooks.cpp):
+    // forwarded to the window, made with the document and destroyed when
+    // its level closes.
+    void CreatePropertiesWindow(CLevelObj** propertiesObject) override;
+    void DestroyPropertiesWindow();
+    int IsPropertiesWindowVisible() const override;
+    void ShowPropertyPages() override;
+    void RefreshPropertyPage() override;
+    void DropObjectPages(CLevelObj* object) override;
+
     // --- The project bar's "Resources" page (project_tree.cpp): forwarded
     // to the page (project_tree.h).
     // Creates the page the first time and fills its tree anew.

@@ -24,6 +24,7 @@
 #include "editor/ui/app/ziv_app.h"
 #include "editor/ui/controls/percent_status_bar.h"
 #include "editor/ui/controls/tool_bar_ex.h"
+#include "editor/ui/pages/object_properties_wnd.h"
 #include "editor/ui/pages/objects_tree_page.h"
 #include "editor/ui/pages/project_tree_page.h"
 #include "editor/ui/views/renderer_plugins.h"
@@ -143,6 +144,7 @@ CMainFrame::~CMainFrame() {
     plat::StopClosingOnTerminationSignal();
     messages_->close();
     if (gFrame == this) {
+        RemovePropertiesWindow();
         RemoveProjectPages();
         RemoveProjectTreePage();
         CloseViewFrames();
@@ -181,6 +183,7 @@ bool CMainFrame::Create() {
     addDockWidget(Qt::LeftDockWidgetArea, projectBar_);
     resizeDocks({projectBar_}, {projectBar_->SaveState().vertWidth}, Qt::Horizontal);
     InstallProjectPages(projectBar_, this);
+    InstallPropertiesWindow(this);
     ProjectTreePageHost resources;
     resources.bar = projectBar_;
     resources.addPage = [this](QWidget* page, const char* name) { projectBar_->AddPage(page, name); };

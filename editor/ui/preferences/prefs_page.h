@@ -49,14 +49,3 @@ protected:
 
 // A page's template: a child dialog of the size (dialog units), no caption.
 plat::DialogTemplate PrefsPageTemplate(int id, int cx, int cy);
-
-// The template's button with the id as one of the editor's button classes,
-// telling its dialog of clicks (BN_CLICKED) as the button it replaced did.
-template <class Button>
-Button* BindDialogButton(QWidget* dialog, int id) {
-    Button* button = SubclassDlgItem<Button>(dialog, id);
-    if (button)
-        QObject::connect(button, &QAbstractButton::clicked, button,
-                         [button] { plat::NotifyParent(button, plat::BN_CLICKED); });
-    return button;
-}

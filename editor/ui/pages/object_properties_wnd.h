@@ -1,0 +1,79 @@
+#pragma once
+// CObjectPropertiesWnd: the Object Properties tool window (dialog 190). Its
+// tabs are the pages of the object in the slot it is bound to (the
+// document's properties object), then the pages a group's members or a
+// multiple selection share. It reopens on the page of the same template as
+// before, else on the same tab position, else on the first tab.
+#include <string>
+#include <vector>
+
+#include "platform/ui/dialog_base.h"
+
+class CLevelObj;
+class CObjPropPage;
+class CPageTabCtrl;
+
+class CObjectPropertiesWnd : public plat::DialogBase {
+public:
+    static constexpr int kDialogId = 190;
+    static constexpr int kTabId = 1220;
+
+    explicit CObjectPropertiesWnd(CLevelObj** binding);
+    // The pages are dropped; they live on for the next window only as long
+    // as the page table keeps them.
+    ~CObjectPropertiesWnd() override;
+
+    static plat::DialogTemplate MakeTemplate();
+
+    // Rebuilds the pages for the binding and shows the window.
+    void ShowPages();
+    // The selected page re-reads its object, while the window is shown.
+    void RefreshPage();
+    // Pages that must not outlive the object leave the tab control.
+    void DropObjectPages(CLevelObj* object);
+    void BuildPages();
+    void DropPages();
+
+    bool IsShown() const { return visible_; }
+    int PageCount() const { return int(pages_.size()); }
+    CObjPropPage* PageAt(int index) const;
+    CPageTabCtrl* Tabs() const { return tabs_; }
+    // The tab texts in order, as the tab control shows them.
+    std::vector<std::string> TabTexts() const;
+    // The selected page, or null.
+    CObjPropPage* SelectedPage() const;
+
+    // Process-wide: the template of the page shown when the pages were last
+    // dropped, and the selected tab.
+    static int LastTemplateId();
+    static int LastTabIndex();
+    static void ResetTabMemory();
+
+protected:
+    bool OnInitDialog() override;
+    void OnCancel() override;
+    bool OnNotify(int id, int code, const plat::NotifyInfo& info) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    void AddSharedPages();
+    // Binds, remembers and adds one page; false when the tab control is full.
+    bool AddPage(CObjPropPage* page, const char* caption, bool refresh);
+    void UnbindPage(CObjPropPage* page);
+
+    CLevelObj** binding_;
+    CLevelObj* emptySlot_ = nullptr;
+    bool visible_ = false;
+    std::vector<CObjPropPage*> pages_;
+    std::vector<int> ids_;
+    std::vector<std::string> captions_;
+    CPageTabCtrl* tabs_ = nullptr;
+};
+
+// The window of the open document, or null.
+CObjectPropertiesWnd* GetObjectPropertiesWnd();
+// Gives the document its window, owned by the main frame.
+void InstallPropertiesWindow(QWidget* owner);
+// The window and its pages go; the document's hooks are cleared.
+void RemovePropertiesWindow();
