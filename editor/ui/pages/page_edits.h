@@ -8,6 +8,7 @@
 
 #include "editor/document/properties/property_edit.h"
 
+class CEntityObj;
 class CLevelObj;
 class CObjPropPage;
 class QWidget;
@@ -24,3 +25,13 @@ bool RenameFromControl(CObjPropPage& page, CLevelObj* object, int controlId);
 // else to do), false for a value change.
 bool HandleSpinBracket(intptr_t code, const std::vector<CLevelObj*>& objects,
                        PropertyEdit::Record record = PropertyEdit::kContent);
+
+// "Choose File" of the model and sound pages: the open dialog of the file
+// kind; a name over the limit or refused by its kind is told in a message
+// box and changes nothing; otherwise the entity takes the file through the
+// document as one undo step. True when the entity's file changed.
+bool ChooseEntityFile(CEntityObj* entity, int fileKind, size_t limit);
+
+// Sets up a flat icon button of an entity or block page: hover colour,
+// hover frame, no flat look, the icon and the tooltip of the string id.
+void SetUpPageButton(QWidget* page, int id, int iconId, int tooltipId);

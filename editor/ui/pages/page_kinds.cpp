@@ -2,15 +2,19 @@
 
 #include <array>
 
+#include "editor/ui/pages/action_page.h"
 #include "editor/ui/pages/block_page.h"
 #include "editor/ui/pages/entity_info_page.h"
 #include "editor/ui/pages/group_page.h"
 #include "editor/ui/pages/light_page.h"
+#include "editor/ui/pages/model_page.h"
 #include "editor/ui/pages/multi_block_page.h"
 #include "editor/ui/pages/obj_prop_page.h"
 #include "editor/ui/pages/object_page.h"
 #include "editor/ui/pages/path_page.h"
 #include "editor/ui/pages/position_page.h"
+#include "editor/ui/pages/skills_page.h"
+#include "editor/ui/pages/sound_page.h"
 #include "editor/ui/pages/start_page.h"
 #include "editor/ui/pages/surface_flags_page.h"
 #include "editor/ui/pages/surface_texture_page.h"
@@ -31,10 +35,10 @@ constexpr PageKindEntry kKinds[] = {
     {PageKind::kEntityInfo, kPageEntityInfo, "properties", true, &MakePage<CEntityInfoPage>},
     {PageKind::kStart, kPageStart, "properties", true, &MakePage<CStartPage>},
     {PageKind::kLight, kPageLight, "properties", true, &MakePage<CLightPage>},
-    {PageKind::kModel, kPageModel, "properties", true, nullptr},
-    {PageKind::kAction, kPageAction, "behaviour", true, nullptr},
-    {PageKind::kSkills, 213, "skills", false, nullptr},
-    {PageKind::kSound, kPageSound, "properties", true, nullptr},
+    {PageKind::kModel, kPageModel, "properties", true, &MakePage<CModelPage>},
+    {PageKind::kAction, kPageAction, "behaviour", true, &MakePage<CActionPage>},
+    {PageKind::kSkills, 213, "skills", false, &MakePage<CSkillsPage>},
+    {PageKind::kSound, kPageSound, "properties", true, &MakePage<CSoundPage>},
     {PageKind::kPath, kPagePath, "properties", true, &MakePage<CPathPage>},
 };
 
