@@ -181,6 +181,11 @@ void CSurfaceTexturePage::ApplyTyped() {
     ApplyCode(6);
 }
 
+void CSurfaceTexturePage::OnEnter() {
+    PropertyEdit::End();
+    ApplyTyped();
+}
+
 void CSurfaceTexturePage::OnShow(bool show) {
     if (show) return;
     PropertyEdit::End();

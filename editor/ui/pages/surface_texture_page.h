@@ -25,6 +25,8 @@ public:
     void Release() override;
     bool OnPageMessage(unsigned message, uintptr_t wParam, intptr_t lParam) override;
     void OnShow(bool show) override;
+    // Enter applies what was typed.
+    void OnEnter() override;
 
     // The spin of code 1 to 7, or null.
     CSpinEditBase* Spin(int code) const;

@@ -8,71 +8,35 @@
 #include <string>
 #include <vector>
 
-#include "editor/ui/app/main_frame.h"
 #include "editor/ui/controls/rgb_edit.h"
 #include "editor/ui/controls/spin_edit.h"
-#include "editor/ui/controls/spin_edit_field.h"
 #include "editor/ui/pages/light_page.h"
-#include "editor/ui/pages/object_properties_wnd.h"
-#include "editor/ui/pages/page_kinds.h"
-#include "level/editing/level_tree_state.h"
-#include "level/editing/selection.h"
 #include "level/editing/undo_stack.h"
 #include "level/entities/light_entity.h"
-#include "level/objects/group_object.h"
 #include "level/objects/object_types.h"
-#include "level/services/level_state.h"
 #include "platform/ui/window_messages.h"
-#include "tests/editor/ui/app/app_test_support.h"
-#include "tests/support/widget_input.h"
+#include "tests/editor/ui/pages/page_app_fixture.h"
 
 namespace {
 
-using app_test::Pump;
-namespace fs = std::filesystem;
+using page_test::Pump;
+using Ranges = std::vector<std::string>;
 
-class LightPageAppTest : public app_test::AppTest {
+class LightPageAppTest : public page_test::PageAppTest {
 protected:
     void SetUp() override {
-        app_test::AppTest::SetUp();
-        for (const char* file : {"sample.lvx", "sample.wad", "sample.raw"})
-            fs::copy_file(app_test::SourceRoot() / "samples" / file, fs::path(level(file)));
-        WriteSettings(0);
-        CZIVApp& app = MakeApp({level("sample.lvx")});
-        ASSERT_TRUE(app.InitInstance());
-        app.MainFrame()->resize(1000, 900);
-        Pump(50);
-        doc_ = ZivDocument();
-        ASSERT_NE(doc_, nullptr);
-        gLevelState.root->ForEach(
-            [](CLevelObj* o, void* user) {
-                if (o->type != OBJ_LIGHT) return 1;
-                *static_cast<CLightEntity**>(user) = static_cast<CLightEntity*>(o);
-                return 0;
-            },
-            &light_);
+        PageAppTest::SetUp();
+        light_ = static_cast<CLightEntity*>(FindType(OBJ_LIGHT));
         ASSERT_NE(light_, nullptr);
-        // The light lies in a group: that group becomes the scope first.
-        doc_->SetScope(ParentGroup(light_), 0, 0);
-        doc_->Select(light_);
-        ASSERT_EQ(gSelection.propertiesObject, light_);
-        doc_->ShowPropertiesWindow(1);
-        Pump(50);
-        page_ = dynamic_cast<CLightPage*>(FindObjPropPage(CLightPage::kTemplateId));
+        ShowPagesOf(light_);
+        page_ = PageOf<CLightPage>(CLightPage::kTemplateId);
         ASSERT_NE(page_, nullptr);
-        ASSERT_EQ(GetObjectPropertiesWnd()->SelectedPage(), page_);
+        ASSERT_EQ(Window()->SelectedPage(), page_);
     }
-    void TearDown() override {
-        if (app_) app_->ExitInstance();
-        app_test::AppTest::TearDown();
-    }
-    // Saves the level (File > Save) and gives the last field, the range, of
-    // every light record of the saved source.
-    std::vector<std::string> SavedLightRanges() {
-        FramePostMessage(plat::WM_COMMAND, kCmdFileSave, 0);
-        Pump(100);
-        const std::string text = testing_support::ReadText(level("sample.lvx"));
-        std::vector<std::string> ranges;
+    // The last field, the range, of every light record of the saved source.
+    Ranges SavedLightRanges() {
+        const std::string text = SaveAndRead();
+        Ranges ranges;
         for (size_t at = text.find("\nlight "); at != std::string::npos; at = text.find("\nlight ", at + 1)) {
             const size_t end = text.find("\r\n}", at);
             const size_t blank = text.rfind(' ', end);
@@ -80,34 +44,26 @@ protected:
         }
         return ranges;
     }
-    void TypeIntoSpin(CSpinEditBase* spin, const QString& text) {
-        testing_support::FocusWidget(static_cast<QWidget*>(spin->Field()));
-        static_cast<QWidget*>(spin->Field())->setFocus();
-        spin->Field()->selectAll();
-        testing_support::TypeText(static_cast<QWidget*>(spin->Field()), text);
-    }
 
-    CZIVDoc* doc_ = nullptr;
     CLightEntity* light_ = nullptr;
     CLightPage* page_ = nullptr;
 };
 
 TEST_F(LightPageAppTest, ATypedRangeIsSavedAndCtrlZGivesItBack) {
     EXPECT_EQ(page_->RangeSpin()->Value(), 384);
-    using Ranges = std::vector<std::string>;
     ASSERT_EQ(SavedLightRanges(), Ranges(4, "384"));
-    EXPECT_EQ(doc_->IsModified(), 0);
+    EXPECT_EQ(doc->IsModified(), 0);
 
     TypeIntoSpin(page_->RangeSpin(), "450");
-    testing_support::KeyClick(static_cast<QWidget*>(page_->RangeSpin()->Field()), Qt::Key_Return);
+    testing_support::KeyClick(page_->RangeSpin()->Field(), Qt::Key_Return);
     Pump(50);
     EXPECT_EQ(light_->range, 450.0f);
-    EXPECT_EQ(doc_->IsModified(), 1);
+    EXPECT_EQ(doc->IsModified(), 1);
     EXPECT_EQ(GetUndoStepCount(), 1);
     const Ranges saved = SavedLightRanges();
     EXPECT_EQ(std::count(saved.begin(), saved.end(), "450"), 1);
     EXPECT_EQ(std::count(saved.begin(), saved.end(), "384"), 3);
-    EXPECT_EQ(doc_->IsModified(), 0);
+    EXPECT_EQ(doc->IsModified(), 0);
 
     // Ctrl+Z in the main window.
     QWidget* frame = app_->MainFrame();
@@ -116,7 +72,7 @@ TEST_F(LightPageAppTest, ATypedRangeIsSavedAndCtrlZGivesItBack) {
     Pump(50);
     EXPECT_EQ(light_->range, 384.0f);
     EXPECT_EQ(page_->RangeSpin()->Value(), 384) << "the page shows the range given back";
-    EXPECT_EQ(doc_->IsModified(), 1);
+    EXPECT_EQ(doc->IsModified(), 1);
     EXPECT_EQ(SavedLightRanges(), Ranges(4, "384"));
 }
 
@@ -145,6 +101,24 @@ TEST_F(LightPageAppTest, AHeldArrowIsOneUndoStepAndTheColourIsAnother) {
     EXPECT_NE(light_->GetColor(), 0x00102030u);
     ASSERT_EQ(Undo(), 1);
     EXPECT_EQ(light_->range, 384.0f);
+}
+
+TEST_F(LightPageAppTest, ARangeWithAFractionShowsWholeAndHiResIsBitZero) {
+    light_->range = 300.7f;
+    page_->Refresh();
+    EXPECT_EQ(page_->RangeSpin()->Value(), 300);
+    // Leaving the page with the range untouched keeps the fraction.
+    ClickTab(1);
+    EXPECT_EQ(light_->range, 300.7f);
+    EXPECT_EQ(GetUndoStepCount(), 0);
+    ClickTab(0);
+
+    light_->lightFlags = 0x6;
+    ASSERT_TRUE(plat::ClickDialogButton(page_, CLightPage::kHiResBox));
+    EXPECT_EQ(light_->lightFlags, 0x7u);
+    EXPECT_EQ(GetUndoStepCount(), 1);
+    ASSERT_TRUE(plat::ClickDialogButton(page_, CLightPage::kHiResBox));
+    EXPECT_EQ(light_->lightFlags, 0x6u);
 }
 
 }  // namespace
