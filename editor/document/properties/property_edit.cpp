@@ -61,6 +61,9 @@ void PropertyEdit::Reset() {
 bool PropertyEdit::Apply(const std::vector<CLevelObj*>& objects, Record record,
                          const std::function<bool()>& change) {
     if (!theDocument) return false;
+    // A step the history let go meanwhile (cleared, or the document that
+    // held it closed) is open no more.
+    if (openStep.open && openStep.recorded && !GetRecordingStep()) openStep = OpenStep{};
     if (openStep.open) {
         const bool changed = change();
         if (changed) {

@@ -77,6 +77,14 @@ TEST_F(PropertyEditTest, AHeldArrowIsOneStep) {
     EXPECT_FALSE(PropertyEdit::IsOpen());
 }
 
+TEST_F(PropertyEditTest, AStepTheHistoryDroppedIsNoLongerJoined) {
+    PropertyEdit::Begin({light}, PropertyEdit::kContent);
+    ClearUndo();
+    EXPECT_TRUE(SetRange(light, 310.0f));
+    EXPECT_EQ(GetUndoStepCount(), 1) << "a step of its own";
+    EXPECT_FALSE(PropertyEdit::IsOpen());
+}
+
 TEST_F(PropertyEditTest, AClickOverSeveralBlocksIsOneStep) {
     std::vector<CBlockObj*> blocks;
     std::vector<CLevelObj*> objects;
