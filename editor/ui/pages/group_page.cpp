@@ -5,6 +5,7 @@
 
 #include "level/objects/level_object.h"
 #include "level/objects/object_types.h"
+#include "level/services/level_document.h"
 #include "platform/ui/dialog_controls.h"
 
 namespace {
@@ -87,6 +88,9 @@ bool CGroupPage::OnCommand(int id, int code) {
         if (group) {
             // Checked locks; unchecked or indeterminate unlocks.
             const int state = group->SetTextureLock(plat::IsDlgButtonChecked(this, kPageTextureLock) == 1);
+            // The lock is saved with the level's blocks: a change must not be
+            // lost unasked when the level closes.
+            if (theDocument) theDocument->SetModifiedFlag(1);
             plat::CheckDlgButton(this, kPageTextureLock, state == 1 ? 1 : state == 0 ? 0 : 2);
         }
         return true;

@@ -103,7 +103,6 @@ void CObjectPropertiesWnd::ShowPages() {
     if (!IsCreated() && !CreateModeless(gOwner)) return;
     BuildPages();
     show();
-    raise();
 }
 
 void CObjectPropertiesWnd::RefreshPage() {

@@ -145,6 +145,23 @@ bool CPositionPage::RowDiffers(int first, const CVec3& values) const {
     return row.x != AsShown(values.x) || row.y != AsShown(values.y) || row.z != AsShown(values.z);
 }
 
+int CPositionPage::RowStart(int control) {
+    return control < kRotationX ? kPositionX : control < kScaleX ? kRotationX : kScaleX;
+}
+
+CVec3 CPositionPage::CurrentRow(CLevelObj* object, int first) {
+    CVec3 values;
+    if (first == kPositionX) {
+        if (gWorldMode) return object->GetWorldPosition(values);
+        return *object->GetPosition();
+    }
+    if (first == kRotationX) {
+        values = *object->GetRotation();
+        return values.RadToDeg();
+    }
+    return *object->GetScale();
+}
+
 void CPositionPage::Refresh() {
     CLevelObj* object = Object();
     if (applying_ || !object) return;
@@ -218,7 +235,9 @@ bool CPositionPage::OnPageMessage(unsigned message, uintptr_t wParam, intptr_t l
             dragControl_ = 0;
             refresh = true;
         }
-    } else {
+    } else if (dragControl_ != 0 || RowDiffers(RowStart(control), CurrentRow(object, RowStart(control)))) {
+        // A change that leaves the object as it is (the same values posted
+        // again after Enter applied them) records no step.
         const bool dragging = dragControl_ != 0;
         if (!dragging) (theDocument->*phase)(object, 0);
         ApplyRow(control);
@@ -248,20 +267,13 @@ void CPositionPage::OnEnter() {
         OnPageMessage(kPageSpinNotify, uintptr_t(control), 0);
         OnPageMessage(kPageSpinNotify, uintptr_t(control), CSpinEditBase::kEndCode);
     };
-    CVec3 position;
-    if (gWorldMode)
-        object->GetWorldPosition(position);
-    else
-        position = *object->GetPosition();
-    if (RowDiffers(kPositionX, position)) applyTriple(kPositionX);
+    if (RowDiffers(kPositionX, CurrentRow(object, kPositionX))) applyTriple(kPositionX);
     if (gWorldMode || !Object()) return;
     const QWidget* rotation = GetDlgItem(kRotationX);
-    if (rotation && rotation->isEnabled()) {
-        CVec3 degrees = *object->GetRotation();
-        if (RowDiffers(kRotationX, degrees.RadToDeg())) applyTriple(kRotationX);
-    }
+    if (rotation && rotation->isEnabled() && RowDiffers(kRotationX, CurrentRow(object, kRotationX)))
+        applyTriple(kRotationX);
     const QWidget* scale = GetDlgItem(kScaleX);
-    if (scale && scale->isEnabled() && RowDiffers(kScaleX, *object->GetScale())) applyTriple(kScaleX);
+    if (scale && scale->isEnabled() && RowDiffers(kScaleX, CurrentRow(object, kScaleX))) applyTriple(kScaleX);
 }
 
 void CPositionPage::OnShow(bool show) {

@@ -9,6 +9,7 @@
 
 class CFloatSpinEdit;
 class CFlatButton;
+class CLevelObj;
 class CVec3;
 
 class CPositionPage : public CObjPropPage {
@@ -49,6 +50,11 @@ private:
     // A row whose spins differ from the values.
     bool RowDiffers(int first, const CVec3& values) const;
     void ApplyRow(int control);
+    // The first control of the control's row.
+    static int RowStart(int control);
+    // The object's values of the row as the spins show them (degrees for
+    // the rotation; world position in world mode).
+    static CVec3 CurrentRow(CLevelObj* object, int first);
 
     CFlatButton* world_ = nullptr;
     CFlatButton* local_ = nullptr;
