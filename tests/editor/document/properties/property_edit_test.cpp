@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+
 #include "editor/document/properties/block_page_rules.h"
 #include "level/editing/undo_stack.h"
 #include "level/entities/light_entity.h"
@@ -107,6 +110,66 @@ TEST_F(PropertyEditTest, AClickOverSeveralBlocksIsOneStep) {
     // The blocks are the same objects, back as they were.
     EXPECT_EQ(blocks[1]->surfaces[2].faceFlags, kFaceSky | (1 << 20));
     EXPECT_EQ(blocks[0]->surfaces[0].faceFlags & kFaceShadingMask, kFaceShaded);
+    EXPECT_EQ(gLevelState.root->children.size(), 4u);
+}
+
+// Random clicks on the "<blocks>" boxes, held presses and undos, with a
+// fixed seed: each undo gives back exactly the words before its step, and
+// faces without a texture never change.
+TEST_F(PropertyEditTest, RandomClicksAndUndosKeepTheHistoryWhole) {
+    std::vector<CBlockObj*> blocks;
+    std::vector<CLevelObj*> objects;
+    for (int i = 0; i < 3; ++i) {
+        CBlockObj* b = MakeBoxBlock(CVec3(64.0f * float(i), 0, 0), CVec3(64.0f * float(i + 1), 64, 64));
+        b->surfaces[size_t(i)].ClearTexture();
+        b->blockFlags = uint32_t(i) * 0x02;
+        ASSERT_TRUE(doc->InsertObject(b, gLevelState.root));
+        blocks.push_back(b);
+        objects.push_back(b);
+    }
+    auto words = [&] {
+        std::vector<int64_t> all;
+        for (CBlockObj* b : blocks) {
+            all.push_back(b->blockFlags);
+            for (const CSurface& s : b->surfaces) all.push_back(s.faceFlags);
+        }
+        return all;
+    };
+    std::vector<int> ids;
+    for (const auto& box : CountMultiBlockState(blocks).boxes) ids.push_back(box.first);
+    auto click = [&](std::mt19937& random) {
+        bool c = false;
+        const int id = ids[random() % ids.size()];
+        ApplyMultiBlockClick(blocks, id, TriState(random() % 3), &c);
+        return c;
+    };
+    std::mt19937 random(36);
+    std::vector<std::vector<int64_t>> before;  // the words before each kept step, oldest first
+    for (int i = 0; i < 400; ++i) {
+        const int action = int(random() % 8);
+        if (action == 0 && GetUndoStepCount() > 0) {
+            ASSERT_EQ(Undo(), 1);
+            ASSERT_EQ(words(), before.back()) << "undo at action " << i;
+            before.pop_back();
+        } else {
+            const std::vector<int64_t> now = words();
+            bool changed = false;
+            if (action == 1) {
+                PropertyEdit::Begin(objects, PropertyEdit::kContent);
+                for (int k = 0; k < 3; ++k)
+                    changed |=
+                        PropertyEdit::Apply(objects, PropertyEdit::kContent, [&] { return click(random); });
+                PropertyEdit::End();
+            } else {
+                changed = PropertyEdit::Apply(objects, PropertyEdit::kContent, [&] { return click(random); });
+            }
+            if (changed) before.push_back(now);
+            // The history keeps only its newest steps.
+            while (int(before.size()) > GetUndoStepCount()) before.erase(before.begin());
+        }
+        ASSERT_EQ(GetUndoStepCount(), int(before.size())) << "action " << i;
+        for (int b = 0; b < 3; ++b) ASSERT_EQ(blocks[size_t(b)]->surfaces[size_t(b)].faceFlags, 0) << i;
+    }
     EXPECT_EQ(gLevelState.root->children.size(), 4u);
 }
 

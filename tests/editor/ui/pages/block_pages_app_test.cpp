@@ -176,4 +176,40 @@ TEST_F(BlockPagesAppTest, TheBlocksPageOfAGroupClicksBetweenNoneAndAll) {
     EXPECT_EQ(std::find(after.begin(), after.end(), "<blocks>"), after.end());
 }
 
+// The pages that hold pages (the surface page's sub-pages, the behaviour
+// page's skills) go with the window when the document closes and come
+// back whole with the next one.
+TEST_F(BlockPagesAppTest, PagesHoldingPagesSurviveTheDocumentClosingAndAnotherOpening) {
+    ClickTab(1);
+    ASSERT_NE(PageOf<CSurfaceTexturePage>(CSurfaceTexturePage::kTemplateId), nullptr);
+    CLevelObj* model = CLevelObj::Create(OBJ_MODEL);
+    ASSERT_TRUE(doc->InsertObject(model, gLevelState.root));
+    ShowPagesOf(model);
+    ClickTab(1);
+    ASSERT_NE(FindObjPropPage(213), nullptr) << "the skills page";
+    doc->SetModifiedFlag(0);
+    ASSERT_TRUE(app_->CloseActiveDocument());
+    Pump(20);
+    for (const PageKindEntry& entry : PageKindTable()) EXPECT_EQ(FindObjPropPage(entry.templateId), nullptr);
+
+    ASSERT_NE(app_->OpenDocumentFile(level("sample.lvx").c_str()), nullptr);
+    Pump(20);
+    doc = ZivDocument();
+    block_ = static_cast<CBlockObj*>(Find(
+        [](CLevelObj* o) { return o->type == OBJ_BLOCK && static_cast<CBlockObj*>(o)->AllFacesTextured(); }));
+    ASSERT_NE(block_, nullptr);
+    ShowPagesOf(block_);
+    ClickTab(1);
+    ASSERT_TRUE(plat::ClickDialogButton(Surfaces(), CSurfacesPage::kPreviousButton));
+    const int last = block_->GetFaceCount() - 1;
+    EXPECT_EQ(block_->selectedFace, last);
+    auto* texture = PageOf<CSurfaceTexturePage>(CSurfaceTexturePage::kTemplateId);
+    ASSERT_TRUE(texture->isVisible());
+    TypeIntoSpin(texture->Spin(2), "-7");
+    testing_support::KeyClick(texture->Spin(2)->Field(), Qt::Key_Return);
+    Pump(20);
+    EXPECT_EQ(block_->surfaces[size_t(last)].yOffset, -7);
+    EXPECT_EQ(GetUndoStepCount(), 1);
+}
+
 }  // namespace
