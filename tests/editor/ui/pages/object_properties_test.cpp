@@ -480,3 +480,32 @@ TEST_F(ObjectPropertiesTest, RandomSpinNotificationsKeepTheUndoHistoryWhole) {
 }
 
 }  // namespace
+
+namespace {
+
+// The object shown goes (deleted through the level): no page keeps it, and
+// undo brings it back to a window that shows it again.
+TEST_F(ObjectPropertiesTest, DeletingTheShownObjectLeavesNoPageBoundToIt) {
+    CLevelObj* block = FirstOfType(gLevelState.root, OBJ_BLOCK);
+    ShowFor(block);
+    ASSERT_NE(SelectTab(kPagePosition), nullptr);
+    const int serial = block->serial;
+    ASSERT_TRUE(ZivDocument()->DeleteObject(block));
+    Pump(20);
+    for (int i = 0; i < Window()->PageCount(); ++i) EXPECT_EQ(Window()->PageAt(i)->Object(), nullptr);
+    for (const PageKindEntry& entry : PageKindTable()) {
+        if (CObjPropPage* page = FindObjPropPage(entry.templateId)) {
+            EXPECT_NE(page->Object(), block);
+        }
+    }
+    ASSERT_EQ(Undo(), 1);
+    CLevelObj* back = FirstOfType(gLevelState.root, OBJ_BLOCK);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->serial, serial);
+    ShowFor(back);
+    auto* page = dynamic_cast<CPositionPage*>(SelectTab(kPagePosition));
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->Spin(CPositionPage::kPositionX)->Value(), double(back->GetPosition()->x));
+}
+
+}  // namespace
