@@ -20,6 +20,7 @@
 #include "editor/ui/app/child_frame.h"
 #include "editor/ui/app/frame_tool_bars.h"
 #include "editor/ui/app/project_bar.h"
+#include "editor/ui/app/texture_windows.h"
 #include "editor/ui/app/window_placement.h"
 #include "editor/ui/app/ziv_app.h"
 #include "editor/ui/controls/percent_status_bar.h"
@@ -143,6 +144,7 @@ CMainFrame::~CMainFrame() {
     plat::StopClosingOnTerminationSignal();
     messages_->close();
     if (gFrame == this) {
+        RemoveTextureWindows();
         RemoveProjectPages();
         RemoveProjectTreePage();
         CloseViewFrames();
@@ -181,6 +183,7 @@ bool CMainFrame::Create() {
     addDockWidget(Qt::LeftDockWidgetArea, projectBar_);
     resizeDocks({projectBar_}, {projectBar_->SaveState().vertWidth}, Qt::Horizontal);
     InstallProjectPages(projectBar_, this);
+    InstallTextureWindows(this, projectBar_);
     ProjectTreePageHost resources;
     resources.bar = projectBar_;
     resources.addPage = [this](QWidget* page, const char* name) { projectBar_->AddPage(page, name); };
