@@ -429,7 +429,8 @@ void FreeSavedPanelLayout() {
 
 // The page's panels once it exists; the side file's layout until then.
 int CZIVDoc::GetBrowserPanelCount() const {
-    if (const int count = TextureUiHooks.browserPanelCount ? TextureUiHooks.browserPanelCount() : -1; count >= 0)
+    if (const int count = TextureUiHooks.browserPanelCount ? TextureUiHooks.browserPanelCount() : -1;
+        count >= 0)
         return count;
     return GetSavedPanelCount();
 }

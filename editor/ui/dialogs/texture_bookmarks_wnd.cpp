@@ -27,7 +27,8 @@ bool CTextureBookmarksWnd::OnInitDialog() {
     const QRect rect = placeholder ? placeholder->geometry() : QRect(4, 4, 200, 60);
     delete placeholder;
     preview_ = new CPreviewWnd();
-    preview_->Create(this, rect, kTextureBookmarksPreview, plat::WS_CHILD | plat::WS_VISIBLE | plat::WS_VSCROLL);
+    preview_->Create(this, rect, kTextureBookmarksPreview,
+                     plat::WS_CHILD | plat::WS_VISIBLE | plat::WS_VSCROLL);
     if (set_) preview_->SetSource(set_->GetName());
     return true;
 }
@@ -48,7 +49,8 @@ void CTextureBookmarksWnd::resizeEvent(QResizeEvent* event) {
     const QSize size = event->size();
     if (!preview_ || size.width() <= 15 || size.height() <= 15) return;
     const QPoint margin = preview_->pos();
-    preview_->setGeometry(margin.x(), margin.y(), size.width() - 2 * margin.x(), size.height() - 2 * margin.y());
+    preview_->setGeometry(margin.x(), margin.y(), size.width() - 2 * margin.x(),
+                          size.height() - 2 * margin.y());
 }
 
 void CTextureBookmarksWnd::showEvent(QShowEvent* event) {

@@ -79,7 +79,8 @@ plat::DialogTemplate CTextureSettingDlg::MakeTemplate() {
         {kButtonClass, kTextureSettingSky, "Sky", 195, 44, 50, 10, radio},
         {kButtonClass, kTextureSettingTurbulence, "Turbulence", 195, 56, 50, 10, radio},
         {kButtonClass, kTextureSettingNone, "None", 195, 68, 50, 10, radio},
-        {kButtonClass, IDOK, "OK", 193, 150, 50, 14, WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_GROUP | BS_DEFPUSHBUTTON},
+        {kButtonClass, IDOK, "OK", 193, 150, 50, 14,
+         WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_GROUP | BS_DEFPUSHBUTTON},
     };
     return t;
 }
@@ -107,7 +108,8 @@ bool CTextureSettingDlg::OnInitDialog() {
     if (yOffset) yOffset->SetValue(int32_t(a.yOffset));
     const float values[] = {a.xScale, a.yScale, a.angle, a.ambient, a.albedo};
     for (size_t i = 0; i < std::size(kFloatRanges); ++i)
-        if (auto* spin = dynamic_cast<CFloatSpinEdit*>(GetDlgItem(kFloatRanges[i].id))) spin->SetValue(values[i]);
+        if (auto* spin = dynamic_cast<CFloatSpinEdit*>(GetDlgItem(kFloatRanges[i].id)))
+            spin->SetValue(values[i]);
     for (int bit = 0; bit < 8; ++bit)
         plat::CheckDlgButton(this, kTextureSettingFlag1 + bit, (a.flags >> (16 + bit)) & 1);
     plat::CheckDlgButton(this, kTextureSettingSmooth, (a.flags & kSmoothBit) ? 1 : 0);

@@ -49,6 +49,8 @@ struct ShadingRadio {
     int id;
     int code;
 };
-inline constexpr ShadingRadio kShadingRadios[] = {
-    {kTextureSettingShaded, 0}, {kTextureSettingFlat, 3}, {kTextureSettingSky, 5},
-    {kTextureSettingTurbulence, 9}, {kTextureSettingNone, 11}};
+inline constexpr ShadingRadio kShadingRadios[] = {{kTextureSettingShaded, 0},
+                                                  {kTextureSettingFlat, 3},
+                                                  {kTextureSettingSky, 5},
+                                                  {kTextureSettingTurbulence, 9},
+                                                  {kTextureSettingNone, 11}};

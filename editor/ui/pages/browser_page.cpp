@@ -1,10 +1,11 @@
 #include "editor/ui/pages/browser_page.h"
 
-#include <QPointer>
 #include <strings.h>
 
-#include "editor/document/side_file_reader.h"
+#include <QPointer>
+
 #include "editor/document/settings/settings_store.h"
+#include "editor/document/side_file_reader.h"
 #include "editor/document/textures/texture_selection.h"
 #include "editor/document/textures/texture_set.h"
 #include "editor/document/textures/texture_ui_hooks.h"

@@ -1,8 +1,9 @@
 #include "editor/ui/pages/preview_cell.h"
 
+#include <strings.h>
+
 #include <QResizeEvent>
 #include <cstring>
-#include <strings.h>
 
 #include "editor/document/textures/tex_image.h"
 #include "editor/document/textures/texture.h"
@@ -175,7 +176,8 @@ void PickUpMaterial(CTexture* texture) {
     CopyNameField(record.apply.name, texture->GetName(), sizeof record.apply.name);
     object->GetFaceShading(record.apply.ambient, record.apply.albedo, record.apply.flags, -1);
     int xOffset = 0, yOffset = 0;
-    object->GetFaceMapping(xOffset, yOffset, record.apply.xScale, record.apply.yScale, record.apply.angle, -1);
+    object->GetFaceMapping(xOffset, yOffset, record.apply.xScale, record.apply.yScale, record.apply.angle,
+                           -1);
     record.apply.xOffset = float(xOffset);
     record.apply.yOffset = float(yOffset);
     doc->SetMaterial(record);

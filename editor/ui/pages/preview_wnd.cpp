@@ -74,7 +74,8 @@ void CPreviewWnd::HandleMouseMove(int x, int y) {
             hover_ = nullptr;
     }
     CTexture* texture = hover_;
-    if (!texture || x < texture->rect[0] || x >= texture->rect[2] || y < texture->rect[1] || y >= texture->rect[3])
+    if (!texture || x < texture->rect[0] || x >= texture->rect[2] || y < texture->rect[1] ||
+        y >= texture->rect[3])
         texture = HitTest(x, y);
     if (texture == hover_) return;
     hover_ = texture;
