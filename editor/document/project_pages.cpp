@@ -15,7 +15,6 @@ void ExpandObjectTreeItem(CLevelObj* object) {
 
 void CZIVDoc::CreateProjectPages() {
     if (ProjectPageHooks.createProjectPages) ProjectPageHooks.createProjectPages();
-    CreateTextureBrowser(1);
 }
 
 void CZIVDoc::DestroyProjectPages() {

@@ -120,9 +120,11 @@ void CreateObjectTree(int redraw) {
 }
 
 void CreatePages() {
-    // Views and Textures go between these two once they exist.
+    // Views goes before Textures once it exists.
     CreateObjectTree(1);
-    if (CZIVDoc* doc = ZivDocument()) doc->BuildProjectTree(true);
+    CZIVDoc* doc = ZivDocument();
+    if (doc) doc->CreateTextureBrowser(1);
+    if (doc) doc->BuildProjectTree(true);
 }
 
 void DestroyPages() {
