@@ -183,7 +183,7 @@ bool CMainFrame::Create() {
     addDockWidget(Qt::LeftDockWidgetArea, projectBar_);
     resizeDocks({projectBar_}, {projectBar_->SaveState().vertWidth}, Qt::Horizontal);
     InstallProjectPages(projectBar_, this);
-    InstallTextureWindows(this, projectBar_);
+    InstallTextureWindows(this, projectBar_, this);
     ProjectTreePageHost resources;
     resources.bar = projectBar_;
     resources.addPage = [this](QWidget* page, const char* name) { projectBar_->AddPage(page, name); };

@@ -2,6 +2,7 @@
 
 #include <QPointer>
 
+#include "editor/document/textures/texture_menu.h"
 #include "editor/document/textures/texture_selection.h"
 #include "editor/document/textures/texture_ui_hooks.h"
 #include "editor/document/ziv_doc.h"
@@ -11,10 +12,12 @@
 #include "editor/ui/dialogs/wad_manager_dlg.h"
 #include "editor/ui/pages/browser_page.h"
 #include "editor/ui/pages/preview_wnd.h"
+#include "platform/ui/popup_menu.h"
 
 namespace {
 
 QPointer<QWidget> gFrame;
+plat::CommandTarget* gRoute = nullptr;
 QPointer<CTextureBookmarksWnd> gBookmarks;
 
 void CreateBookmarks(CBrowserTextureSet* set) {
@@ -71,14 +74,47 @@ int TextureSetting(CMaterialEntry& record) {
     return dialog.DoModal() == plat::IDOK ? 1 : 0;
 }
 
+// The chosen command comes back to the caller, which runs it.
+int TrackTextureMenu(int x, int y) {
+    const int id = plat::TrackPopupMenu(MakeTextureContextMenu(), plat::TPM_RIGHTBUTTON | plat::TPM_RETURNCMD,
+                                        x, y, gRoute);
+    return id > 0 ? id : 0;
+}
+
 }  // namespace
+
+plat::MenuPtr MakeTextureContextMenu() {
+    using plat::MenuItem;
+    return plat::MenuModel::Create({
+        MenuItem::Command("Apply", kCmdApplyTexture),
+        MenuItem::Command("Settings", kCmdTextureSettings),
+        MenuItem::Separator(),
+        MenuItem::Command("Add Texture", kCmdAddTexture),
+        MenuItem::Command("Remove Texture", kCmdRemoveTexture),
+        MenuItem::Command("Rename Texture", kCmdRenameTexture),
+        MenuItem::Command("Extract Texture", kCmdExtractTexture),
+        MenuItem::Separator(),
+        MenuItem::Command("Add To Bookmarks", kCmdAddToBookmarks),
+        MenuItem::Command("Save WAD", kCmdSaveWad),
+        MenuItem::Separator(),
+        MenuItem::Command("Texture Bookmarks", kCmdTextureBookmarks),
+        MenuItem::Command("Texture Manager...", kCmdTextureManager),
+        MenuItem::Separator(),
+        MenuItem::Command("1:1", kCmdBrowserActualSize),
+        MenuItem::Command("64x64", kCmdBrowser64),
+        MenuItem::Command("32x32", kCmdBrowser32),
+        MenuItem::Command("Texture Name", kCmdBrowserTextureName),
+        MenuItem::Command("Texture Name Only", kCmdBrowserTextureNameOnly),
+    });
+}
 
 CTextureBookmarksWnd* GetTextureBookmarksWindow() {
     return gBookmarks;
 }
 
-void InstallTextureWindows(QWidget* frame, CProjectBar* bar) {
+void InstallTextureWindows(QWidget* frame, CProjectBar* bar, plat::CommandTarget* route) {
     gFrame = frame;
+    gRoute = route;
     InstallTextureBrowser(bar);
     TextureUiHookSet& h = TextureUiHooks;
     h.createBookmarksWindow = &CreateBookmarks;
@@ -89,6 +125,7 @@ void InstallTextureWindows(QWidget* frame, CProjectBar* bar) {
     h.runWadManager = &RunWadManager;
     h.enterName = &EnterName;
     h.textureSettingDialog = &TextureSetting;
+    h.trackTextureMenu = &TrackTextureMenu;
 }
 
 void RemoveTextureWindows() {
@@ -96,4 +133,5 @@ void RemoveTextureWindows() {
     RemoveTextureBrowser();
     TextureUiHooks = TextureUiHookSet();
     gFrame = nullptr;
+    gRoute = nullptr;
 }

@@ -14,13 +14,21 @@
 #include "editor/ui/dialogs/texture_setting_dlg.h"
 #include "editor/ui/pages/preview_wnd.h"
 #include "level/services/material_entry.h"
+#include "platform/ui/command_target.h"
 #include "platform/ui/dialog_controls.h"
+#include "platform/ui/popup_menu.h"
 #include "tests/editor/document/textures/doc_texture_support.h"
 #include "tests/support/widget_input.h"
 
 namespace {
 
 using doc_texture_test::WriteWad;
+
+// Every command of the menu counts as handled and enabled.
+class EnablingRoute : public plat::CommandTarget {
+public:
+    bool OnCmdMsg(unsigned, plat::CmdUI* ui) override { return ui && ui->IsProbe(); }
+};
 
 class TextureWindowsTest : public doc_texture_test::DocTextureTest {
 protected:
@@ -30,13 +38,14 @@ protected:
         WriteWad(dir.file("a.wad"), {"wall", "floor"});
         frame_.resize(300, 200);
         frame_.show();
-        InstallTextureWindows(&frame_, nullptr);
+        InstallTextureWindows(&frame_, nullptr, &route_);
     }
     void TearDown() override {
         DocTextureTest::TearDown();
         RemoveTextureWindows();
     }
     QWidget frame_;
+    EnablingRoute route_;
 };
 
 TEST_F(TextureWindowsTest, TheBookmarksWindowShowsTheSetAgainAfterAClose) {
@@ -87,6 +96,28 @@ TEST_F(TextureWindowsTest, SettingsRunsTheDialogOnTheHoverTextureAndStoresTheRec
     const CMaterialEntry* stored = doc->FindMaterial("wall");
     ASSERT_NE(stored, nullptr);
     EXPECT_EQ(stored->apply.flags, 0x2000);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TextureWindowsTest, TheContextMenuRunsTheChosenCommandOnThePointedTexture) {
+    CZIVDoc* doc = NewLevel();
+    ASSERT_EQ(doc->AddWad(dir.file("a.wad").c_str(), 1), 1);
+    CBrowserTextureSet* set = doc->FindWad("a.wad");
+    CTexture* floor = set->FindByName("floor");
+    std::vector<std::string> items;
+    plat::ScopedPopupMenuAnswerer answer([&](const plat::PopupMenuRequest& request) {
+        for (int i = 0; i < request.menu()->Count(); ++i) items.push_back(request.menu()->Item(i).text);
+        EXPECT_EQ(request.y(), 41) << "one below the point";
+        return int(kCmdAddToBookmarks);
+    });
+    EXPECT_EQ(ShowTextureMenu(30, 40, set, floor), kCmdAddToBookmarks);
+    EXPECT_EQ(gTextureSelection.hover, floor);
+    ASSERT_FALSE(items.empty());
+    EXPECT_EQ(items.front(), "Apply");
+    EXPECT_NE(doc->bookmarkSet->FindByName("floor"), nullptr) << "the chosen command ran";
 }
 
 }  // namespace
