@@ -1,5 +1,6 @@
 #include "editor/document/project_pages.h"
 
+#include "editor/document/textures/texture_ui_hooks.h"
 #include "editor/document/ziv_doc.h"
 #include "level/objects/level_object.h"
 
@@ -17,6 +18,7 @@ void CZIVDoc::CreateProjectPages() {
 }
 
 void CZIVDoc::DestroyProjectPages() {
+    if (TextureUiHooks.destroyTextureBrowser) TextureUiHooks.destroyTextureBrowser();
     if (ProjectPageHooks.destroyProjectPages) ProjectPageHooks.destroyProjectPages();
 }
 

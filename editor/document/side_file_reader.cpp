@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "editor/document/project_pages.h"
+#include "editor/document/textures/texture_ui_hooks.h"
 #include "editor/document/ziv_doc.h"
 #include "level/files/level_line_scanner.h"
 #include "level/files/level_text_format.h"
@@ -426,10 +427,18 @@ void FreeSavedPanelLayout() {
     gPanelLayout.shrink_to_fit();
 }
 
+// The page's panels once it exists; the side file's layout until then.
 int CZIVDoc::GetBrowserPanelCount() const {
+    if (const int count = TextureUiHooks.browserPanelCount ? TextureUiHooks.browserPanelCount() : -1;
+        count >= 0)
+        return count;
     return GetSavedPanelCount();
 }
 
 int CZIVDoc::GetBrowserPanelState(int index, int& expanded, int& height1, int& height2) const {
+    if (TextureUiHooks.browserPanelState) {
+        const int found = TextureUiHooks.browserPanelState(index, expanded, height1, height2);
+        if (found >= 0) return found;
+    }
     return GetSavedPanelLayout(index, &expanded, &height1, &height2);
 }

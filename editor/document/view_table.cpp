@@ -21,9 +21,16 @@ constexpr int kSlots = CViewStatePrefs::kSlotCount;
 
 // The views' message ports by slot, for the one broadcast other threads
 // use: the table's view pointers are the user-interface thread's, the ports
-// are safe to post to from anywhere, even after their view went.
-std::mutex gPortsMutex;
-std::array<std::shared_ptr<plat::MessagePort>, kSlots> gPorts;
+// are safe to post to from anywhere, even after their view went. Never
+// destroyed: a build task that ends while the program exits still posts.
+struct ViewPorts {
+    std::mutex mutex;
+    std::array<std::shared_ptr<plat::MessagePort>, kSlots> ports;
+};
+ViewPorts& Ports() {
+    static ViewPorts* ports = new ViewPorts;
+    return *ports;
+}
 
 CViewStatePrefs& Table() {
     return gSettings.viewState;
@@ -82,8 +89,8 @@ void RegisterViewInSlot(CZIVView* view, int slot, std::shared_ptr<plat::MessageP
     ++t.openCount;
     t.viewTable[size_t(slot)].view = view;
     t.slots[size_t(slot)].extra |= 1;
-    std::lock_guard<std::mutex> lock(gPortsMutex);
-    gPorts[size_t(slot)] = std::move(port);
+    std::lock_guard<std::mutex> lock(Ports().mutex);
+    Ports().ports[size_t(slot)] = std::move(port);
 }
 
 void UnregisterViewSlot(CZIVView* view, int slot) {
@@ -93,8 +100,8 @@ void UnregisterViewSlot(CZIVView* view, int slot) {
     --t.openCount;
     t.viewTable[size_t(slot)].view = nullptr;
     t.slots[size_t(slot)].extra &= ~1;
-    std::lock_guard<std::mutex> lock(gPortsMutex);
-    gPorts[size_t(slot)].reset();
+    std::lock_guard<std::mutex> lock(Ports().mutex);
+    Ports().ports[size_t(slot)].reset();
 }
 
 CZIVView* GetView(int index, int* next, ViewState** state) {
@@ -160,8 +167,8 @@ void PostViewsRefresh() {
     if (Suppressed()) return;
     std::array<std::shared_ptr<plat::MessagePort>, kSlots> ports;
     {
-        std::lock_guard<std::mutex> lock(gPortsMutex);
-        ports = gPorts;
+        std::lock_guard<std::mutex> lock(Ports().mutex);
+        ports = Ports().ports;
     }
     for (const auto& port : ports) plat::PostMessage(port, kMsgViewResizeRedraw);
 }
@@ -235,8 +242,8 @@ void ResetViewTableForTests() {
     t.viewTable.fill(ViewTableEntry());
     for (LayoutSlot& s : t.slots) s.extra &= ~1;
     {
-        std::lock_guard<std::mutex> lock(gPortsMutex);
-        for (auto& port : gPorts) port.reset();
+        std::lock_guard<std::mutex> lock(Ports().mutex);
+        for (auto& port : Ports().ports) port.reset();
     }
     gViewSwitches.redrawSuppressed = 1;
     gViewSwitches.lockViews = 1;

@@ -122,6 +122,10 @@ public:
     int BuildLevelWad(const char* path, int withPalette, int withDefaultTexture);
     void NotifyObjects(int code, int redraw);
     void RefreshTextureBrowser();
+    // The project bar's Textures page: made (or its archive panels made
+    // anew), and its archive panels brought in line with the WAD list.
+    void CreateTextureBrowser(int redraw);
+    void SyncTextureBrowser();
     void AddBookmark(CTexture* texture);
     void RestoreBookmarks();
     void ShowTextureBookmarks();

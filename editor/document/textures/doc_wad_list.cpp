@@ -315,6 +315,14 @@ void CZIVDoc::NotifyObjects(int code, int redraw) {
     if (TextureUiHooks.syncBrowserPanels) TextureUiHooks.syncBrowserPanels();
 }
 
+void CZIVDoc::CreateTextureBrowser(int redraw) {
+    if (TextureUiHooks.createTextureBrowser) TextureUiHooks.createTextureBrowser(redraw);
+}
+
+void CZIVDoc::SyncTextureBrowser() {
+    if (TextureUiHooks.syncBrowserPanels) TextureUiHooks.syncBrowserPanels();
+}
+
 void CZIVDoc::RefreshTextureBrowser() {
     if (TextureUiHooks.redrawBrowserPanels) TextureUiHooks.redrawBrowserPanels();
     if (BookmarksVisible() && TextureUiHooks.redrawBookmarksWindow) TextureUiHooks.redrawBookmarksWindow();

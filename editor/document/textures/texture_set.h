@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "editor/document/textures/texture.h"
+#include "editor/document/textures/viewer_image.h"
 
 inline constexpr int kTextureSetNameSize = 256;
 
@@ -72,21 +73,6 @@ public:
 
 protected:
     void Insert(CTexture* texture, int index);
-};
-
-// The picture a bitmap viewer hands to the code that draws into it: 16-bit
-// 5:5:5 pixels, rows bottom-up (row y of the picture is buffer row
-// height - 1 - y).
-struct ViewerImage {
-    int32_t width = 0;
-    int32_t height = 0;
-    int32_t rowBytes = 0;
-    uint8_t* pixels = nullptr;
-    int32_t bitsPerPixel = 16;
-    int32_t busy = 0;  // set while the viewer replaces its picture
-    int32_t viewWidth = 0;
-    int32_t contentHeight = 0;   // the grid stores its height here when taller
-    int32_t scrollPosition = 0;  // first content row shown
 };
 
 // The grid draws as the browser's display values say (gBrowserOptions,

@@ -23,6 +23,14 @@ struct TextureUiHookSet {
     void (*redrawBookmarksWindow)() = nullptr;
 
     // --- The texture browser page.
+    // Makes the page under the tab "Textures" (or, when it exists, fills its
+    // archive panels anew); painted at once when redraw is set.
+    void (*createTextureBrowser)(int redraw) = nullptr;
+    void (*destroyTextureBrowser)() = nullptr;
+    // The page's panels, for the side file; -1 without a page (the side
+    // file's own layout stands), a state 0 for a panel that does not exist.
+    int (*browserPanelCount)() = nullptr;
+    int (*browserPanelState)(int index, int& expanded, int& height1, int& height2) = nullptr;
     // The archive panels follow the WAD list and are painted again.
     void (*syncBrowserPanels)() = nullptr;
     // The archive panels drawn again.

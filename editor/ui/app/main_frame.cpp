@@ -21,6 +21,7 @@
 #include "editor/ui/app/child_frame.h"
 #include "editor/ui/app/frame_tool_bars.h"
 #include "editor/ui/app/project_bar.h"
+#include "editor/ui/app/texture_windows.h"
 #include "editor/ui/app/window_placement.h"
 #include "editor/ui/app/ziv_app.h"
 #include "editor/ui/controls/percent_status_bar.h"
@@ -147,6 +148,7 @@ CMainFrame::~CMainFrame() {
     messages_->close();
     if (gFrame == this) {
         RemovePropertiesWindow();
+        RemoveTextureWindows();
         RemoveProjectPages();
         RemoveProjectTreePage();
         CloseViewFrames();
@@ -186,6 +188,7 @@ bool CMainFrame::Create() {
     resizeDocks({projectBar_}, {projectBar_->SaveState().vertWidth}, Qt::Horizontal);
     InstallProjectPages(projectBar_, this);
     InstallPropertiesWindow(this);
+    InstallTextureWindows(this, projectBar_, this);
     ProjectTreePageHost resources;
     resources.bar = projectBar_;
     resources.addPage = [this](QWidget* page, const char* name) { projectBar_->AddPage(page, name); };

@@ -59,7 +59,7 @@ bool CBitmapViewerCtrl::UpdateDib(bool force) {
     const int w = picture_.width(), h = picture_.height();
     if (w <= 0 || h <= 0) return false;
     if (force || w != image_.width || h != image_.height) {
-        image_.busy = true;
+        image_.busy = 1;
         const bool sameSize = w == SurfaceWidth() && h == SurfaceHeight();
         SetSurfaceSize(w, h);
         if (sameSize) Fill(0);  // a new picture starts cleared
@@ -71,7 +71,7 @@ bool CBitmapViewerCtrl::UpdateDib(bool force) {
         image_.viewWidth = w;
         image_.contentHeight = h;
         image_.scrollPosition = 0;
-        image_.busy = false;
+        image_.busy = 0;
     }
     RenderImage(image_);
     if (bar_) {

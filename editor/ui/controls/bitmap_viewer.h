@@ -6,24 +6,12 @@
 // content taller than the window, and the picture is narrower by the bar.
 #include <cstdint>
 
+#include "editor/document/textures/viewer_image.h"
 #include "platform/ui/posted_message.h"
 #include "platform/ui/surface_widget.h"
 
 class CThinScrollBar;
 class QPainter;
-
-// The picture as the derived class sees it.
-struct ViewerImage {
-    int32_t width = 0;
-    int32_t height = 0;
-    int32_t rowBytes = 0;  // 2 x the width rounded up to a multiple of 4
-    uint8_t* pixels = nullptr;
-    int32_t bitsPerPixel = 16;
-    bool busy = false;  // set while the picture is being replaced
-    int32_t viewWidth = 0;
-    int32_t contentHeight = 0;   // rows of the whole content; the height after each re-creation
-    int32_t scrollPosition = 0;  // first content row shown
-};
 
 class CBitmapViewerCtrl : public plat::SurfaceWidget {
 public:

@@ -121,10 +121,11 @@ void CreateObjectTree(int redraw) {
 }
 
 void CreatePages() {
-    // Textures goes between Views and Resources once it exists.
     CreateObjectTree(1);
     CViewList::Create();
-    if (CZIVDoc* doc = ZivDocument()) doc->BuildProjectTree(true);
+    CZIVDoc* doc = ZivDocument();
+    if (doc) doc->CreateTextureBrowser(1);
+    if (doc) doc->BuildProjectTree(true);
 }
 
 void DestroyPages() {

@@ -2,10 +2,23 @@
 
 #include <array>
 
+#include "editor/ui/pages/action_page.h"
+#include "editor/ui/pages/block_page.h"
+#include "editor/ui/pages/entity_info_page.h"
 #include "editor/ui/pages/group_page.h"
+#include "editor/ui/pages/light_page.h"
+#include "editor/ui/pages/model_page.h"
+#include "editor/ui/pages/multi_block_page.h"
 #include "editor/ui/pages/obj_prop_page.h"
 #include "editor/ui/pages/object_page.h"
+#include "editor/ui/pages/path_page.h"
 #include "editor/ui/pages/position_page.h"
+#include "editor/ui/pages/skills_page.h"
+#include "editor/ui/pages/sound_page.h"
+#include "editor/ui/pages/start_page.h"
+#include "editor/ui/pages/surface_flags_page.h"
+#include "editor/ui/pages/surface_texture_page.h"
+#include "editor/ui/pages/surfaces_page.h"
 #include "level/objects/property_pages.h"
 
 namespace {
@@ -14,19 +27,19 @@ constexpr PageKindEntry kKinds[] = {
     {PageKind::kPosition, kPagePosition, "position", true, &MakePage<CPositionPage>},
     {PageKind::kObject, kPageObject, "object", true, &MakePage<CObjectPage>},
     {PageKind::kGroup, kPageGroup, "properties", true, &MakePage<CGroupPage>},
-    {PageKind::kBlock, kPageBlock, "properties", true, nullptr},
-    {PageKind::kSurfaces, kPageSurfaces, "surface", true, nullptr},
-    {PageKind::kSurfaceTexture, kPageSurfaceTexture, "texture", false, nullptr},
-    {PageKind::kSurfaceFlags, kPageSurfaceFlags, "flags", false, nullptr},
-    {PageKind::kMultiBlock, kPageMultiBlock, "<blocks>", true, nullptr},
-    {PageKind::kEntityInfo, kPageEntityInfo, "properties", true, nullptr},
-    {PageKind::kStart, kPageStart, "properties", true, nullptr},
-    {PageKind::kLight, kPageLight, "properties", true, nullptr},
-    {PageKind::kModel, kPageModel, "properties", true, nullptr},
-    {PageKind::kAction, kPageAction, "behaviour", true, nullptr},
-    {PageKind::kSkills, 213, "skills", false, nullptr},
-    {PageKind::kSound, kPageSound, "properties", true, nullptr},
-    {PageKind::kPath, kPagePath, "properties", true, nullptr},
+    {PageKind::kBlock, kPageBlock, "properties", true, &MakePage<CBlockPage>},
+    {PageKind::kSurfaces, kPageSurfaces, "surface", true, &MakePage<CSurfacesPage>},
+    {PageKind::kSurfaceTexture, kPageSurfaceTexture, "texture", false, &MakePage<CSurfaceTexturePage>},
+    {PageKind::kSurfaceFlags, kPageSurfaceFlags, "flags", false, &MakePage<CSurfaceFlagsPage>},
+    {PageKind::kMultiBlock, kPageMultiBlock, "<blocks>", true, &MakePage<CMultiBlockPage>},
+    {PageKind::kEntityInfo, kPageEntityInfo, "properties", true, &MakePage<CEntityInfoPage>},
+    {PageKind::kStart, kPageStart, "properties", true, &MakePage<CStartPage>},
+    {PageKind::kLight, kPageLight, "properties", true, &MakePage<CLightPage>},
+    {PageKind::kModel, kPageModel, "properties", true, &MakePage<CModelPage>},
+    {PageKind::kAction, kPageAction, "behaviour", true, &MakePage<CActionPage>},
+    {PageKind::kSkills, 213, "skills", false, &MakePage<CSkillsPage>},
+    {PageKind::kSound, kPageSound, "properties", true, &MakePage<CSoundPage>},
+    {PageKind::kPath, kPagePath, "properties", true, &MakePage<CPathPage>},
 };
 
 constexpr size_t kKindCount = std::size(kKinds);

@@ -105,7 +105,9 @@ TEST_F(CommandSetsTest, TheSetsAndTheirBindingOverADocumentsLife) {
     const std::set<int> unbound = {0, 12, 24, 25, 26, 27, 30, 31, 32, 41, 42, 73, 74, 75};
     for (int i = 0; i < kCommandCount; ++i) {
         EXPECT_EQ(CommandTable[size_t(i)] == &NullCommand, unbound.count(i) == 1) << i;
-        if (!unbound.count(i)) EXPECT_EQ(CommandTable[size_t(i)]->index, i);
+        if (!unbound.count(i)) {
+            EXPECT_EQ(CommandTable[size_t(i)]->index, i);
+        }
     }
     EXPECT_EQ(CommandTable[99], &BaseCommandSet[0]) << "Tutorial stays bound";
     doc->OnCloseDocument();

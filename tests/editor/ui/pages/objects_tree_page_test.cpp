@@ -93,12 +93,12 @@ protected:
 TEST_F(ObjectsTreePageTest, TheObjectsPageShowsTheLevelTree) {
     CProjectBar* bar = app_->MainFrame()->ProjectBar();
     CPageTabCtrl* tabs = bar->Tabs();
-    ASSERT_EQ(tabs->TabCount(), 3);
+    ASSERT_EQ(tabs->TabCount(), 4);
     EXPECT_EQ(tabs->TabText(0), "Objects");
     EXPECT_EQ(tabs->TabText(1), "Views");
-    EXPECT_EQ(tabs->TabText(2), "Resources");
-    EXPECT_FALSE(tabs->Page(1)->isVisible());
-    EXPECT_FALSE(tabs->Page(2)->isVisible());
+    EXPECT_EQ(tabs->TabText(2), "Textures");
+    EXPECT_EQ(tabs->TabText(3), "Resources");
+    for (int i = 1; i < 4; ++i) EXPECT_FALSE(tabs->Page(i)->isVisible()) << i;
     EXPECT_EQ(tabs->CurrentPage(), tree_);
     EXPECT_EQ(plat::ControlId(tree_), kObjectsTreeId);
     EXPECT_TRUE(tree_->isVisible());

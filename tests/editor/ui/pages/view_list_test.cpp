@@ -157,7 +157,7 @@ protected:
 TEST_F(ViewListTest, ThePageMenuAddsASettingOfTheOpenViews) {
     Start();
     CPageTabCtrl* tabs = Tabs();
-    ASSERT_EQ(tabs->TabCount(), 3);
+    ASSERT_EQ(tabs->TabCount(), 4);
     EXPECT_EQ(tabs->TabText(1), "Views");
     EXPECT_EQ(tabs->Page(1), CViewList::Tree());
     EXPECT_EQ(plat::ControlId(CViewList::Tree()), kViewListTreeId);
