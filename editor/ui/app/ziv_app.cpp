@@ -1,6 +1,7 @@
 #include "editor/ui/app/ziv_app.h"
 
 #include <QApplication>
+#include <QTimer>
 
 #include "editor/document/app_hooks.h"
 #include "editor/document/command_ui.h"
@@ -21,6 +22,7 @@
 #include "editor/ui/app/command_wiring.h"
 #include "editor/ui/app/doc_template.h"
 #include "editor/ui/app/main_frame.h"
+#include "editor/ui/app/window_picture.h"
 #include "editor/ui/controls/custom_controls.h"
 #include "editor/ui/controls/shared_image_lists.h"
 #include "editor/ui/dialogs/choice_box_dlg.h"
@@ -146,6 +148,8 @@ bool CZIVApp::InitInstance() {
     // was started in, which the start folder replaces below.
     std::string file = CommandLineFile(options_.arguments);
     if (!file.empty()) file = file_t::AbsPath(file.c_str());
+    picture_ = ScreenshotOption(options_.arguments);
+    if (!picture_.empty()) picture_ = file_t::AbsPath(picture_.c_str());
     // Every step may have to say why it failed.
     InstallMessageBoxServices();
     CreateSharedImageLists();
@@ -242,8 +246,17 @@ int CZIVApp::Run() {
         ExitInstance();
         return 1;
     }
+    // A script's picture: taken once the loop runs, then the editor closes
+    // as through its close box.
+    bool pictureFailed = false;
+    if (!picture_.empty())
+        QTimer::singleShot(0, mainFrame_.get(), [this, &pictureFailed] {
+            pictureFailed = !SaveWindowPicture(mainFrame_.get(), picture_);
+            mainFrame_->close();
+        });
     QApplication::exec();
-    return ExitInstance();
+    const int status = ExitInstance();
+    return pictureFailed && status == 0 ? kExitNoPicture : status;
 }
 
 int CZIVApp::LoadRendererPlugins() {

@@ -46,8 +46,11 @@ public:
     // Shut-down; the exit status.
     int ExitInstance();
     // InitInstance, the message loop until the main window has closed,
-    // ExitInstance. 1 when start-up failed, else ExitInstance's status.
+    // ExitInstance. 1 when start-up failed, else ExitInstance's status
+    // (kExitNoPicture when the picture "-screenshot=" asked for could not
+    // be written).
     int Run();
+    static constexpr int kExitNoPicture = 3;
 
     // Closes the current level (asking first), lays the frames out anew and
     // opens the file, or makes a new level for a null path. The document, or
@@ -111,6 +114,9 @@ private:
 
     AppStartOptions options_;
     std::string startFolder_;
+    // The picture "-screenshot=" asks for, named relative to the folder the
+    // editor was started in.
+    std::string picture_;
     SettingsLocation settingsLocation_;
     plat::ProfileFile profile_;
     plat::RecentFileList recent_{4};

@@ -6,16 +6,20 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QImage>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <string>
 #include <thread>
 
 #include "editor/ui/app/bar_layout.h"
+#include "editor/ui/app/ziv_app.h"
 #include "platform/os/process.h"
 #include "tests/editor/document/core_test_support.h"
+#include "tests/editor/ui/app/settings_frame_layout.h"
 #include "tests/platform/os/scoped_env.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/recorded_args.h"
@@ -25,6 +29,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
+using app_test::FrameLayoutIn;
 using testing_support::ReadBytes;
 
 fs::path SourceRoot() {
@@ -67,26 +72,6 @@ std::string Output(const std::string& command) {
 
 bool OnPath(const char* program) {
     return !Output(std::string("command -v ") + program).empty();
-}
-
-// The main frame's bar layout as the program left it in its settings file
-// (the "FRAME" block of section 12); no bars when there is none.
-BarLayout FrameLayoutIn(const fs::path& settings) {
-    BarLayout layout;
-    for (const auto& record : core_test::SplitRecords(ReadBytes(settings.string()))) {
-        if (record.id != 12) continue;
-        size_t at = 4;
-        const int32_t count = core_test::ReadI32(record.body, 0);
-        for (int32_t i = 0; i < count && at + 36 <= record.body.size(); ++i) {
-            const std::string name(reinterpret_cast<const char*>(&record.body[at]));
-            const auto length = size_t(core_test::ReadI32(record.body, at + 32));
-            at += 36;
-            if (name == "FRAME" && at + length <= record.body.size())
-                DecodeBarLayout(&record.body[at], int32_t(length), layout);
-            at += length;
-        }
-    }
-    return layout;
 }
 
 // The frame showed its three tool bars on one row at the top and the
@@ -135,10 +120,11 @@ protected:
         env.Set("SOURCE_DATE_EPOCH", "1767268800");
     }
     // ZIV with the sample named relative to the folder it starts in.
-    pid_t Start() {
+    pid_t Start(const std::vector<std::string>& more = {}) {
         plat::ProcessStart start;
         start.program = (program / "ZIV").string();
         start.args = {"ZIV", "levels/sample.lvx"};
+        start.args.insert(start.args.end(), more.begin(), more.end());
         start.workFolder = dir.path().string();
         pid_t pid = -1;
         int error = 0;
@@ -177,6 +163,34 @@ TEST_F(ZivProgram, WithoutADisplayItOpensTheLevelAndEndsOnSigterm) {
     EXPECT_EQ(ReadBytes((levels / "sample.lvx").string()), original);
     EXPECT_TRUE(fs::exists(program / "ZIVS.CFG")) << "settings are written beside the program";
     ExpectDefaultBars(program / "ZIVS.CFG");
+}
+
+// What a script without a display asks: the level's views in a picture, then
+// the end; a picture that cannot be written is a failure.
+TEST_F(ZivProgram, WithScreenshotItWritesTheViewsIntoAPictureAndEnds) {
+    env.Unset("DISPLAY");
+    env.Unset("WAYLAND_DISPLAY");
+    env.Set("QT_QPA_PLATFORM", "offscreen");
+    // Named relative to the folder the editor starts in (it changes folder
+    // while it starts).
+    const std::string picture = dir.file("views.png");
+    pid_t pid = Start({"-screenshot=views.png"});
+    ASSERT_GT(pid, 0);
+    EXPECT_EQ(WaitExit(pid, 60s), 0);
+    const QImage image(QString::fromStdString(picture));
+    ASSERT_FALSE(image.isNull()) << "no picture in " << picture;
+    EXPECT_GE(image.width(), 640);
+    EXPECT_GE(image.height(), 480);
+    // The views drew the sample's rooms: many colours, not a blank frame.
+    std::set<QRgb> colours;
+    for (int y = 0; y < image.height(); y += 2)
+        for (int x = 0; x < image.width(); x += 2) colours.insert(image.pixel(x, y));
+    EXPECT_GE(colours.size(), 16u);
+    EXPECT_EQ(ReadBytes((levels / "sample.lvx").string()), original);
+
+    pid = Start({"-screenshot=" + dir.file("no/such/folder/views.png")});
+    ASSERT_GT(pid, 0);
+    EXPECT_EQ(WaitExit(pid, 60s), CZIVApp::kExitNoPicture);
 }
 
 // The saved camera settings of the level's side file go through a run of the

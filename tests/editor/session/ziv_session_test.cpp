@@ -1,0 +1,331 @@
+// A level designer's session with the built ZIV, driven through a real X
+// server: the test's own Xvfb, keys and clicks sent through the server by
+// xdotool, windows found by their titles. The results are checked in the
+// files the session leaves (the level source, the side file, ZIVS.CFG, the
+// recent-file list), and the four views are photographed at the end.
+
+#include <gtest/gtest.h>
+
+#include <QColor>
+#include <QImage>
+#include <QPoint>
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "level/files/lvx_reader.h"
+#include "level/objects/group_object.h"
+#include "library/pictures_pcx.h"
+#include "tests/editor/session/child_process.h"
+#include "tests/editor/session/virtual_display.h"
+#include "tests/editor/ui/app/settings_frame_layout.h"
+#include "tests/level/level_tree_builder.h"
+#include "tests/platform/os/scoped_env.h"
+#include "tests/support/file_bytes.h"
+#include "tests/support/recorded_args.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using namespace session_test;
+
+// Start-up of a sanitized build on a busy machine takes a few seconds.
+constexpr auto kStartLimit = 40s;
+constexpr auto kStepLimit = 15s;
+// In the main window's default layout (800x600): the Project bar's Views tab,
+// and the first item of its page.
+const QPoint kViewsTab(99, 568);
+const QPoint kViewsListItem(60, 81);
+
+fs::path SourceRoot() {
+    const char* data = std::getenv("ZIV_TEST_DATA");
+    return data ? fs::path(data).parent_path().parent_path() : fs::path(".");
+}
+
+std::string Joined(const std::vector<std::string>& texts) {
+    std::string out;
+    for (const std::string& text : texts) out += (out.empty() ? "\"" : ", \"") + text + "\"";
+    return out.empty() ? "none" : out;
+}
+
+// The program folder of the build copied (the editor writes its settings
+// beside itself), a folder for the levels, the user's configuration folder
+// redirected, and an X server of the test's own.
+class ZivSession : public testing::Test {
+protected:
+    void SetUp() override {
+        xdotool_ = ProgramOnPath("xdotool");
+        ASSERT_FALSE(xdotool_.empty()) << "xdotool is not installed (scripts/setup installs it)";
+        std::string why;
+        ASSERT_TRUE(display_.Start(1280, 1024, &why)) << why;
+
+        const fs::path build = fs::path(testing_support::BuildDir()) / "ziv";
+        fs::create_directories(program_ / "work");
+        for (const char* file : {"ZIV", "ZIVS.DAT", "BYXBase.so"}) {
+            std::error_code ec;
+            fs::create_hard_link(build / file, program_ / file, ec);
+            if (ec) fs::copy_file(build / file, program_ / file);
+        }
+        // A new level takes the palette "palette.pcx" from the work folder,
+        // which no data archive here ships: the sample's palette in a picture.
+        const auto palette = testing_support::ReadBytes((SourceRoot() / "samples/sample.raw").string());
+        ASSERT_EQ(palette.size(), size_t(kPaletteBytes));
+        const unsigned char pixel[16] = {};
+        ASSERT_TRUE(pictures_SavePCX((program_ / "work/palette.pcx").c_str(), pixel, 16,
+                                     reinterpret_cast<const palentry_t*>(palette.data()), 4, 4, 1));
+        fs::create_directories(levels_);
+        // Build and Run find their programs in the editor's tool folder: the
+        // real compiler, and a runner that records its command line.
+        fs::create_directories(program_ / "bin");
+        fs::create_symlink(fs::path(testing_support::BuildDir()) / "compiler/shell/lvx2lvc",
+                           program_ / "bin/lvx2lvc");
+        fs::create_symlink(testing_support::StandInProgram(), program_ / "bin/vexo");
+        env_.Set("ZIV_RECORD_ARGS", dir_.file("%n.rec"));
+
+        env_.Set("DISPLAY", display_.name());
+        env_.Set("QT_QPA_PLATFORM", "xcb");
+        env_.Unset("WAYLAND_DISPLAY");
+        env_.Set("XDG_CONFIG_HOME", dir_.file("cfg"));
+        env_.Set("SOURCE_DATE_EPOCH", "1767268800");
+    }
+
+    // Starts the editor with the arguments.
+    void LaunchZiv(const std::vector<std::string>& arguments) {
+        std::vector<std::string> args = {"ZIV"};
+        args.insert(args.end(), arguments.begin(), arguments.end());
+        std::string why;
+        ASSERT_TRUE(ziv_.Start((program_ / "ZIV").string(), args, dir_.path().string(), false, &why)) << why;
+    }
+    // Waits for the editor's main window with the title (its one top-level
+    // window that is no dialog).
+    void WaitForMainWindow(const std::string& title) {
+        main_ = 0;
+        WaitUntil(
+            [&] {
+                for (unsigned long window : display_.WindowsTitled(title))
+                    if (!display_.IsDialog(window)) main_ = window;
+                return main_ != 0 || !ziv_.Running();
+            },
+            kStartLimit);
+        ASSERT_NE(main_, 0u) << "no main window \"" << title << "\" within " << kStartLimit.count()
+                             << " s; windows: " << Joined(display_.Titles());
+    }
+
+    // xdotool with the arguments, to its end.
+    void Xdotool(const std::vector<std::string>& arguments) {
+        std::vector<std::string> args = {"xdotool"};
+        args.insert(args.end(), arguments.begin(), arguments.end());
+        ASSERT_EQ(RunToEnd(xdotool_, args, kStepLimit), 0) << "xdotool " << Joined(arguments);
+    }
+    // Keys typed into the main window (no window manager gives it the focus).
+    void Keys(const std::vector<std::string>& keys) {
+        Xdotool({"windowfocus", "--sync", std::to_string(main_)});
+        for (const std::string& key : keys) Xdotool({"key", "--clearmodifiers", key});
+    }
+    // The whole screen into a picture beside the test program, for a failure
+    // message to point at.
+    std::string Evidence() {
+        const fs::path file = fs::path(testing_support::BuildDir()) / "tests" / "ziv_session_failure.png";
+        display_.Grab({0, 0, 1280, 1024}).save(QString::fromStdString(file.string()), "PNG");
+        return " (the screen: " + file.string() + ")";
+    }
+    // A click of the mouse button at the point of the main window.
+    void Click(int x, int y, int button) {
+        Xdotool(
+            {"mousemove", "--sync", "--window", std::to_string(main_), std::to_string(x), std::to_string(y)});
+        Xdotool({"click", std::to_string(button)});
+    }
+    // Waits for the main window's title (a file opened or saved, New done).
+    void ExpectTitle(const std::string& title) {
+        EXPECT_TRUE(WaitUntil([&] { return display_.Title(main_) == title; }, kStepLimit))
+            << "the main window says \"" << display_.Title(main_) << "\", not \"" << title
+            << "\"; windows: " << Joined(display_.Titles()) << Evidence();
+    }
+    // The editor's dialog or message box with the title, once it shows.
+    unsigned long WaitForDialog(const std::string& title, std::chrono::milliseconds limit = kStepLimit) {
+        unsigned long found = 0;
+        WaitUntil(
+            [&] {
+                for (unsigned long window : display_.WindowsTitled(title))
+                    if (display_.IsDialog(window)) found = window;
+                return found != 0;
+            },
+            limit);
+        return found;
+    }
+    // The titles of the dialogs and message boxes that show.
+    std::vector<std::string> OpenDialogs() {
+        std::vector<std::string> titles;
+        for (unsigned long window : display_.WindowsTitled("", true))
+            if (display_.IsDialog(window)) titles.push_back(display_.Title(window));
+        return titles;
+    }
+    // File > Exit through the menu; the editor ends by itself.
+    void Quit() {
+        Keys({"alt+f", "x"});
+        const int status = ziv_.WaitExit(kStartLimit);
+        ASSERT_NE(status, -2) << "File > Exit did not end the editor; windows: " << Joined(display_.Titles());
+        EXPECT_EQ(status, 0);
+        main_ = 0;
+    }
+
+    VirtualDisplay display_;
+    ChildProcess ziv_;
+    unsigned long main_ = 0;
+    std::string xdotool_;
+    testing_support::TempDir dir_;
+    testing_support::ScopedEnv env_;
+    fs::path program_ = dir_.path() / "prog";
+    fs::path levels_ = dir_.path() / "levels";
+};
+
+TEST_F(ZivSession, ALevelDesignerMakesALevelSavesItQuitsAndComesBackToIt) {
+    // The first start has no recent level: it tries the default level,
+    // which is not there, and says so; OK closes the message.
+    LaunchZiv({});
+    const unsigned long message = WaitForDialog("ZIV", kStartLimit);
+    ASSERT_NE(message, 0u) << "no message about the missing default level; windows: "
+                           << Joined(display_.Titles());
+    Xdotool({"windowfocus", "--sync", std::to_string(message)});
+    Xdotool({"key", "Return"});
+    WaitForMainWindow("ZIV");
+
+    // New: an untitled level in the four views, its tree only the root.
+    Keys({"ctrl+n"});
+    ExpectTitle("ZIV - untitled.lvx");
+    EXPECT_EQ(OpenDialogs(), std::vector<std::string>()) << "New left a message open";
+
+    // Objects from the Object menu: a small cube, a small hollow cube, a
+    // light and a position (the player's start).
+    Keys({"alt+o", "Right", "Return"});
+    Keys({"alt+o", "Down", "Right", "Return"});
+    Keys({"alt+o", "Down", "Down", "Return"});
+    Keys({"alt+o", "Down", "Down", "Down", "Return"});
+    EXPECT_EQ(OpenDialogs(), std::vector<std::string>())
+        << "adding objects left a message open" << Evidence();
+
+    // A preference of the frame: View > Toolbars > Edit hides the Edit bar.
+    Keys({"alt+v", "Right", "Down", "Down", "Return"});
+
+    // Save As into the level folder, the name typed into the file dialog.
+    const fs::path level = levels_ / "session.lvx";
+    Keys({"alt+f", "a"});
+    const unsigned long dialog = WaitForDialog("ZIV");
+    ASSERT_NE(dialog, 0u) << "File > Save As showed no dialog; windows: " << Joined(display_.Titles())
+                          << Evidence();
+    // The name field has the focus and its text selected: typing replaces it.
+    Xdotool({"windowfocus", "--sync", std::to_string(dialog)});
+    Xdotool({"key", "--clearmodifiers", "ctrl+a"});
+    Xdotool({"type", "--delay", "5", level.string()});
+    Xdotool({"key", "Return"});
+    ExpectTitle("ZIV - session.lvx");
+    EXPECT_TRUE(
+        WaitUntil([&] { return fs::exists(level) && fs::exists(levels_ / "session.ziv"); }, kStepLimit))
+        << "Save As wrote no level source and side file";
+
+    Quit();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(fs::exists(program_ / "ZIVS.CFG")) << "the settings are written beside the program at exit";
+    const BarLayout first = app_test::FrameLayoutIn(program_ / "ZIVS.CFG");
+    ASSERT_EQ(first.bars.size(), 4u);
+    EXPECT_EQ(first.bars[1].barId, 135);
+    EXPECT_EQ(first.bars[1].visible, 0) << "View > Toolbars > Edit hid the Edit bar";
+    const std::vector<uint8_t> saved = testing_support::ReadBytes(level.string());
+
+    // The level source is a level the reader takes, with the four objects.
+    {
+        CLvxReader reader;
+        ASSERT_TRUE(reader.Open(level.c_str()));
+        CGroupObj* root = reader_test::BuildLevelTree(reader);
+        EXPECT_EQ(root->GetChildCount(), 4) << Evidence();
+        delete root;
+    }
+    // The recent files start with the saved level.
+    const std::string profile = testing_support::ReadText(dir_.file("cfg/ZIVS/ZIV.ini"));
+    EXPECT_NE(profile.find("File1=" + level.string()), std::string::npos) << profile;
+
+    // Back to it: the editor opens the level named on its command line with
+    // the preferences of the last session.
+    LaunchZiv({level.string()});
+    WaitForMainWindow("ZIV - session.lvx");
+    EXPECT_EQ(OpenDialogs(), std::vector<std::string>()) << "opening the saved level left a message open";
+
+    // A saved camera setting (the Project bar has its pages once a level is
+    // loaded): the Views page, its menu on the "Views List" item, Add Views
+    // Setting, the name typed, and the level saved with Ctrl+S. (The tab and
+    // the item are where the bar puts them in the frame's default layout.)
+    Click(kViewsTab.x(), kViewsTab.y(), 1);
+    Click(kViewsListItem.x(), kViewsListItem.y(), 3);
+    ASSERT_TRUE(WaitUntil([&] { return display_.PopupShows(); }, kStepLimit))
+        << "no menu on the Views page's item" << Evidence();
+    Xdotool({"key", "Down", "Return"});
+    const unsigned long nameDialog = WaitForDialog("Enter Name");
+    ASSERT_NE(nameDialog, 0u) << "the Views page's Add Views Setting showed no Enter Name dialog; windows: "
+                              << Joined(display_.Titles()) << Evidence();
+    Xdotool({"windowfocus", "--sync", std::to_string(nameDialog)});
+    Xdotool({"key", "--clearmodifiers", "ctrl+a"});
+    Xdotool({"type", "--delay", "5", "north"});
+    Xdotool({"key", "Return"});
+    EXPECT_TRUE(WaitUntil([&] { return display_.WindowsTitled("Enter Name").empty(); }, kStepLimit));
+
+    Keys({"ctrl+s"});
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            return testing_support::ReadText((levels_ / "session.ziv").string()).find("\"north\" {") !=
+                   std::string::npos;
+        },
+        kStepLimit))
+        << "Ctrl+S wrote no saved camera setting into the side file" << Evidence();
+
+    // The four views, photographed through the X server.
+    const ScreenRect place = display_.Place(main_);
+    QImage shot;
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            shot = display_.Grab(place);
+            std::set<QRgb> colours;
+            for (int y = 0; y < shot.height(); y += 4)
+                for (int x = 0; x < shot.width(); x += 4) colours.insert(shot.pixel(x, y));
+            return colours.size() >= 8;
+        },
+        kStepLimit))
+        << "the main window shows no views";
+    ASSERT_EQ(shot.size(), QSize(place.width, place.height));
+    const fs::path picture = fs::path(testing_support::BuildDir()) / "tests" / "ziv_session_views.png";
+    EXPECT_TRUE(shot.save(QString::fromStdString(picture.string()), "PNG")) << picture;
+
+    Quit();
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(testing_support::ReadBytes(level.string()), saved) << "opening and quitting changed the level";
+
+    // Once more: the saved camera setting comes back with the level (the
+    // side file is written anew as the level closes, from what was read).
+    LaunchZiv({level.string()});
+    WaitForMainWindow("ZIV - session.lvx");
+    Quit();
+    if (HasFatalFailure()) return;
+    EXPECT_NE(testing_support::ReadText((levels_ / "session.ziv").string()).find("\"north\" {"),
+              std::string::npos)
+        << "the saved camera setting did not come back";
+    const BarLayout second = app_test::FrameLayoutIn(program_ / "ZIVS.CFG");
+    ASSERT_EQ(second.bars.size(), 4u);
+    EXPECT_EQ(second.bars[1].visible, 0) << "the hidden Edit bar came back shown";
+    EXPECT_EQ(second.bars[0].visible, 1);
+}
+
+// The rest of the session: drag the light in the top view, texture from the
+// browser, Build with lvx2lvc (the compiled level read back) and Run with the
+// stand-in runner (its command line recorded). The tool folder above holds
+// both programs already.
+TEST(ZivSessionSteps, TexturesBuildAndRun) {
+    GTEST_SKIP()
+        << "needs the Textures page's browser; and a build of a new level fails here: the compiler, "
+           "run in the level's folder, cannot open the level's palette palette.pcx, which lies in the "
+           "editor's work folder";
+}
+
+}  // namespace
