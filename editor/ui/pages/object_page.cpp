@@ -3,6 +3,7 @@
 #include "editor/ui/controls/flat_button.h"
 #include "editor/ui/controls/shared_drawing.h"
 #include "editor/ui/controls/subclass_control.h"
+#include "editor/ui/pages/world_local_buttons.h"
 #include "level/objects/level_object.h"
 #include "platform/ui/dialog_controls.h"
 
@@ -56,16 +57,7 @@ bool CObjectPage::WorldMode() {
 }
 
 void CObjectPage::InitControls() {
-    world_ = BindDialogButton<CFlatButton>(this, kWorldButton);
-    local_ = BindDialogButton<CFlatButton>(this, kLocalButton);
-    for (CFlatButton* button : {world_, local_}) {
-        if (!button) continue;
-        button->SetHoverBackColor(g_clrLight, 0);
-        button->SetHoverFrame(true);
-        button->SetFlat(false);
-    }
-    if (world_) world_->SetActive(gWorldMode);
-    if (local_) local_->SetActive(!gWorldMode);
+    BindWorldLocalButtons(this, kWorldButton, kLocalButton, gWorldMode, world_, local_);
 }
 
 bool CObjectPage::OnCommand(int id, int code) {

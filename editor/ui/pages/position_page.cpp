@@ -7,6 +7,7 @@
 #include "editor/ui/controls/float_spin_edit.h"
 #include "editor/ui/controls/shared_drawing.h"
 #include "editor/ui/controls/subclass_control.h"
+#include "editor/ui/pages/world_local_buttons.h"
 #include "level/objects/level_object.h"
 #include "level/services/level_document.h"
 #include "platform/ui/dialog_controls.h"
@@ -61,16 +62,7 @@ CFloatSpinEdit* CPositionPage::Spin(int id) const {
 
 void CPositionPage::InitControls() {
     initialising_ = true;
-    world_ = BindDialogButton<CFlatButton>(this, kWorldButton);
-    local_ = BindDialogButton<CFlatButton>(this, kLocalButton);
-    for (CFlatButton* button : {world_, local_}) {
-        if (!button) continue;
-        button->SetHoverBackColor(g_clrLight, 0);
-        button->SetHoverFrame(true);
-        button->SetFlat(false);
-    }
-    if (world_) world_->SetActive(gWorldMode);
-    if (local_) local_->SetActive(!gWorldMode);
+    BindWorldLocalButtons(this, kWorldButton, kLocalButton, gWorldMode, world_, local_);
     for (int id = kPositionX; id < kScaleX + 3; ++id) {
         CFloatSpinEdit* spin = Spin(id);
         if (!spin) continue;

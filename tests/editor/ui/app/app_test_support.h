@@ -90,6 +90,13 @@ protected:
 
     fs::path program() const { return dir.path() / "prog"; }
     std::string level(const std::string& name) const { return dir.file("levels/" + name); }
+    // The sample level with its textures and palette copied into the levels
+    // folder; the copy's path.
+    std::string CopySampleLevel() const {
+        for (const char* file : {"sample.lvx", "sample.wad", "sample.raw"})
+            fs::copy_file(SourceRoot() / "samples" / file, fs::path(level(file)));
+        return level("sample.lvx");
+    }
     std::string settingsFile() const { return (program() / "ZIVS.CFG").string(); }
 
     // A settings file with "Startup Recent" set as given, written as the

@@ -61,8 +61,7 @@ bool DrawnNear(const QImage& image, int x, int y, const std::set<QRgb>& empty) {
 class SampleViewsTest : public app_test::AppTest {};
 
 TEST_F(SampleViewsTest, TheFourViewsShowTheSampleWhereProjectPutsItsBlocks) {
-    for (const char* file : {"sample.lvx", "sample.wad", "sample.raw"})
-        fs::copy_file(app_test::SourceRoot() / "samples" / file, dir.path() / "levels" / file);
+    CopySampleLevel();
     gSettings.editor.grid3DMode = 1;  // the 3-D view shows its ground grid too
     WriteSettings(0);
     std::vector<std::string> messages;

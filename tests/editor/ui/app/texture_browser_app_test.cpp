@@ -55,9 +55,7 @@ class TextureBrowserAppTest : public app_test::AppTest {};
 
 TEST_F(TextureBrowserAppTest, ATextureChosenInTheBrowserIsAppliedToTheSelectedBlock) {
     WriteSettings(0);
-    const fs::path samples = app_test::SourceRoot() / "samples";
-    for (const char* file : {"sample.lvx", "sample.wad", "sample.raw"})
-        fs::copy_file(samples / file, dir.path() / "levels" / file);
+    CopySampleLevel();
     CZIVApp& app = MakeApp({level("sample.lvx")});
     ASSERT_TRUE(app.InitInstance());
     app_test::Pump(50);

@@ -197,9 +197,7 @@ TEST_F(ZivAppTest, StartUpTakesTheOptionsFileAndThePlugInOfTheProgramFolder) {
 // ends the program with status 0.
 TEST_F(ZivAppTest, OpensSavesAndExitsThroughPostedMessages) {
     env.Set("SOURCE_DATE_EPOCH", "1767268800");
-    const fs::path samples = app_test::SourceRoot() / "samples";
-    for (const char* file : {"sample.lvx", "sample.wad", "sample.raw"})
-        fs::copy_file(samples / file, dir.path() / "levels" / file);
+    CopySampleLevel();
     const std::vector<uint8_t> original = ReadBytes(level("sample.lvx"));
     CZIVApp& app = MakeApp({level("sample.lvx")});
     QTimer::singleShot(0, [] {

@@ -43,8 +43,7 @@ class ObjectPropertiesTest : public app_test::AppTest {
 protected:
     void SetUp() override {
         app_test::AppTest::SetUp();
-        for (const char* file : {"sample.lvx", "sample.wad", "sample.raw"})
-            fs::copy_file(app_test::SourceRoot() / "samples" / file, fs::path(level(file)));
+        CopySampleLevel();
         WriteSettings(0);
         CZIVApp& app = MakeApp({level("sample.lvx")});
         ASSERT_TRUE(app.InitInstance());

@@ -57,8 +57,7 @@ class ViewListTest : public app_test::AppTest {
 protected:
     void SetUp() override {
         app_test::AppTest::SetUp();
-        for (const char* file : {"sample.lvx", "sample.wad", "sample.raw"})
-            fs::copy_file(app_test::SourceRoot() / "samples" / file, fs::path(level(file)));
+        CopySampleLevel();
     }
     void Start() {
         WriteSettings(0);
