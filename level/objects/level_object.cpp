@@ -14,9 +14,10 @@ PropertyPageRef CLevelObj::positionPage{kPagePosition, "position"};
 namespace {
 
 // Different objects get different greys between 100 and 180, taken from
-// where they live.
-uint8_t ShadeFromAddress(const void* address) {
-    uint8_t v = uint8_t((reinterpret_cast<uintptr_t>(address) % 15) * 2 + 1);
+// their serial id: the same level built the same way draws the same in every
+// run (an object's address changes from run to run).
+uint8_t ShadeFromSerial(int32_t serial) {
+    uint8_t v = uint8_t((uint32_t(serial) % 15) * 2 + 1);
     while (v < 100 || v > 180) v = uint8_t(v + 17);
     return v;
 }
@@ -38,7 +39,7 @@ CLevelObj::CLevelObj() {
     ++gLevelState.objectCount;
     serial = ++gLevelState.serialCounter;
     std::memset(name, 0, sizeof name);
-    std::memset(shades, ShadeFromAddress(this), sizeof shades);
+    std::memset(shades, ShadeFromSerial(serial), sizeof shades);
 }
 
 CLevelObj::~CLevelObj() {

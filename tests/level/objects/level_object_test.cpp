@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "level/objects/edit_handles.h"
@@ -50,12 +51,12 @@ TEST_F(LevelObject, NewObjectDefaults) {
     EXPECT_VEC_NEAR(o.scale, CVec3(1, 1, 1), 0.0f);
 }
 
-TEST_F(LevelObject, ShadesAreAGreyFromTheAddress) {
+TEST_F(LevelObject, ShadesAreAGreyFromTheSerialId) {
     std::vector<std::unique_ptr<PlainObj>> objects;
     for (int i = 0; i < 40; ++i) objects.push_back(std::make_unique<PlainObj>());
     bool differ = false;
     for (const auto& o : objects) {
-        uint8_t v = uint8_t((reinterpret_cast<uintptr_t>(o.get()) % 15) * 2 + 1);
+        uint8_t v = uint8_t((uint32_t(o->serial) % 15) * 2 + 1);
         while (v < 100 || v > 180) v = uint8_t(v + 17);
         for (uint8_t s : o->shades) EXPECT_EQ(s, v);
         EXPECT_GE(o->shades[0], 100);
@@ -63,6 +64,22 @@ TEST_F(LevelObject, ShadesAreAGreyFromTheAddress) {
         differ = differ || o->shades[0] != objects.front()->shades[0];
     }
     EXPECT_TRUE(differ);
+}
+
+// The flat-shaded views draw objects in their shades: an object made with
+// the same serial id at another address must get the same ones.
+TEST_F(LevelObject, ShadesDoNotDependOnTheAddress) {
+    alignas(PlainObj) unsigned char storage[2][sizeof(PlainObj) + 64];
+    std::vector<uint8_t> shades[2];
+    const int32_t counter = gLevelState.serialCounter;
+    for (int i = 0; i < 2; ++i) {
+        // Addresses one alignment step apart lie in different residues of 15.
+        gLevelState.serialCounter = counter;
+        auto* o = new (storage[i] + alignof(PlainObj) * size_t(i)) PlainObj;
+        shades[i].assign(std::begin(o->shades), std::end(o->shades));
+        o->~PlainObj();
+    }
+    EXPECT_EQ(shades[0], shades[1]);
 }
 
 TEST_F(LevelObject, SerialIdsOnlyGrow) {
