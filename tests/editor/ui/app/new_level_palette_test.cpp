@@ -12,6 +12,9 @@
 #include "editor/document/resources/resource_files.h"
 #include "editor/document/textures/view_palette.h"
 #include "editor/ui/app/app_commands.h"
+#include "editor/ui/app/main_frame.h"
+#include "editor/ui/app/project_bar.h"
+#include "editor/ui/controls/page_tab_ctrl.h"
 #include "library/lod.h"
 #include "library/pictures_pcx.h"
 #include "platform/ui/message_box.h"
@@ -61,6 +64,22 @@ TEST_F(NewLevelPaletteTest, ANewLevelTakesThePaletteOfTheDataArchive) {
     EXPECT_NE(std::memcmp(palette.levelPalette, DefaultViewPalette(), 768), 0) << "not the start palette";
     // The level's folder gets its copy, which the level compiler is given.
     EXPECT_TRUE(fs::exists(fs::path(searchpath::GetWorkFolder()) / "palette.pcx"));
+    EXPECT_EQ(app.ExitInstance(), 0);
+}
+
+// A new level gets the same project pages as a level opened from its file.
+TEST_F(NewLevelPaletteTest, ANewLevelHasEveryProjectPage) {
+    WriteSettings(0);
+    plat::ScopedMessageBoxAnswerer boxes([](const plat::MessageBoxRequest&) { return plat::IDOK; });
+    CZIVApp& app = MakeApp();
+    ASSERT_TRUE(app.InitInstance());
+    FramePostMessage(plat::WM_COMMAND, kCmdFileNew, 0);
+    ASSERT_TRUE(PumpUntil([] { return ZivDocument() != nullptr; }));
+    Pump();
+    CPageTabCtrl* tabs = app.MainFrame()->ProjectBar()->Tabs();
+    std::vector<std::string> names;
+    for (int i = 0; i < tabs->TabCount(); ++i) names.push_back(tabs->TabText(i));
+    EXPECT_EQ(names, (std::vector<std::string>{"Objects", "Views", "Textures", "Resources"}));
     EXPECT_EQ(app.ExitInstance(), 0);
 }
 
