@@ -1,6 +1,10 @@
 #include "editor/document/build/build_level.h"
 
+#include <cstring>
+#include <filesystem>
+#include <memory>
 #include <string>
+#include <system_error>
 
 #include "editor/document/build/build_command_line.h"
 #include "editor/document/build/build_tasks.h"
@@ -69,18 +73,23 @@ bool AnyBuildKind(const CBuildPrefs& prefs) {
            prefs.updateTextures || prefs.updateLights;
 }
 
-// The level's palette file copied into the work folder, found by its full
-// path or else by its name alone; a file that is missing or cannot be
-// copied leaves the build to go on with what the folder has.
-void CopyPaletteFile(const CZIVDoc& doc) {
+// The compiler runs in the current folder and opens the palette by its name
+// alone there. A palette kept elsewhere (a new level's comes from the data
+// archive or the work folder it started in; Save As into another folder
+// leaves its copy behind) is copied in under that name. A file of that name
+// already there is the level's own or the user's and is never replaced; a
+// palette that cannot be found or copied leaves the compiler to report it.
+void CopyPaletteForCompiler(const CZIVDoc& doc) {
     const char* palette = doc.GetPaletteFileName();
     if (!palette || !*palette) return;
-    std::string found;
-    if (!ResourceExists(palette, &found)) {
-        const fname_t name(palette);
-        if (!name.GetFileName() || !ResourceExists(name.GetFileName(), &found)) return;
-    }
-    searchpath::CopyResourceFile(found.c_str());
+    const fname_t name(palette);
+    const char* bare = name.GetFileName();
+    if (!bare || !*bare) return;
+    std::error_code ec;
+    if (std::filesystem::exists(std::filesystem::current_path(ec) / bare, ec)) return;
+    std::unique_ptr<file_t> source(searchpath::OpenResourceFile(palette));
+    if (!source && std::strcmp(bare, palette) != 0) source.reset(searchpath::OpenResourceFile(bare));
+    if (source) CopyFileToPath(source.get(), bare);
 }
 
 bool Written(bool ok, const std::string& file) {
@@ -119,7 +128,7 @@ int BuildLevel() {
     const std::string wadFile = name + kBuildWadExtension;
     const int withDefault = gLevelState.replaceUntexturedFaces || gLevelState.replaceMissingTextures;
     if (!Written(doc->BuildLevelWad(wadFile.c_str(), 0, withDefault) == 1, wadFile)) return 0;
-    CopyPaletteFile(*doc);
+    CopyPaletteForCompiler(*doc);
     const std::string paletteFile = name + kLevelPaletteExtension;
     if (!Written(WriteLevelPaletteRaw(paletteFile.c_str()) == 1, paletteFile)) return 0;
 

@@ -4,13 +4,14 @@
 //
 // BuildLevel writes the compiler's input beside the level, in the current
 // folder: the export "<name>.$$M", the build archive "<name>.$$w" of the
-// textures the level uses and the palette "<name>.raw" (after copying the
-// level's palette file into the work folder), each named by the level's file
-// name without folder or extension. Blocks without a texture or with a
-// texture that cannot be found are asked about first (61388, 61389); "Yes"
-// writes the default texture in their place for this build only. Then the
-// compiler runs on a task that works on a snapshot (build_tasks.h): closing
-// the level meanwhile changes nothing for it.
+// textures the level uses and the palette "<name>.raw", each named by the
+// level's file name without folder or extension. The level's palette file,
+// which the compiler opens by its name in that folder, is copied in when no
+// file of its name is there (one that is there is kept). Blocks without a
+// texture or with a texture that cannot be found are asked about first
+// (61388, 61389); "Yes" writes the default texture in their place for this
+// build only. Then the compiler runs on a task that works on a snapshot
+// (build_tasks.h): closing the level meanwhile changes nothing for it.
 //
 // While the compiler of an earlier build has not finished, a new build is
 // refused with a message and writes nothing: it would replace the files

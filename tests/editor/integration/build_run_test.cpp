@@ -6,23 +6,28 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <mutex>
 #include <set>
 
 #include "editor/document/build/background_task.h"
 #include "editor/document/frame_hooks.h"
+#include "editor/document/resources/resource_files.h"
 #include "editor/document/string_ids.h"
 #include "editor/document/string_table.h"
 #include "editor/document/textures/level_palette.h"
+#include "editor/ui/app/app_commands.h"
 #include "editor/ui/dialogs/build_dlg.h"
 #include "editor/ui/dialogs/choice_box_dlg.h"
 #include "editor/ui/dialogs/run_level_dlg.h"
+#include "level/objects/group_object.h"
 #include "level/services/level_state.h"
 #include "platform/os/command_line.h"
 #include "platform/ui/ansi_text.h"
 #include "platform/ui/dialog_base.h"
 #include "platform/ui/dialog_controls.h"
+#include "platform/ui/file_dialog.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/posted_message.h"
 #include "tests/compiler/core/lvc_consistency.h"
@@ -37,6 +42,7 @@ using testing_support::RecordedRun;
 
 constexpr unsigned kCmdBuild = 32796;
 constexpr unsigned kCmdRunLevel = 32797;
+constexpr unsigned kCmdAddCubeSmall = 32872;
 
 // Holds background tasks until opened.
 struct Gate {
@@ -88,6 +94,23 @@ protected:
         return testing_support::ReadRecordedRun((levels() / (name + ".rec")).string(), run);
     }
     bool Exists(const std::string& name) const { return fs::exists(levels() / name); }
+
+    // File > New, Add Cube, then Save As into the folder, which becomes the
+    // level's.
+    void NewCubeSavedAs(const fs::path& file) {
+        CZIVApp& app = MakeApp();
+        ASSERT_TRUE(app.InitInstance());
+        FramePostMessage(plat::WM_COMMAND, kCmdFileNew, 0);
+        ASSERT_TRUE(PumpUntil([] { return ZivDocument() && gLevelState.root; }));
+        newFolder = searchpath::GetWorkFolder();
+        FramePostMessage(plat::WM_COMMAND, kCmdAddCubeSmall, 0);
+        ASSERT_TRUE(PumpUntil([] { return gLevelState.root->children.size() == 1; }));
+        plat::ScopedFileDialogAnswerer saveAs(
+            [&](const plat::FileDialogRequest&) { return std::vector<std::string>{file.string()}; });
+        ASSERT_TRUE(ZivDocument()->DoSave(nullptr));
+        ASSERT_TRUE(fs::exists(file));
+    }
+    fs::path newFolder;  // the work folder a new level starts in
     std::set<std::string> LevelFiles() const {
         std::set<std::string> names;
         for (const auto& entry : fs::directory_iterator(levels())) names.insert(entry.path().filename());
@@ -170,6 +193,51 @@ TEST_F(BuildRunTest, TheSampleBuildsWithTheProjectsCompiler) {
     ASSERT_TRUE(Recorded("vexo", &run));
     EXPECT_EQ(run.args, (std::vector<std::string>{runner, "sample.lvc", "-wnd", "-d", "hires"}));
     EXPECT_EQ(run.cwd, fs::canonical(levels()).string());
+}
+
+// A new level takes the data archive's palette.pcx, copied into the work
+// folder. Saved into a folder of its own and built, the compiler, which runs
+// there and opens the palette by that name, gets a copy beside the level; a
+// file of that name the user keeps there is never replaced.
+TEST_F(BuildRunTest, ANewLevelSavedElsewhereBuildsWithItsPalette) {
+    const fs::path own = dir.path() / "own";
+    fs::create_directories(own);
+    fs::create_symlink(fs::path(testing_support::BuildDir()) / "compiler/shell/lvx2lvc", tools() / "lvx2lvc");
+    StandIn("vexo");
+    NewCubeSavedAs(own / "box.lvx");
+    ASSERT_FALSE(fs::exists(own / "palette.pcx"));
+    boxes.clear();
+
+    ASSERT_TRUE(Command(kCmdBuild));
+    Finish();
+    EXPECT_EQ(questions, std::vector<std::string>{FindStringText(kStrUntexturedBlocksQuery)});
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+    ASSERT_TRUE(fs::exists(own / "palette.pcx"));
+    EXPECT_EQ(testing_support::ReadBytes((own / "palette.pcx").string()),
+              testing_support::ReadBytes((newFolder / "palette.pcx").string()));
+    ASSERT_TRUE(fs::exists(own / "box.lvc")) << "the compiler failed";
+    LvcHeader header;
+    std::unique_ptr<LevelImage> compiled = lvc_check::ReadLevel((own / "box.lvc").string(), &header);
+    ASSERT_TRUE(compiled);
+    EXPECT_GT(compiled->geometry.level.numRegions, 0);
+}
+
+TEST_F(BuildRunTest, APaletteFileKeptInTheLevelsFolderIsNotReplaced) {
+    const fs::path own = dir.path() / "own";
+    fs::create_directories(own);
+    testing_support::WriteText((own / "palette.pcx").string(), "the user's own file");
+    StandIn("lvx2lvc");
+    NewCubeSavedAs(own / "box.lvx");
+
+    ASSERT_TRUE(Command(kCmdBuild));
+    Finish();
+    EXPECT_EQ(testing_support::ReadText((own / "palette.pcx").string()), "the user's own file");
+    RecordedRun run;
+    ASSERT_TRUE(testing_support::ReadRecordedRun((own / "lvx2lvc.rec").string(), &run));
+    EXPECT_EQ(run.cwd, fs::canonical(own).string());
+    const auto pal = std::find(run.args.begin(), run.args.end(), "-pal");
+    ASSERT_LT(pal + 1, run.args.end());
+    EXPECT_EQ(pal[1], "palette.pcx");
 }
 
 // The sample without its archive: every texture is missing. Asked, "Cancel"
@@ -285,7 +353,8 @@ TEST_F(BuildRunTest, AHostileLevelNameStartsNothingElse) {
     EXPECT_EQ(run.args,
               (std::vector<std::string>{runner, name + ".lvc", "-nx", "30", "-wnd", "-d", "hires"}));
     EXPECT_TRUE(boxes.empty()) << boxes.front();
-    std::set<std::string> expected = {"lvx2lvc.rec", "vexo.rec"};
+    // Beside the build files, the level's palette that the compiler opens.
+    std::set<std::string> expected = {"lvx2lvc.rec", "vexo.rec", "palette.pcx"};
     for (const char* ext : {".lvx", ".$$M", ".$$w", ".raw", ".lvc"}) expected.insert(name + ext);
     std::set<std::string> files = LevelFiles();
     files.erase(name + ".ziv");  // the side file, should the level have closed meanwhile

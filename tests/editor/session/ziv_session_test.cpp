@@ -13,11 +13,13 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "level/files/lvx_reader.h"
 #include "level/objects/group_object.h"
 #include "library/pictures_pcx.h"
+#include "tests/compiler/core/lvc_consistency.h"
 #include "tests/editor/session/child_process.h"
 #include "tests/editor/session/virtual_display.h"
 #include "tests/editor/ui/app/settings_frame_layout.h"
@@ -40,6 +42,8 @@ constexpr auto kStepLimit = 15s;
 // and the first item of its page.
 const QPoint kViewsTab(99, 568);
 const QPoint kViewsListItem(60, 81);
+// The File bar's Build button (the bricks), below the menu bar.
+const QPoint kBuildButton(188, 34);
 
 fs::path SourceRoot() {
     const char* data = std::getenv("ZIV_TEST_DATA");
@@ -317,15 +321,87 @@ TEST_F(ZivSession, ALevelDesignerMakesALevelSavesItQuitsAndComesBackToIt) {
     EXPECT_EQ(second.bars[0].visible, 1);
 }
 
-// The rest of the session: drag the light in the top view, texture from the
-// browser, Build with lvx2lvc (the compiled level read back) and Run with the
-// stand-in runner (its command line recorded). The tool folder above holds
-// both programs already.
-TEST(ZivSessionSteps, TexturesBuildAndRun) {
-    GTEST_SKIP()
-        << "needs the Textures page's browser; and a build of a new level fails here: the compiler, "
-           "run in the level's folder, cannot open the level's palette palette.pcx, which lies in the "
-           "editor's work folder";
+// A new level built and run as the level designer does it: New, a cube,
+// Save As into the levels folder, then the File bar's Build button; the
+// Build dialog and the question about untextured blocks are answered with
+// Return. The real compiler, run in the level's folder, compiles the level
+// (its palette, the data archive's palette.pcx, copied beside it), and the
+// runner then gets the compiled level.
+TEST_F(ZivSession, ANewLevelIsBuiltAndRun) {
+    LaunchZiv({});
+    const unsigned long message = WaitForDialog("ZIV", kStartLimit);
+    ASSERT_NE(message, 0u) << "no message about the missing default level; windows: "
+                           << Joined(display_.Titles());
+    Xdotool({"windowfocus", "--sync", std::to_string(message)});
+    Xdotool({"key", "Return"});
+    WaitForMainWindow("ZIV");
+    Keys({"ctrl+n"});
+    ExpectTitle("ZIV - untitled.lvx");
+    Keys({"alt+o", "Right", "Return"});
+
+    const fs::path level = levels_ / "built.lvx";
+    Keys({"alt+f", "a"});
+    const unsigned long dialog = WaitForDialog("ZIV");
+    ASSERT_NE(dialog, 0u) << "File > Save As showed no dialog" << Evidence();
+    Xdotool({"windowfocus", "--sync", std::to_string(dialog)});
+    Xdotool({"key", "--clearmodifiers", "ctrl+a"});
+    Xdotool({"type", "--delay", "5", level.string()});
+    Xdotool({"key", "Return"});
+    ExpectTitle("ZIV - built.lvx");
+    ASSERT_TRUE(WaitUntil([&] { return fs::exists(level); }, kStepLimit)) << "Save As wrote no level";
+    ASSERT_FALSE(fs::exists(levels_ / "palette.pcx"));
+
+    Click(kBuildButton.x(), kBuildButton.y(), 1);
+    const unsigned long build = WaitForDialog("Build");
+    ASSERT_NE(build, 0u) << "the Build button showed no Build dialog; windows: " << Joined(display_.Titles())
+                         << Evidence();
+    Xdotool({"windowfocus", "--sync", std::to_string(build)});
+    Xdotool({"key", "Return"});
+    const unsigned long question = WaitForDialog("ZIV");
+    ASSERT_NE(question, 0u) << "no question about the untextured cube" << Evidence();
+    Xdotool({"windowfocus", "--sync", std::to_string(question)});
+    Xdotool({"key", "Return"});
+
+    // The compiler's window stays open for the user to read; its Ok button,
+    // at the window's top right, ends it.
+    unsigned long compiler = 0;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            const auto windows = display_.WindowsTitled("Map Compiler");
+            compiler = windows.empty() ? 0 : windows.front();
+            return compiler != 0 && display_.Place(compiler).width > 100;
+        },
+        kStartLimit))
+        << "the compiler showed no window; windows: " << Joined(display_.Titles()) << Evidence();
+    const fs::path compiled = levels_ / "built.lvc";
+    ASSERT_TRUE(WaitUntil([&] { return fs::exists(compiled); }, kStartLimit))
+        << "the compiler made no level" << Evidence();
+    std::this_thread::sleep_for(1s);
+    Xdotool({"mousemove", "--sync", "--window", std::to_string(compiler),
+             std::to_string(display_.Place(compiler).width - 44), "18"});
+    Xdotool({"click", "1"});
+    const fs::path record = dir_.path() / "vexo.rec";
+    EXPECT_TRUE(WaitUntil([&] { return fs::exists(record); }, kStartLimit))
+        << "no run after the build; windows: " << Joined(display_.Titles()) << Evidence();
+    EXPECT_TRUE(fs::exists(levels_ / "palette.pcx")) << "the compiler's palette beside the level";
+    LvcHeader header;
+    std::unique_ptr<LevelImage> image = lvc_check::ReadLevel(compiled.string(), &header);
+    ASSERT_TRUE(image);
+    EXPECT_GT(image->geometry.level.numRegions, 0);
+    testing_support::RecordedRun run;
+    ASSERT_TRUE(testing_support::ReadRecordedRun(record.string(), &run));
+    ASSERT_GE(run.args.size(), 2u);
+    EXPECT_EQ(run.args[1], "built.lvc");
+    EXPECT_EQ(run.cwd, fs::canonical(levels_).string());
+    EXPECT_EQ(OpenDialogs(), std::vector<std::string>()) << "the build left a message open" << Evidence();
+
+    Quit();
+}
+
+// The rest of the session: drag the light in the top view and texture from
+// the browser.
+TEST(ZivSessionSteps, LightAndTextures) {
+    GTEST_SKIP() << "not written yet: needs the Textures page's browser";
 }
 
 }  // namespace
