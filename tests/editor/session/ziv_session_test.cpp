@@ -9,6 +9,7 @@
 #include <QColor>
 #include <QImage>
 #include <QPoint>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
@@ -150,6 +151,29 @@ protected:
             << "\"; windows: " << Joined(display_.Titles()) << Evidence();
     }
     // The editor's dialog or message box with the title, once it shows.
+    // File > Save As with the path typed into the file dialog (its name field
+    // has the focus and its text selected). The field's path completer may
+    // open a popup that takes a Return, so Return is pressed again while the
+    // dialog stays on the screen.
+    void SaveAsTyped(const fs::path& level) {
+        Keys({"alt+f", "a"});
+        const unsigned long dialog = WaitForDialog("ZIV");
+        ASSERT_NE(dialog, 0u) << "File > Save As showed no dialog; windows: " << Joined(display_.Titles())
+                              << Evidence();
+        Xdotool({"windowfocus", "--sync", std::to_string(dialog)});
+        Xdotool({"key", "--clearmodifiers", "ctrl+a"});
+        Xdotool({"type", "--delay", "5", level.string()});
+        const auto shown = [&] {
+            const std::vector<unsigned long> windows = display_.WindowsTitled("ZIV");
+            return std::find(windows.begin(), windows.end(), dialog) != windows.end();
+        };
+        for (int attempt = 0; attempt < 4 && shown(); ++attempt) {
+            Xdotool({"windowfocus", "--sync", std::to_string(dialog)});
+            Xdotool({"key", "Return"});
+            WaitUntil([&] { return !shown(); }, 4s);
+        }
+        ASSERT_FALSE(shown()) << "the Save As dialog stayed open after Return" << Evidence();
+    }
     unsigned long WaitForDialog(const std::string& title, std::chrono::milliseconds limit = kStepLimit) {
         unsigned long found = 0;
         WaitUntil(
@@ -217,15 +241,8 @@ TEST_F(ZivSession, ALevelDesignerMakesALevelSavesItQuitsAndComesBackToIt) {
 
     // Save As into the level folder, the name typed into the file dialog.
     const fs::path level = levels_ / "session.lvx";
-    Keys({"alt+f", "a"});
-    const unsigned long dialog = WaitForDialog("ZIV");
-    ASSERT_NE(dialog, 0u) << "File > Save As showed no dialog; windows: " << Joined(display_.Titles())
-                          << Evidence();
-    // The name field has the focus and its text selected: typing replaces it.
-    Xdotool({"windowfocus", "--sync", std::to_string(dialog)});
-    Xdotool({"key", "--clearmodifiers", "ctrl+a"});
-    Xdotool({"type", "--delay", "5", level.string()});
-    Xdotool({"key", "Return"});
+    SaveAsTyped(level);
+    if (HasFatalFailure()) return;
     ExpectTitle("ZIV - session.lvx");
     EXPECT_TRUE(
         WaitUntil([&] { return fs::exists(level) && fs::exists(levels_ / "session.ziv"); }, kStepLimit))
@@ -340,13 +357,8 @@ TEST_F(ZivSession, ANewLevelIsBuiltAndRun) {
     Keys({"alt+o", "Right", "Return"});
 
     const fs::path level = levels_ / "built.lvx";
-    Keys({"alt+f", "a"});
-    const unsigned long dialog = WaitForDialog("ZIV");
-    ASSERT_NE(dialog, 0u) << "File > Save As showed no dialog" << Evidence();
-    Xdotool({"windowfocus", "--sync", std::to_string(dialog)});
-    Xdotool({"key", "--clearmodifiers", "ctrl+a"});
-    Xdotool({"type", "--delay", "5", level.string()});
-    Xdotool({"key", "Return"});
+    SaveAsTyped(level);
+    if (HasFatalFailure()) return;
     ExpectTitle("ZIV - built.lvx");
     ASSERT_TRUE(WaitUntil([&] { return fs::exists(level); }, kStepLimit)) << "Save As wrote no level";
     ASSERT_FALSE(fs::exists(levels_ / "palette.pcx"));
