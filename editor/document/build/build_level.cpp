@@ -1,5 +1,6 @@
 #include "editor/document/build/build_level.h"
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -64,7 +65,11 @@ private:
 };
 
 // "Yes" to the question of the string id.
-bool AnsweredYes(int questionId) {
+bool AnsweredYes(int questionId, BuildQuestions questions) {
+    if (questions == BuildQuestions::AnswerYes) {
+        std::fprintf(stderr, "ZIV: %s Yes\n", FindStringText(questionId));
+        return true;
+    }
     return ButtonMessageBox(FindStringText(questionId), kStrYes, kStrCancel, 0) == kStrYes;
 }
 
@@ -99,7 +104,7 @@ bool Written(bool ok, const std::string& file) {
 
 }  // namespace
 
-int BuildLevel() {
+int BuildLevel(BuildQuestions questions) {
     CZIVDoc* doc = ZivDocument();
     if (!doc || !doc->GetLevelPath() || !doc->GetLevelPath()->GetFullPath()) return 0;
     if (!AnyBuildKind(theSettings.build)) return 0;
@@ -115,11 +120,11 @@ int BuildLevel() {
     BuildProblems problems;
     if (gLevelState.root) gLevelState.root->ForEach(&CountBuildProblems, &problems);
     if (problems.untextured) {
-        if (!AnsweredYes(kStrUntexturedBlocksQuery)) return 0;
+        if (!AnsweredYes(kStrUntexturedBlocksQuery, questions)) return 0;
         gLevelState.replaceUntexturedFaces = 1;
     }
     if (problems.missingTextures) {
-        if (!AnsweredYes(kStrMissingTexturesQuery)) return 0;
+        if (!AnsweredYes(kStrMissingTexturesQuery, questions)) return 0;
         gLevelState.replaceMissingTextures = 1;
     }
 

@@ -17,11 +17,16 @@
 // refused with a message and writes nothing: it would replace the files
 // that compiler is still reading.
 
+// How the questions about blocks without (found) textures are answered:
+// by the user, or, for a build nobody watches (ZIV -build), "Yes" with the
+// question and the answer on standard error.
+enum class BuildQuestions { Ask, AnswerYes };
+
 // Builds the open level. 1 when the compiler's task was started; 0 when
 // nothing was built (no level, no file name, no build kind chosen, a
 // question answered "Cancel", a file that could not be written, an earlier
 // build still compiling, or no free task slot).
-int BuildLevel();
+int BuildLevel(BuildQuestions questions = BuildQuestions::Ask);
 
 // Runs the engine runner on the level's main script, or its compiled level
 // (build_tasks.h). 1 when the runner's task was started; 0 otherwise (a

@@ -15,13 +15,14 @@
 #include "editor/document/settings/settings_store.h"
 #include "editor/document/ziv_doc.h"
 #include "editor/document/ziv_messages.h"
-#include "editor/ui/app/add_menu_wiring.h"
 #include "editor/ui/app/about_dialog.h"
+#include "editor/ui/app/add_menu_wiring.h"
 #include "editor/ui/app/app_commands.h"
 #include "editor/ui/app/app_menus.h"
 #include "editor/ui/app/command_wiring.h"
 #include "editor/ui/app/doc_template.h"
 #include "editor/ui/app/main_frame.h"
+#include "editor/ui/app/script_build.h"
 #include "editor/ui/app/window_picture.h"
 #include "editor/ui/controls/custom_controls.h"
 #include "editor/ui/controls/shared_image_lists.h"
@@ -150,6 +151,7 @@ bool CZIVApp::InitInstance() {
     if (!file.empty()) file = file_t::AbsPath(file.c_str());
     picture_ = ScreenshotOption(options_.arguments);
     if (!picture_.empty()) picture_ = file_t::AbsPath(picture_.c_str());
+    build_ = BuildOption(options_.arguments);
     // Every step may have to say why it failed.
     InstallMessageBoxServices();
     CreateSharedImageLists();
@@ -246,17 +248,29 @@ int CZIVApp::Run() {
         ExitInstance();
         return 1;
     }
-    // A script's picture: taken once the loop runs, then the editor closes
-    // as through its close box.
+    // A script's build and picture: once the loop runs the level is built
+    // and the editor waits for the compiler (serving events meanwhile); then
+    // the picture is taken and the editor closes as through its close box.
+    bool buildFailed = false;
     bool pictureFailed = false;
-    if (!picture_.empty())
-        QTimer::singleShot(0, mainFrame_.get(), [this, &pictureFailed] {
-            pictureFailed = !SaveWindowPicture(mainFrame_.get(), picture_);
-            mainFrame_->close();
+    const auto finish = [this, &pictureFailed] {
+        if (!picture_.empty()) pictureFailed = !SaveWindowPicture(mainFrame_.get(), picture_);
+        mainFrame_->close();
+    };
+    if (build_)
+        QTimer::singleShot(0, mainFrame_.get(), [this, &buildFailed, &finish] {
+            StartScriptBuild(mainFrame_.get(), [&buildFailed, &finish](bool written) {
+                buildFailed = !written;
+                finish();
+            });
         });
+    else if (!picture_.empty())
+        QTimer::singleShot(0, mainFrame_.get(), finish);
     QApplication::exec();
     const int status = ExitInstance();
-    return pictureFailed && status == 0 ? kExitNoPicture : status;
+    if (status != 0) return status;
+    if (buildFailed) return kExitBuildFailed;
+    return pictureFailed ? kExitNoPicture : 0;
 }
 
 int CZIVApp::LoadRendererPlugins() {

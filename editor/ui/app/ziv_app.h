@@ -47,10 +47,13 @@ public:
     int ExitInstance();
     // InitInstance, the message loop until the main window has closed,
     // ExitInstance. 1 when start-up failed, else ExitInstance's status
-    // (kExitNoPicture when the picture "-screenshot=" asked for could not
-    // be written).
+    // (kExitBuildFailed when the build "-build" asked for was refused or
+    // wrote no compiled level; else kExitNoPicture when the picture
+    // "-screenshot=" asked for could not be written). With both the build
+    // comes first, then the picture.
     int Run();
     static constexpr int kExitNoPicture = 3;
+    static constexpr int kExitBuildFailed = 4;
 
     // Closes the current level (asking first), lays the frames out anew and
     // opens the file, or makes a new level for a null path. The document, or
@@ -117,6 +120,8 @@ private:
     // The picture "-screenshot=" asks for, named relative to the folder the
     // editor was started in.
     std::string picture_;
+    // "-build": the opened level is built, then the editor ends.
+    bool build_ = false;
     SettingsLocation settingsLocation_;
     plat::ProfileFile profile_;
     plat::RecentFileList recent_{4};

@@ -6,6 +6,8 @@
 #include <QWidget>
 #include <filesystem>
 
+#include "editor/ui/app/script_build.h"
+#include "editor/ui/app/ziv_app.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -13,20 +15,37 @@ namespace {
 struct OptionCase {
     std::vector<std::string> arguments;
     std::string file;
+    bool build;
+    std::string level;
 };
 
-TEST(ScreenshotOption, TakesTheLastScreenshotArgument) {
+// The options a script gives the editor: the last "-screenshot=<file>" and
+// an exact "-build", anywhere on the line; neither is taken for the level.
+TEST(ScriptOptions, TakeTheLastScreenshotArgumentAndAnExactBuild) {
     const OptionCase cases[] = {
-        {{}, ""},
-        {{"level.lvx"}, ""},
-        {{"-screenshot=a.png", "level.lvx"}, "a.png"},
-        {{"level.lvx", "-screenshot=/x y/b.png"}, "/x y/b.png"},
-        {{"-screenshot=a.png", "-screenshot=b.png"}, "b.png"},
-        {{"-screenshot="}, ""},
-        {{"-screenshot", "a.png"}, ""},
-        {{"--screenshot=a.png"}, ""},
+        {{}, "", false, ""},
+        {{"level.lvx"}, "", false, "level.lvx"},
+        {{"-screenshot=a.png", "level.lvx"}, "a.png", false, "level.lvx"},
+        {{"level.lvx", "-screenshot=/x y/b.png"}, "/x y/b.png", false, "level.lvx"},
+        {{"-screenshot=a.png", "-screenshot=b.png"}, "b.png", false, ""},
+        {{"-screenshot="}, "", false, ""},
+        {{"-screenshot", "a.png"}, "", false, "a.png"},
+        {{"--screenshot=a.png"}, "", false, ""},
+        {{"level.lvx", "-build", "-screenshot=a.png"}, "a.png", true, "level.lvx"},
+        {{"-build", "level.lvx"}, "", true, "level.lvx"},
+        {{"-screenshot=a.png", "-build"}, "a.png", true, ""},
+        {{"--build"}, "", false, ""},
+        {{"-build=yes"}, "", false, ""},
+        {{"-builds"}, "", false, ""},
+        {{"-Build"}, "", false, ""},
+        {{"build"}, "", false, "build"},
     };
-    for (const OptionCase& c : cases) EXPECT_EQ(ScreenshotOption(c.arguments), c.file) << c.arguments.size();
+    for (const OptionCase& c : cases) {
+        const std::string line = testing::PrintToString(c.arguments);
+        EXPECT_EQ(ScreenshotOption(c.arguments), c.file) << line;
+        EXPECT_EQ(BuildOption(c.arguments), c.build) << line;
+        EXPECT_EQ(CommandLineFile(c.arguments), c.level) << line;
+    }
 }
 
 TEST(SaveWindowPicture, WritesTheWindowAsDrawnAndRefusesAnUnwritableFile) {
