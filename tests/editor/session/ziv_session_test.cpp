@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 #include <thread>
@@ -45,6 +46,8 @@ const QPoint kViewsTab(99, 568);
 const QPoint kViewsListItem(60, 81);
 // The File bar's Build button (the bricks), below the menu bar.
 const QPoint kBuildButton(188, 34);
+// The Edit bar's Object Move button.
+const QPoint kObjectMoveButton(311, 34);
 
 fs::path SourceRoot() {
     const char* data = std::getenv("ZIV_TEST_DATA");
@@ -55,6 +58,45 @@ std::string Joined(const std::vector<std::string>& texts) {
     std::string out;
     for (const std::string& text : texts) out += (out.empty() ? "\"" : ", \"") + text + "\"";
     return out.empty() ? "none" : out;
+}
+
+// The selected object's marker: the point nearest the picture's top left of
+// the colour the views draw the selection in; a null point when none shows.
+QPoint MarkerNearestTopLeft(const QImage& shot) {
+    QPoint best;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x) {
+            const QColor c = shot.pixelColor(x, y);
+            if (c.red() < 160 || c.green() > 96 || c.blue() > 96) continue;
+            // On a view's black ground, not on a tool bar's button.
+            if (x < 8 || x + 8 >= shot.width() || shot.pixel(x - 8, y) != qRgb(0, 0, 0) ||
+                shot.pixel(x + 8, y) != qRgb(0, 0, 0))
+                continue;
+            if (best.isNull() || x + y < best.x() + best.y()) best = QPoint(x, y);
+        }
+    return best;
+}
+
+// The distance in pixels between a view's grid lines: the commonest gap
+// between the lines crossing a row above the point (one not on a horizontal
+// line: the one with the most gaps); 0 when none shows.
+int GridSpacing(const QImage& shot, const QPoint& at) {
+    int best = 0, count = 0;
+    for (int y = at.y() - 40; y < at.y() - 20 && !at.isNull(); ++y) {
+        if (y < 0) continue;
+        std::vector<int> lines;
+        bool inLine = false;
+        for (int x = std::max(0, at.x() - 120); x < std::min(shot.width(), at.x() + 120); ++x) {
+            const bool lit = shot.pixel(x, y) != qRgb(0, 0, 0);
+            if (lit && !inLine) lines.push_back(x);
+            inLine = lit;
+        }
+        std::map<int, int> gaps;
+        for (size_t i = 1; i < lines.size(); ++i) ++gaps[lines[i] - lines[i - 1]];
+        for (const auto& [gap, n] : gaps)
+            if (n > count) best = gap, count = n;
+    }
+    return count >= 4 ? best : 0;
 }
 
 // The program folder of the build copied (the editor writes its settings
@@ -410,10 +452,87 @@ TEST_F(ZivSession, ANewLevelIsBuiltAndRun) {
     Quit();
 }
 
-// The rest of the session: drag the light in the top view and texture from
-// the browser.
-TEST(ZivSessionSteps, LightAndTextures) {
-    GTEST_SKIP() << "not written yet: needs the Textures page's browser";
+// The light moved with the mouse in the top view, in the Move mode: a cube
+// and a light added (the light is the current object, over the cube), the
+// light's marker found in the top view by its colour, the drag made in small
+// steps, and the level saved; the light's position in the level source moved
+// by the dragged distance in the view's scale (its grid lines and caption).
+TEST_F(ZivSession, TheLightIsDraggedInTheTopView) {
+    LaunchZiv({});
+    const unsigned long message = WaitForDialog("ZIV", kStartLimit);
+    ASSERT_NE(message, 0u) << "no message about the missing default level; windows: "
+                           << Joined(display_.Titles());
+    Xdotool({"windowfocus", "--sync", std::to_string(message)});
+    Xdotool({"key", "Return"});
+    WaitForMainWindow("ZIV");
+    Keys({"ctrl+n"});
+    ExpectTitle("ZIV - untitled.lvx");
+    Keys({"alt+o", "Right", "Return"});
+    Keys({"alt+o", "Down", "Down", "Return"});
+    EXPECT_EQ(OpenDialogs(), std::vector<std::string>())
+        << "adding objects left a message open" << Evidence();
+
+    // The light's marker in the views: the selected object's colour; the
+    // top view's is the one nearest the main window's top left.
+    const ScreenRect place = display_.Place(main_);
+    QPoint marker;
+    int spacing = 0;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            const QImage shot = display_.Grab(place);
+            marker = MarkerNearestTopLeft(shot);
+            spacing = GridSpacing(shot, marker);
+            return !marker.isNull() && spacing > 0;
+        },
+        kStepLimit))
+        << "no light marker in the views" << Evidence();
+
+    Click(kObjectMoveButton.x(), kObjectMoveButton.y(), 1);
+    const QPoint drag(4 * spacing, -3 * spacing);
+    const CVec3 start(0, 0, 0);  // a new level's objects go to its centre
+    Xdotool({"mousemove", "--sync", "--window", std::to_string(main_), std::to_string(marker.x()),
+             std::to_string(marker.y())});
+    Xdotool({"mousedown", "1"});
+    constexpr int kSteps = 8;
+    for (int step = 1; step <= kSteps; ++step) {
+        Xdotool({"mousemove", "--sync", "--window", std::to_string(main_),
+                 std::to_string(marker.x() + drag.x() * step / kSteps),
+                 std::to_string(marker.y() + drag.y() * step / kSteps)});
+        std::this_thread::sleep_for(60ms);
+    }
+    Xdotool({"mouseup", "1"});
+
+    const fs::path level = levels_ / "dragged.lvx";
+    SaveAsTyped(level);
+    if (HasFatalFailure()) return;
+    ExpectTitle("ZIV - dragged.lvx");
+    ASSERT_TRUE(WaitUntil([&] { return fs::exists(level); }, kStepLimit)) << "Save As wrote no level";
+    Quit();
+    if (HasFatalFailure()) return;
+
+    CLvxReader reader;
+    ASSERT_TRUE(reader.Open(level.c_str()));
+    CGroupObj* root = reader_test::BuildLevelTree(reader);
+    CLevelObj* light = nullptr;
+    for (int i = 0; i < root->GetChildCount(); ++i)
+        if (std::string(CLevelObj::TypeName(root->GetChild(i)->type)) == "Light") light = root->GetChild(i);
+    ASSERT_NE(light, nullptr) << "the saved level has no light";
+    const CVec3 at = *light->GetPosition();
+    delete root;
+    // The caption's grid is 16 units a line; the top view looks down, +y up
+    // the screen. The move snaps to the grid, and the drag is whole lines.
+    const float unit = 16.0f / float(spacing);
+    EXPECT_NEAR(at.x - start.x, drag.x() * unit, 8.0f) << "the light at x " << at.x << Evidence();
+    EXPECT_NEAR(at.y - start.y, -drag.y() * unit, 8.0f) << "the light at y " << at.y;
+    EXPECT_FLOAT_EQ(at.z, start.z) << "the top view's drag keeps the height";
+}
+
+// Texturing from the browser's Textures page: a WAD given to the level, a
+// block selected, a thumbnail double-clicked, Save, and the block's faces
+// naming the texture in the level source.
+TEST(ZivSessionSteps, TexturesFromTheBrowser) {
+    GTEST_SKIP() << "not written yet: the session level needs a WAD (written beside it and added through "
+                    "the WAD Manager) and the Textures page's thumbnails located on the screen";
 }
 
 }  // namespace
