@@ -24,6 +24,7 @@
 #include "platform/ui/control_id.h"
 #include "platform/ui/popup_menu.h"
 #include "tests/editor/ui/app/app_test_support.h"
+#include "tests/editor/ui/pages/page_app_fixture.h"
 #include "tests/support/widget_input.h"
 
 namespace {
@@ -34,24 +35,15 @@ using testing_support::MousePress;
 using testing_support::MouseRelease;
 namespace fs = std::filesystem;
 
-class ObjectsTreePageTest : public app_test::AppTest {
+class ObjectsTreePageTest : public page_test::PageAppTest {
 protected:
     void SetUp() override {
-        app_test::AppTest::SetUp();
-        CopySampleLevel();
-        WriteSettings(0);
-        CZIVApp& app = MakeApp({level("sample.lvx")});
-        ASSERT_TRUE(app.InitInstance());
-        app.MainFrame()->resize(1000, 900);
-        Pump(50);
+        page_test::PageAppTest::SetUp();
+        if (HasFatalFailure()) return;
         tree_ = GetObjectsTree();
         ASSERT_NE(tree_, nullptr);
         root_ = gLevelState.root;
         ASSERT_NE(root_, nullptr);
-    }
-    void TearDown() override {
-        if (app_) app_->ExitInstance();
-        app_test::AppTest::TearDown();
     }
 
     CLevelObj* Named(const char* name) const {
@@ -165,7 +157,6 @@ TEST_F(ObjectsTreePageTest, ImagesByTypeAndMarksByFlags) {
 }
 
 TEST_F(ObjectsTreePageTest, AddingAndRemovingItemsFollowsTheLevel) {
-    CZIVDoc* doc = ZivDocument();
     CLevelObj* room = Named("room3");
     CLevelObj* block = static_cast<CGroupObj*>(room)->GetChild(1);
     // An object that has an item gets no second one.
