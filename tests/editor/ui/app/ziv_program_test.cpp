@@ -131,6 +131,23 @@ protected:
         EXPECT_TRUE(plat::StartProcess(start, &pid, &error)) << error;
         return pid;
     }
+    // ZIV started on the sample, then ended with SIGTERM once it takes
+    // termination signals (start-up then has left the folder it was started
+    // in, for the program folder and then the level's); it exits with 0.
+    void StartAndTerminate() {
+        const pid_t pid = Start();
+        ASSERT_GT(pid, 0);
+        const fs::path proc = "/proc/" + std::to_string(pid) + "/cwd";
+        EXPECT_TRUE(WaitFor(
+            [&] {
+                std::error_code ec;
+                const fs::path cwd = fs::read_symlink(proc, ec);
+                return !ec && cwd != dir.path();
+            },
+            60s));
+        kill(pid, SIGTERM);
+        EXPECT_EQ(WaitExit(pid, 60s), 0);
+    }
     std::string Profile() const { return testing_support::ReadText(dir.file("cfg/ZIVS/ZIV.ini")); }
 
     testing_support::TempDir dir;
@@ -144,20 +161,8 @@ TEST_F(ZivProgram, WithoutADisplayItOpensTheLevelAndEndsOnSigterm) {
     env.Unset("DISPLAY");
     env.Unset("WAYLAND_DISPLAY");
     env.Unset("QT_QPA_PLATFORM");
-    const pid_t pid = Start();
-    ASSERT_GT(pid, 0);
-    // Start-up leaves the folder it was started in (for the program folder,
-    // then the level's) once it takes termination signals.
-    const fs::path proc = "/proc/" + std::to_string(pid) + "/cwd";
-    EXPECT_TRUE(WaitFor(
-        [&] {
-            std::error_code ec;
-            const fs::path cwd = fs::read_symlink(proc, ec);
-            return !ec && cwd != dir.path();
-        },
-        60s));
-    kill(pid, SIGTERM);
-    EXPECT_EQ(WaitExit(pid, 60s), 0);
+    StartAndTerminate();
+    if (HasFatalFailure()) return;
     EXPECT_NE(Profile().find("File1=" + (levels / "sample.lvx").string()), std::string::npos) << Profile();
     EXPECT_TRUE(fs::exists(levels / "sample.ziv")) << "the level was open and closed";
     EXPECT_EQ(ReadBytes((levels / "sample.lvx").string()), original);
@@ -206,18 +211,8 @@ TEST_F(ZivProgram, WithoutADisplayItKeepsTheLevelsSavedViews) {
         vlist += "\t8:1 (250 -250 250) (0 0 0) (0 0 1) 1 (0 0) (0 0) [0]\n}\n";
     }
     testing_support::WriteText((levels / "sample.ziv").string(), vlist + "}\n");
-    const pid_t pid = Start();
-    ASSERT_GT(pid, 0);
-    const fs::path proc = "/proc/" + std::to_string(pid) + "/cwd";
-    EXPECT_TRUE(WaitFor(
-        [&] {
-            std::error_code ec;
-            const fs::path cwd = fs::read_symlink(proc, ec);
-            return !ec && cwd != dir.path();
-        },
-        60s));
-    kill(pid, SIGTERM);
-    EXPECT_EQ(WaitExit(pid, 60s), 0);
+    StartAndTerminate();
+    if (HasFatalFailure()) return;
     const std::string side = testing_support::ReadText((levels / "sample.ziv").string());
     const size_t north = side.find("\"north\" {");
     const size_t south = side.find("\"south\" {");
