@@ -466,9 +466,6 @@ TEST_F(ZivSession, ANewLevelIsBuiltAndRun) {
 // steps, and the level saved; the light's position in the level source moved
 // by the dragged distance in the view's scale (its grid lines and caption).
 TEST_F(ZivSession, TheLightIsDraggedInTheTopView) {
-    if (!std::getenv("ZIV_SESSION_DRAG"))
-        GTEST_SKIP() << "the drag passes on a quiet machine but not yet reliably while other tests load it "
-                        "(the saved light sometimes stays where it was); ZIV_SESSION_DRAG=1 runs it";
     FirstStartThenNew();
     if (HasFatalFailure()) return;
     Keys({"alt+o", "Right", "Return"});
@@ -477,16 +474,22 @@ TEST_F(ZivSession, TheLightIsDraggedInTheTopView) {
         << "adding objects left a message open" << Evidence();
 
     // The light's marker in the views: the selected object's colour; the
-    // top view's is the one nearest the main window's top left.
+    // top view's is the one nearest the main window's top left. A busy
+    // editor may still be laying out its bars and views after New, which
+    // moves the views: the marker counts once it stays put for a while.
     const ScreenRect place = display_.Place(main_);
-    QPoint marker;
-    int spacing = 0;
+    QPoint marker, seen;
+    int spacing = 0, steady = 0;
     ASSERT_TRUE(WaitUntil(
         [&] {
             const QImage shot = display_.Grab(place);
-            marker = MarkerNearestTopLeft(shot);
-            spacing = GridSpacing(shot, marker);
-            return !marker.isNull() && spacing > 0;
+            const QPoint found = MarkerNearestTopLeft(shot);
+            spacing = GridSpacing(shot, found);
+            steady = !found.isNull() && spacing > 0 && found == seen ? steady + 1 : 0;
+            seen = found;
+            if (steady < 10) return false;
+            marker = found;
+            return true;
         },
         kStepLimit))
         << "no light marker in the views" << Evidence();
