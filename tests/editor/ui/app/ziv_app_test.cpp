@@ -282,7 +282,9 @@ TEST_F(ZivAppTest, TheMenuAndTitleFollowTheDocument) {
     ASSERT_EQ(frame.ShownMenu(), app.ActiveMenu());
     const plat::MenuPtr edit = frame.ShownMenu()->GetSubMenu(1);
     ASSERT_NE(edit, nullptr);
-    EXPECT_EQ(edit->GetSubMenu(0)->Count(), 10) << "Object Mode: All Objects, a separator and eight types";
+    const plat::MenuPtr objectMode = edit->GetSubMenu(edit->FindByTextPrefix("Object &Mode"));
+    ASSERT_NE(objectMode, nullptr);
+    EXPECT_EQ(objectMode->Count(), 10) << "Object Mode: All Objects, a separator and eight types";
     EXPECT_TRUE(frame.ShownMenu()->FindCommand(kCmdFileSave)) << "the document's menu";
 
     FramePostMessage(plat::WM_COMMAND, kCmdFileClose, 0);
