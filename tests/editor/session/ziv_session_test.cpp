@@ -266,18 +266,33 @@ protected:
             if (display_.IsDialog(window)) titles.push_back(display_.Title(window));
         return titles;
     }
-    // A click on the WAD Manager's control, at the middle of the place the
-    // dialog's template gives it.
-    void ClickWadManagerButton(unsigned long dialog, int id) {
+    // The place of the WAD Manager's control in the dialog, as its template
+    // gives it.
+    QRect WadManagerControl(int id) {
         const plat::DialogTemplate layout = CWadManagerDlg::MakeTemplate();
-        const auto control = std::find_if(layout.controls.begin(), layout.controls.end(),
-                                          [id](const plat::ControlTemplate& c) { return c.id == id; });
-        ASSERT_NE(control, layout.controls.end()) << "no control " << id;
-        const QPoint middle =
-            plat::DialogUnitsToPixels(QRect(control->x, control->y, control->cx, control->cy)).center();
+        for (const plat::ControlTemplate& control : layout.controls)
+            if (control.id == id)
+                return plat::DialogUnitsToPixels(QRect(control.x, control.y, control.cx, control.cy));
+        ADD_FAILURE() << "the WAD Manager has no control " << id;
+        return {};
+    }
+    void ClickWadManagerButton(unsigned long dialog, int id) {
+        const QPoint middle = WadManagerControl(id).center();
         Xdotool({"mousemove", "--sync", "--window", std::to_string(dialog), std::to_string(middle.x()),
                  std::to_string(middle.y())});
         Xdotool({"click", "1"});
+    }
+    // Whether the WAD Manager's button shows enabled: a dark caption, where
+    // a disabled one is light grey.
+    bool WadManagerButtonEnabled(unsigned long dialog, int id) {
+        const ScreenRect place = display_.Place(dialog);
+        const QRect button = WadManagerControl(id).adjusted(3, 3, -3, -3);
+        const QImage shot =
+            display_.Grab({place.x + button.x(), place.y + button.y(), button.width(), button.height()});
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                if (qGray(shot.pixel(x, y)) < 96) return true;
+        return false;
     }
     // The path typed into a file dialog's name field and Return, pressed
     // again while the dialog stays (its path completer may take one).
@@ -285,8 +300,9 @@ protected:
         Xdotool({"windowfocus", "--sync", std::to_string(dialog)});
         Xdotool({"key", "--clearmodifiers", "ctrl+a"});
         Xdotool({"type", "--delay", "5", path.string()});
+        // The window itself, whatever its title says meanwhile.
         const auto shown = [&] {
-            const std::vector<unsigned long> windows = display_.WindowsTitled("ZIV");
+            const std::vector<unsigned long> windows = display_.WindowsTitled("", true);
             return std::find(windows.begin(), windows.end(), dialog) != windows.end();
         };
         for (int attempt = 0; attempt < 4 && shown(); ++attempt) {
@@ -772,18 +788,22 @@ TEST_F(ZivSession, TexturesFromTheBrowser) {
     ASSERT_NE(manager, 0u) << "Texture Manager... showed no WAD Manager; windows: "
                            << Joined(display_.Titles()) << Evidence();
 
-    // Add WAD, the path typed into the file dialog; the manager lists it,
-    // and OK closes it. (The buttons are where the dialog's template puts
-    // them.)
+    // Add WAD, the path typed into the file dialog; the manager lists it (its
+    // Build WAD button, for a listed archive, turns enabled), and OK closes
+    // it. (The buttons are where the dialog's template puts them.)
+    ASSERT_FALSE(WadManagerButtonEnabled(manager, kWadManagerBuild))
+        << "Build WAD enabled with no WAD listed";
     ClickWadManagerButton(manager, kWadManagerAdd);
     const unsigned long open = WaitForDialog("ZIV");
     ASSERT_NE(open, 0u) << "Add WAD showed no file dialog; windows: " << Joined(display_.Titles())
                         << Evidence();
     ChooseFileTyped(open, wad);
     if (HasFatalFailure()) return;
+    ASSERT_TRUE(WaitUntil([&] { return WadManagerButtonEnabled(manager, kWadManagerBuild); }, kStepLimit))
+        << "the WAD Manager does not list the added WAD" << Evidence();
     ClickWadManagerButton(manager, plat::IDOK);
     ASSERT_TRUE(WaitUntil([&] { return display_.WindowsTitled("WAD Manager").empty(); }, kStepLimit))
-        << "OK did not close the WAD Manager" << Evidence();
+        << "OK did not close the WAD Manager; a menu shows: " << display_.PopupShows() << Evidence();
 
     // The archive's panel below the two, opened, shows the thumbnails.
     ASSERT_TRUE(WaitUntil(
@@ -794,13 +814,16 @@ TEST_F(ZivSession, TexturesFromTheBrowser) {
         kStepLimit))
         << "the added WAD has no panel on the Textures page" << Evidence();
     Click(kPanelColumn, titles[2], 1);
+    // (In the same place on two looks: the panel has finished opening.)
     QPoint thumbnail;
     ASSERT_TRUE(WaitUntil(
         [&] {
             const QImage shot = display_.Grab(display_.Place(main_));
-            thumbnail =
+            const QPoint found =
                 PatchOfColour(shot, QRect(0, titles[2], kProjectBarWidth, shot.height()), chosen.colour);
-            return !thumbnail.isNull();
+            const bool settled = !found.isNull() && found == thumbnail;
+            thumbnail = found;
+            return settled;
         },
         kStepLimit))
         << "no thumbnail of " << chosen.name << " in the WAD's panel" << Evidence();
