@@ -788,31 +788,32 @@ TEST_F(ZivSession, TexturesFromTheBrowser) {
     ASSERT_NE(manager, 0u) << "Texture Manager... showed no WAD Manager; windows: "
                            << Joined(display_.Titles()) << Evidence();
 
-    // Add WAD, the path typed into the file dialog; the manager lists it (its
-    // Build WAD button, for a listed archive, turns enabled), and OK closes
+    // Add WAD, the path typed into the file dialog (which covers the
+    // manager's lower buttons while it shows). The added archive gets a panel
+    // on the Textures page below the two, and the manager lists it (its
+    // Build WAD button, for a listed archive, turns enabled); then OK closes
     // it. (The buttons are where the dialog's template puts them.)
-    ASSERT_FALSE(WadManagerButtonEnabled(manager, kWadManagerBuild))
-        << "Build WAD enabled with no WAD listed";
+    ASSERT_TRUE(WaitUntil([&] { return !WadManagerButtonEnabled(manager, kWadManagerBuild); }, kStepLimit))
+        << "the WAD Manager shows no disabled Build WAD with no WAD listed" << Evidence();
     ClickWadManagerButton(manager, kWadManagerAdd);
     const unsigned long open = WaitForDialog("ZIV");
     ASSERT_NE(open, 0u) << "Add WAD showed no file dialog; windows: " << Joined(display_.Titles())
                         << Evidence();
     ChooseFileTyped(open, wad);
     if (HasFatalFailure()) return;
-    ASSERT_TRUE(WaitUntil([&] { return WadManagerButtonEnabled(manager, kWadManagerBuild); }, kStepLimit))
-        << "the WAD Manager does not list the added WAD" << Evidence();
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            titles = PanelTitleRows(display_.Grab(display_.Place(main_)));
+            return titles.size() == 3 && WadManagerButtonEnabled(manager, kWadManagerBuild);
+        },
+        kStepLimit))
+        << "the added WAD has no panel on the Textures page or is not listed; windows: "
+        << Joined(display_.Titles()) << Evidence();
     ClickWadManagerButton(manager, plat::IDOK);
     ASSERT_TRUE(WaitUntil([&] { return display_.WindowsTitled("WAD Manager").empty(); }, kStepLimit))
         << "OK did not close the WAD Manager; a menu shows: " << display_.PopupShows() << Evidence();
 
-    // The archive's panel below the two, opened, shows the thumbnails.
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            titles = PanelTitleRows(display_.Grab(display_.Place(main_)));
-            return titles.size() == 3;
-        },
-        kStepLimit))
-        << "the added WAD has no panel on the Textures page" << Evidence();
+    // The archive's panel opened shows the thumbnails.
     Click(kPanelColumn, titles[2], 1);
     // (In the same place on two looks: the panel has finished opening.)
     QPoint thumbnail;
