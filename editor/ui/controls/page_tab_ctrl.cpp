@@ -93,6 +93,9 @@ int CPageTabCtrl::AppendPage(const char* title, QWidget* window, bool fit) {
     programChange_ = true;
     const int index = tabs_->addTab(plat::FromAnsi(title));
     programChange_ = false;
+    // An empty strip has no height: the first tabs need it placed anew,
+    // whether or not the control is resized afterwards.
+    PlaceTabBar();
     if (fit) window->setGeometry(GetPageRect());
     pages_[static_cast<size_t>(count_++)] = window;
     QObject::connect(window, &QObject::destroyed, this, [this](QObject* gone) { Forget(gone); });
@@ -154,6 +157,7 @@ void CPageTabCtrl::RemoveAt(int index) {
     programChange_ = true;
     tabs_->removeTab(index);
     programChange_ = false;
+    PlaceTabBar();
     if (current_ == pages_[static_cast<size_t>(index)]) current_ = nullptr;
     std::move(pages_.begin() + index + 1, pages_.begin() + count_, pages_.begin() + index);
     pages_[static_cast<size_t>(--count_)] = nullptr;
@@ -175,6 +179,7 @@ void CPageTabCtrl::RemoveAllPages() {
     programChange_ = true;
     while (tabs_->count() > 0) tabs_->removeTab(tabs_->count() - 1);
     programChange_ = false;
+    PlaceTabBar();
     pages_.fill(nullptr);
     count_ = 0;
     current_ = nullptr;

@@ -18,9 +18,12 @@
 #include <thread>
 #include <vector>
 
+#include "editor/ui/dialogs/wad_manager_dlg.h"
+#include "level/blocks/face_surface.h"
 #include "level/files/lvx_reader.h"
 #include "level/objects/group_object.h"
 #include "library/pictures_pcx.h"
+#include "platform/ui/dialog_units.h"
 #include "tests/compiler/core/lvc_consistency.h"
 #include "tests/editor/session/child_process.h"
 #include "tests/editor/session/virtual_display.h"
@@ -30,6 +33,8 @@
 #include "tests/support/file_bytes.h"
 #include "tests/support/recorded_args.h"
 #include "tests/support/temp_dir.h"
+#include "tools/levelgen/palette.h"
+#include "tools/levelgen/texture_wad.h"
 
 namespace {
 
@@ -48,6 +53,9 @@ const QPoint kViewsListItem(60, 81);
 const QPoint kBuildButton(188, 34);
 // The Edit bar's Object Move button.
 const QPoint kObjectMoveButton(311, 34);
+// The Project bar's Textures tab, right of the Views tab (only partly shown
+// in the bar's default width).
+const QPoint kTexturesTab(150, 568);
 
 fs::path SourceRoot() {
     const char* data = std::getenv("ZIV_TEST_DATA");
@@ -257,6 +265,52 @@ protected:
         for (unsigned long window : display_.WindowsTitled("", true))
             if (display_.IsDialog(window)) titles.push_back(display_.Title(window));
         return titles;
+    }
+    // The place of the WAD Manager's control in the dialog, as its template
+    // gives it.
+    QRect WadManagerControl(int id) {
+        const plat::DialogTemplate layout = CWadManagerDlg::MakeTemplate();
+        for (const plat::ControlTemplate& control : layout.controls)
+            if (control.id == id)
+                return plat::DialogUnitsToPixels(QRect(control.x, control.y, control.cx, control.cy));
+        ADD_FAILURE() << "the WAD Manager has no control " << id;
+        return {};
+    }
+    void ClickWadManagerButton(unsigned long dialog, int id) {
+        const QPoint middle = WadManagerControl(id).center();
+        Xdotool({"mousemove", "--sync", "--window", std::to_string(dialog), std::to_string(middle.x()),
+                 std::to_string(middle.y())});
+        Xdotool({"click", "1"});
+    }
+    // Whether the WAD Manager's button shows enabled: a dark caption, where
+    // a disabled one is light grey.
+    bool WadManagerButtonEnabled(unsigned long dialog, int id) {
+        const ScreenRect place = display_.Place(dialog);
+        const QRect button = WadManagerControl(id).adjusted(3, 3, -3, -3);
+        const QImage shot =
+            display_.Grab({place.x + button.x(), place.y + button.y(), button.width(), button.height()});
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                if (qGray(shot.pixel(x, y)) < 96) return true;
+        return false;
+    }
+    // The path typed into a file dialog's name field and Return, pressed
+    // again while the dialog stays (its path completer may take one).
+    void ChooseFileTyped(unsigned long dialog, const fs::path& path) {
+        Xdotool({"windowfocus", "--sync", std::to_string(dialog)});
+        Xdotool({"key", "--clearmodifiers", "ctrl+a"});
+        Xdotool({"type", "--delay", "5", path.string()});
+        // The window itself, whatever its title says meanwhile.
+        const auto shown = [&] {
+            const std::vector<unsigned long> windows = display_.WindowsTitled("", true);
+            return std::find(windows.begin(), windows.end(), dialog) != windows.end();
+        };
+        for (int attempt = 0; attempt < 4 && shown(); ++attempt) {
+            Xdotool({"windowfocus", "--sync", std::to_string(dialog)});
+            Xdotool({"key", "Return"});
+            WaitUntil([&] { return !shown(); }, 4s);
+        }
+        ASSERT_FALSE(shown()) << "the file dialog stayed open after Return" << Evidence();
     }
     // File > Exit through the menu; the editor ends by itself.
     void Quit() {
@@ -551,12 +605,261 @@ TEST_F(ZivSession, TheLightIsDraggedInTheTopView) {
     EXPECT_FLOAT_EQ(at.z, start.z) << "the top view's drag keeps the height";
 }
 
-// Texturing from the browser's Textures page: a WAD given to the level, a
-// block selected, a thumbnail double-clicked, Save, and the block's faces
-// naming the texture in the level source.
-TEST(ZivSessionSteps, TexturesFromTheBrowser) {
-    GTEST_SKIP() << "not written yet: the session level needs a WAD (written beside it and added through "
-                    "the WAD Manager) and the Textures page's thumbnails located on the screen";
+// The Textures page's panels in the main window's default layout: a column
+// through their title buttons, left of the titles' text.
+constexpr int kPanelColumn = 24;
+// The Project bar's width in the default layout (the views start right of it).
+constexpr int kProjectBarWidth = 196;
+
+// The middle of the run of black pixels across the row left of the limit (a
+// texture cell with nothing to show); a null point when none is 16 wide.
+QPoint BlackRunMiddle(const QImage& shot, int y, int limit) {
+    int start = -1;
+    limit = std::min(limit, shot.width());
+    for (int x = 0; x <= limit && y >= 0 && y < shot.height(); ++x) {
+        const bool black = x < limit && shot.pixel(x, y) == qRgb(0, 0, 0);
+        if (black && start < 0) start = x;
+        if (!black && start >= 0) {
+            if (x - start >= 16) return QPoint((start + x) / 2, y);
+            start = -1;
+        }
+    }
+    return {};
+}
+
+// The middles of the Textures page's panel titles, top to bottom: buttons
+// across the Project bar, found in the column by a light top edge (a line
+// wider than any tool bar button) over the button's face down to its darker
+// bottom edge.
+std::vector<int> PanelTitleRows(const QImage& shot) {
+    std::vector<int> rows;
+    const int x = kPanelColumn;
+    const QRgb white = qRgb(255, 255, 255);
+    for (int y = 1; x + 100 < shot.width() && y + 2 < shot.height(); ++y) {
+        if (shot.pixel(x, y) != white || shot.pixel(x, y - 1) == white) continue;
+        bool line = true;
+        for (int across = x; line && across < x + 100; ++across) line = shot.pixel(across, y) == white;
+        if (!line) continue;
+        const QRgb face = shot.pixel(x, y + 1);
+        int bottom = y + 1;
+        while (bottom < shot.height() && shot.pixel(x, bottom) == face) ++bottom;
+        if (bottom >= shot.height() || bottom - y < 8 || bottom - y > 30) continue;
+        if (qGray(shot.pixel(x, bottom)) >= qGray(face)) continue;
+        rows.push_back((y + bottom) / 2);
+        y = bottom;
+    }
+    return rows;
+}
+
+// Whether the pixel shows the colour, allowing for the browser's 5-bit
+// channels.
+bool ShowsColour(QRgb pixel, QRgb colour) {
+    return std::abs(qRed(pixel) - qRed(colour)) <= 12 && std::abs(qGreen(pixel) - qGreen(colour)) <= 12 &&
+           std::abs(qBlue(pixel) - qBlue(colour)) <= 12;
+}
+
+// The middle of the lowest patch of the colour at least 16 x 16 pixels big
+// inside the rectangle of the picture (a thumbnail; the Texture cell above
+// the archive panels shows the chosen texture too); a null point when none.
+QPoint PatchOfColour(const QImage& shot, const QRect& area, QRgb colour) {
+    const QRect inside = area.intersected(shot.rect());
+    std::vector<char> seen(size_t(shot.width()) * size_t(shot.height()), 0);
+    QPoint best;
+    int bestBottom = -1;
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            if (seen[size_t(y) * size_t(shot.width()) + size_t(x)] || !ShowsColour(shot.pixel(x, y), colour))
+                continue;
+            // The patch by a flood fill, its bounding box kept.
+            QRect box(x, y, 1, 1);
+            std::vector<QPoint> stack = {QPoint(x, y)};
+            seen[size_t(y) * size_t(shot.width()) + size_t(x)] = 1;
+            while (!stack.empty()) {
+                const QPoint at = stack.back();
+                stack.pop_back();
+                box = box.united(QRect(at, QSize(1, 1)));
+                for (const QPoint step : {QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1)}) {
+                    const QPoint next = at + step;
+                    if (!inside.contains(next)) continue;
+                    char& mark = seen[size_t(next.y()) * size_t(shot.width()) + size_t(next.x())];
+                    if (mark || !ShowsColour(shot.pixel(next), colour)) continue;
+                    mark = 1;
+                    stack.push_back(next);
+                }
+            }
+            if (box.width() >= 16 && box.height() >= 16 && box.bottom() > bestBottom) {
+                best = box.center();
+                bestBottom = box.bottom();
+            }
+        }
+    return best;
+}
+
+// A texture of one colour for the session's archive.
+struct SolidTexture {
+    std::string name;
+    uint8_t index = 0;  // in the level palette
+    QRgb colour = 0;
+};
+
+// Three 64 x 64 textures, each of the palette's colour nearest to a strong
+// hue, written by our own archive writer as a WAD2 with the palette.
+std::vector<SolidTexture> WriteSolidWad(const fs::path& path, const std::vector<uint8_t>& palette) {
+    std::vector<SolidTexture> solids;
+    const std::vector<std::pair<std::string, QRgb>> wanted = {
+        {"ses_violet", qRgb(200, 0, 255)}, {"ses_teal", qRgb(0, 220, 200)}, {"ses_amber", qRgb(255, 150, 0)}};
+    std::vector<levelgen::TextureImage> images;
+    for (const auto& [name, hue] : wanted) {
+        SolidTexture solid;
+        solid.name = name;
+        solid.index = levelgen::NearestPaletteColor(palette.data(), qRed(hue), qGreen(hue), qBlue(hue));
+        const uint8_t* rgb = palette.data() + 3 * solid.index;
+        solid.colour = qRgb(rgb[0], rgb[1], rgb[2]);
+        solids.push_back(solid);
+        images.push_back(
+            levelgen::MakeTextureImage(name, 64, 64, 8, std::vector<uint8_t>(64 * 64, solid.index)));
+        EXPECT_TRUE(levelgen::BuildMipLevels(images.back(), palette.data()));
+    }
+    levelgen::WadContents contents;
+    contents.palette = palette.data();
+    for (const levelgen::TextureImage& image : images) contents.textures.push_back(&image);
+    EXPECT_TRUE(levelgen::SaveWad(path.string(), contents)) << path;
+    return solids;
+}
+
+// Texturing from the browser's Textures page, as the level designer does it:
+// a cube added and the level saved into its folder; a WAD of three textures
+// in solid colours written beside it; the WAD given to the level through the
+// WAD Manager (opened from the Texture cell's menu, its Add WAD button, the
+// path typed into the file dialog); the archive's panel opened, a thumbnail
+// found on the screen by its colour and double-clicked, which applies it to
+// the cube (the current object); Ctrl+S, Exit, and every face of the cube
+// names the texture in the level source.
+TEST_F(ZivSession, TexturesFromTheBrowser) {
+    FirstStartThenNew();
+    if (HasFatalFailure()) return;
+    Keys({"alt+o", "Right", "Return"});
+    const fs::path level = levels_ / "textured.lvx";
+    SaveAsTyped(level);
+    if (HasFatalFailure()) return;
+    ExpectTitle("ZIV - textured.lvx");
+    ASSERT_TRUE(WaitUntil([&] { return fs::exists(level); }, kStepLimit)) << "Save As wrote no level";
+
+    // The archive in the level's palette (the work folder's, the sample's).
+    const std::vector<uint8_t> palette =
+        testing_support::ReadBytes((SourceRoot() / "samples/sample.raw").string());
+    ASSERT_EQ(palette.size(), size_t(kPaletteBytes));
+    const fs::path wad = levels_ / "colours.wad";
+    const std::vector<SolidTexture> solids = WriteSolidWad(wad, palette);
+    ASSERT_EQ(solids.size(), 3u);
+    for (size_t i = 0; i < solids.size(); ++i) {
+        const QColor c(solids[i].colour);
+        ASSERT_GE(std::max({c.red(), c.green(), c.blue()}) - std::min({c.red(), c.green(), c.blue()}), 80)
+            << solids[i].name << " is too grey to find on the screen";
+        for (size_t j = 0; j < i; ++j) ASSERT_FALSE(ShowsColour(solids[i].colour, solids[j].colour));
+    }
+    const SolidTexture& chosen = solids[1];
+
+    // The Textures page: the Object and Texture panels.
+    Click(kTexturesTab.x(), kTexturesTab.y(), 1);
+    std::vector<int> titles;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            titles = PanelTitleRows(display_.Grab(display_.Place(main_)));
+            return titles.size() == 2;
+        },
+        kStepLimit))
+        << "the Textures tab showed no Object and Texture panels" << Evidence();
+
+    // The Texture panel opened (a click on its title) shows its cell, black
+    // while no texture is chosen. Its menu's Texture Manager... is the sixth
+    // item from the end.
+    Click(kPanelColumn, titles[1], 1);
+    QPoint cell;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            cell = BlackRunMiddle(display_.Grab(display_.Place(main_)), titles[1] + 40, kProjectBarWidth);
+            return !cell.isNull();
+        },
+        kStepLimit))
+        << "the Texture panel did not open" << Evidence();
+    Click(cell.x(), cell.y(), 3);
+    ASSERT_TRUE(WaitUntil([&] { return display_.PopupShows(); }, kStepLimit))
+        << "no menu on the Texture cell" << Evidence();
+    Xdotool({"key", "Up", "Up", "Up", "Up", "Up", "Up", "Return"});
+    const unsigned long manager = WaitForDialog("WAD Manager");
+    ASSERT_NE(manager, 0u) << "Texture Manager... showed no WAD Manager; windows: "
+                           << Joined(display_.Titles()) << Evidence();
+
+    // Add WAD, the path typed into the file dialog (which covers the
+    // manager's lower buttons while it shows). The added archive gets a panel
+    // on the Textures page below the two, and the manager lists it (its
+    // Build WAD button, for a listed archive, turns enabled); then OK closes
+    // it. (The buttons are where the dialog's template puts them.)
+    ASSERT_TRUE(WaitUntil([&] { return !WadManagerButtonEnabled(manager, kWadManagerBuild); }, kStepLimit))
+        << "the WAD Manager shows no disabled Build WAD with no WAD listed" << Evidence();
+    ClickWadManagerButton(manager, kWadManagerAdd);
+    const unsigned long open = WaitForDialog("ZIV");
+    ASSERT_NE(open, 0u) << "Add WAD showed no file dialog; windows: " << Joined(display_.Titles())
+                        << Evidence();
+    ChooseFileTyped(open, wad);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            titles = PanelTitleRows(display_.Grab(display_.Place(main_)));
+            return titles.size() == 3 && WadManagerButtonEnabled(manager, kWadManagerBuild);
+        },
+        kStepLimit))
+        << "the added WAD has no panel on the Textures page or is not listed; windows: "
+        << Joined(display_.Titles()) << Evidence();
+    ClickWadManagerButton(manager, plat::IDOK);
+    ASSERT_TRUE(WaitUntil([&] { return display_.WindowsTitled("WAD Manager").empty(); }, kStepLimit))
+        << "OK did not close the WAD Manager; a menu shows: " << display_.PopupShows() << Evidence();
+
+    // The archive's panel opened shows the thumbnails.
+    Click(kPanelColumn, titles[2], 1);
+    // (In the same place on two looks: the panel has finished opening.)
+    QPoint thumbnail;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            const QImage shot = display_.Grab(display_.Place(main_));
+            const QPoint found =
+                PatchOfColour(shot, QRect(0, titles[2], kProjectBarWidth, shot.height()), chosen.colour);
+            const bool settled = !found.isNull() && found == thumbnail;
+            thumbnail = found;
+            return settled;
+        },
+        kStepLimit))
+        << "no thumbnail of " << chosen.name << " in the WAD's panel" << Evidence();
+
+    // A double click on the thumbnail applies the texture to the cube.
+    Xdotool({"mousemove", "--sync", "--window", std::to_string(main_), std::to_string(thumbnail.x()),
+             std::to_string(thumbnail.y())});
+    Xdotool({"click", "--repeat", "2", "--delay", "80", "1"});
+    Keys({"ctrl+s"});
+    EXPECT_TRUE(WaitUntil(
+        [&] { return testing_support::ReadText(level.string()).find(chosen.name) != std::string::npos; },
+        kStepLimit))
+        << "the saved level names no " << chosen.name << Evidence();
+    Quit();
+    if (HasFatalFailure()) return;
+
+    // The level keeps the archive, and the cube's faces name the texture.
+    EXPECT_NE(testing_support::ReadText(level.string()).find("colours.wad"), std::string::npos)
+        << "the level does not list the added WAD";
+    CLvxReader reader;
+    ASSERT_TRUE(reader.Open(level.c_str()));
+    CGroupObj* root = reader_test::BuildLevelTree(reader);
+    ASSERT_NE(root, nullptr);
+    ASSERT_EQ(root->GetChildCount(), 1);
+    CLevelObj* cube = root->GetChild(0);
+    ASSERT_EQ(cube->GetFaceCount(), 6);
+    for (int face = 0; face < cube->GetFaceCount(); ++face) {
+        const CSurface* surface = cube->GetFaceSurface(face);
+        ASSERT_NE(surface, nullptr);
+        EXPECT_STREQ(surface->textureName, chosen.name.c_str()) << "face " << face;
+    }
+    delete root;
 }
 
 }  // namespace

@@ -221,6 +221,40 @@ TEST_F(PageTabCtrlTest, PageAreaFollowsTheTabSide) {
     for (int i = 0; i < 2; ++i) EXPECT_EQ(tabs_->Page(i)->geometry(), tabs_->GetPageRect());
 }
 
+// A control shown and sized while it had no pages (the project bar before a
+// level is loaded, then New) shows the tabs of the pages added later without
+// being resized: the strip inside the control, clear of the page area, its
+// tabs in it.
+TEST(PageTabCtrlStrip, TabsAddedAfterTheControlWasSizedShow) {
+    for (const uint32_t flags : {0u, uint32_t(CPageTabCtrl::kTabsAtBottom)}) {
+        QWidget host;
+        auto* tabs = new CPageTabCtrl(&host);
+        tabs->SetLayoutFlags(flags);
+        tabs->setGeometry(0, 0, 240, 300);
+        host.resize(240, 300);
+        host.show();
+        PumpEvents();
+        QWidget first, second;
+        ASSERT_EQ(tabs->AddWindowPage("Objects", &first, true), 0);
+        ASSERT_EQ(tabs->AddWindowPage("Views", &second, true), 1);
+        PumpEvents();
+        const QRect strip = tabs->TabBar()->geometry();
+        EXPECT_GT(strip.height(), 10) << "flags " << flags;
+        EXPECT_TRUE(tabs->rect().contains(strip)) << "flags " << flags;
+        EXPECT_FALSE(strip.intersects(tabs->GetPageRect())) << "flags " << flags;
+        // Each tab shows whole across and nearly whole down (the strip is
+        // kept a little lower than the style's tabs).
+        for (int i = 0; i < 2; ++i) {
+            const QRect shown = tabs->TabRect(i).intersected(QRect(QPoint(0, 0), strip.size()));
+            EXPECT_EQ(shown.width(), tabs->TabRect(i).width()) << "tab " << i << " flags " << flags;
+            EXPECT_GE(shown.height(), 16) << "tab " << i << " flags " << flags;
+        }
+        tabs->RemoveAllPages();
+        first.setParent(nullptr);
+        second.setParent(nullptr);
+    }
+}
+
 TEST(PageTabCtrlLife, PagesOutliveTheControlThatHeldThem) {
     plat::DialogBase page(PageTemplate(210));
     QPointer<QWidget> window = new QWidget;
