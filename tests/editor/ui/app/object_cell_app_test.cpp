@@ -14,6 +14,9 @@
 #include "editor/document/textures/texture_selection.h"
 #include "editor/document/textures/texture_set.h"
 #include "editor/document/textures/texture_set_edits.h"
+#include "editor/ui/app/main_frame.h"
+#include "editor/ui/app/project_bar.h"
+#include "editor/ui/controls/page_tab_ctrl.h"
 #include "editor/ui/pages/browser_page.h"
 #include "editor/ui/pages/preview_cell.h"
 #include "level/editing/selection.h"
@@ -140,6 +143,12 @@ TEST_F(ObjectCellAppTest, TheObjectCellShowsTheSelectedObjectsSurfaceTexture) {
 }
 
 TEST_F(ObjectCellAppTest, ARemovedTextureLeavesBothCells) {
+    // The page on top: its cells animate.
+    CPageTabCtrl* tabs = FrameReady()->Tabs();
+    for (int i = 0; i < tabs->PageCount(); ++i)
+        if (tabs->Page(i) == GetBrowserPage()) tabs->SetCurPage(i);
+    app_test::Pump(50);
+    ASSERT_TRUE(IsBrowserAnimationAllowed());
     doc_->Select(plain_);
     ShowHoverTexture(Texture("wall"));
     CTextureCell* textureCell = GetBrowserPage()->TextureCell();
@@ -150,7 +159,8 @@ TEST_F(ObjectCellAppTest, ARemovedTextureLeavesBothCells) {
     EXPECT_EQ(plat::GetDlgItemText(textureCell, kPreviewCellCaption), "");
     EXPECT_EQ(gSelection.currentTexture, nullptr);
     // The animation steps the cells again without touching the texture.
-    app_test::Pump(200);
+    const int tick = BrowserTickCount();
+    EXPECT_TRUE(app_test::PumpUntil([&] { return BrowserTickCount() > tick + 2; }));
 }
 
 TEST_F(ObjectCellAppTest, ALeftPressOnTheObjectCellPicksUpTheFacesMaterial) {
