@@ -199,6 +199,10 @@ public:
     void ShowPropertyPages() override;
     void RefreshPropertyPage() override;
     void DropObjectPages(CLevelObj* object) override;
+    // The object texture, shown in the Textures page's Object cell
+    // (textures/texture_selection.cpp).
+    int HasPreviewCell() const override;
+    void ShowPreviewTexture(const ITextureEntry* texture) override;
 
     // --- The project bar's "Resources" page (project_tree.cpp): forwarded
     // to the page (project_tree.h).

@@ -4,12 +4,12 @@
 #include <cstdio>
 #include <cstring>
 
+#include "level/blocks/face_surface.h"
+#include "level/editing/level_tree_state.h"
 #include "level/objects/edit_handles.h"
 #include "level/services/editor_services.h"
-#include "level/blocks/face_surface.h"
 #include "level/services/level_document.h"
 #include "level/services/level_state.h"
-#include "level/editing/level_tree_state.h"
 #include "level/services/model_callbacks.h"
 #include "level/services/settings_records.h"
 
@@ -24,7 +24,10 @@ void ForgetSelectionLists() {
 
 int SelectObjectFace(CLevelObj* object, int face) {
     if (!object) return 0;
-    if (object->SelectFace(face)) RedrawDocumentViews();
+    if (object->SelectFace(face)) {
+        if (object == gLevelState.currentObject) RefreshSelectedTexture();
+        RedrawDocumentViews();
+    }
     return 1;
 }
 
@@ -41,7 +44,8 @@ int MemberIndex(const CLevelObj* object) {
     return at == m.end() ? -1 : int(at - m.begin());
 }
 
-// The texture the object's faces share, or null (none, mixed or unknown).
+// The texture of the object's selected face or the one its faces share, or
+// null (none, mixed or unknown).
 const ITextureEntry* CommonFaceTexture(CLevelObj* object) {
     const CSurface* surface = object->GetFaceSurface(-1);
     if (!surface || !surface->textureName[0]) return nullptr;
@@ -50,6 +54,13 @@ const ITextureEntry* CommonFaceTexture(CLevelObj* object) {
 }
 
 }  // namespace
+
+void RefreshSelectedTexture() {
+    CLevelObj* object = gLevelState.currentObject;
+    gSelection.currentTexture = object ? CommonFaceTexture(object) : nullptr;
+    if (theDocument && theDocument->HasPreviewCell())
+        theDocument->ShowPreviewTexture(gSelection.currentTexture);
+}
 
 void CLevelDocument::InitSelection() {
     gSelection.propertiesObject = nullptr;
@@ -108,8 +119,7 @@ int CLevelDocument::ClearSelection() {
         SetTreeItemBold(previous->treeItem, 0, 0);
         if (previous == gSelection.propertiesObject) gSelection.propertiesObject = nullptr;
     }
-    gSelection.currentTexture = nullptr;
-    if (HasPreviewCell()) ShowPreviewTexture(nullptr);
+    RefreshSelectedTexture();
     SetStatusPaneText(kSelectionStatusPane, "");
     UpdateAllCommands();
     return 1;
@@ -121,11 +131,10 @@ CLevelObj* CLevelDocument::SelectNoRedraw(CLevelObj* object) {
         CLevelObj* selected = SetCurrentObject(object);
         if (selected && selected == object) {
             object->CreateEditHandles();
-            gSelection.currentTexture = CommonFaceTexture(object);
             SetTreeItemBold(object->treeItem, 1, 1);
         }
         SetPropertiesObject(selected);
-        if (HasPreviewCell()) ShowPreviewTexture(gSelection.currentTexture);
+        RefreshSelectedTexture();
     }
     if (!object && gLevelState.multipleSelection) ClearSelection();
     ShowMultiSelectionStatus(1);

@@ -34,6 +34,13 @@ void ForgetSelectionLists();
 // views when that changed; 0 for no object.
 int SelectObjectFace(CLevelObj* object, int face);
 
+// The current object's surface texture taken again and shown in the preview
+// cell: the selected face's, else the one all faces share; none for mixed or
+// unknown textures, objects without faces or no current object. Every path
+// that changes the current object, its selected face or its face textures
+// ends here.
+void RefreshSelectedTexture();
+
 // The editor colour table's palette index of a colour record, or -1 for a
 // record outside the table.
 int EditorColorIndex(int record);

@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <new>
 
+#include "level/editing/selection.h"
+#include "level/editing/undo_actions.h"
+#include "level/objects/object_types.h"
 #include "level/services/editor_services.h"
 #include "level/services/level_document.h"
-#include "level/objects/object_types.h"
 #include "level/services/settings_records.h"
-#include "level/editing/undo_actions.h"
 
 namespace {
 
@@ -96,6 +97,8 @@ int Undo() {
     step->next = nullptr;
     for (CUndoAction* action : step->actions) action->Apply();
     delete step;
+    // A step may have put back the faces of the selected object.
+    RefreshSelectedTexture();
     SetDocumentModified();
     return 1;
 }

@@ -52,9 +52,26 @@ void ClearClickedSet() {
 
 void ForgetTexture(const CTexture* texture) {
     TextureSelection& s = gTextureSelection;
-    if (!texture || s.objectTexture == texture) s.objectTexture = nullptr;
+    if (!texture || s.objectTexture == texture) {
+        s.objectTexture = nullptr;
+        // The level model keeps the same texture for the selection.
+        gSelection.currentTexture = nullptr;
+    }
     if (!texture || s.current == texture) s.current = nullptr;
     if (!texture || s.hover == texture) s.hover = nullptr;
+    // The Texture cell may still show it as the hover texture of a right
+    // click that led to its removal.
+    if (TextureUiHooks.forgetCellTexture) TextureUiHooks.forgetCellTexture(texture);
+}
+
+int CZIVDoc::HasPreviewCell() const {
+    return 1;
+}
+
+void CZIVDoc::ShowPreviewTexture(const ITextureEntry* texture) {
+    // The document's texture lookup hands out its own textures.
+    gTextureSelection.objectTexture = const_cast<CTexture*>(dynamic_cast<const CTexture*>(texture));
+    if (TextureUiHooks.refreshObjectCell) TextureUiHooks.refreshObjectCell();
 }
 
 CMaterialEntry BuildMaterialRecord(const CTexture& texture) {

@@ -25,7 +25,7 @@ void ShowCurrentTextureName();
 void ClearTextureSelection();
 void ClearClickedSet();
 // Clears the object, current and hover texture where they are the texture
-// (all three for null).
+// (all three for null); the browser's cells let go of it.
 void ForgetTexture(const CTexture* texture);
 
 // The record Apply lays on faces: key and name the texture's, the material

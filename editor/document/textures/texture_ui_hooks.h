@@ -40,6 +40,10 @@ struct TextureUiHookSet {
     void (*resumeBrowserAnimation)() = nullptr;
     // The Texture cell shows the texture (null: nothing).
     void (*showTextureCell)(const CTexture* texture) = nullptr;
+    // The Object cell shows the object texture again.
+    void (*refreshObjectCell)() = nullptr;
+    // The texture is going away (null: all of them): the cells let go of it.
+    void (*forgetCellTexture)(const CTexture* texture) = nullptr;
 
     // --- Dialogs and the context menu.
     // The WAD Manager, modal over the WAD list.

@@ -274,6 +274,20 @@ void ShowInTextureCell(const CTexture* texture) {
     if (CTextureCell* cell = gPage->TextureCell()) cell->Refresh();
 }
 
+void RefreshObjectCell() {
+    if (!gPage) return;
+    if (CObjectCell* cell = gPage->ObjectCell()) cell->Refresh();
+}
+
+void ForgetCellTexture(const CTexture* texture) {
+    if (!gPage) return;
+    if (!texture || gPage->shownTexture == texture) {
+        gPage->shownTexture = nullptr;
+        if (CTextureCell* cell = gPage->TextureCell()) cell->Refresh();
+    }
+    RefreshObjectCell();
+}
+
 int PanelCount() {
     return gPage ? gPage->PanelCount() : -1;
 }
@@ -297,6 +311,8 @@ void InstallTextureBrowser(CProjectBar* bar) {
     TextureUiHooks.pauseBrowserAnimation = &PauseBrowserAnimation;
     TextureUiHooks.resumeBrowserAnimation = &ResumeBrowserAnimation;
     TextureUiHooks.showTextureCell = &ShowInTextureCell;
+    TextureUiHooks.refreshObjectCell = &RefreshObjectCell;
+    TextureUiHooks.forgetCellTexture = &ForgetCellTexture;
     TextureUiHooks.browserPanelCount = &PanelCount;
     TextureUiHooks.browserPanelState = &PanelState;
 }
@@ -311,6 +327,8 @@ void RemoveTextureBrowser() {
     h.pauseBrowserAnimation = nullptr;
     h.resumeBrowserAnimation = nullptr;
     h.showTextureCell = nullptr;
+    h.refreshObjectCell = nullptr;
+    h.forgetCellTexture = nullptr;
     h.browserPanelCount = nullptr;
     h.browserPanelState = nullptr;
     gBar = nullptr;

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "level/editing/object_transforms.h"
 #include "level/objects/edit_handle_display.h"
 #include "level/objects/edit_handles.h"
 #include "level/services/model_callbacks.h"
-#include "level/editing/object_transforms.h"
 #include "tests/level/tree_edit_fixture.h"
 
 namespace tree_edit_test {
@@ -92,8 +92,13 @@ TEST_F(SelectionTest, TheSharedFaceTextureGoesToThePreviewCell) {
     EXPECT_EQ(doc_->previewTexture, &brickTexture);
     doc_->Select(b_);  // unknown texture
     EXPECT_EQ(doc_->previewTexture, nullptr);
-    doc_->Select(c_);  // mixed textures
+    c_->SetFaceTexture("brick", 2);  // the other faces have none
+    doc_->Select(c_);                // mixed textures
     EXPECT_EQ(gSelection.currentTexture, nullptr);
+    SelectObjectFace(c_, 2);
+    EXPECT_EQ(doc_->previewTexture, &brickTexture) << "the selected face's texture";
+    SelectObjectFace(c_, -1);
+    EXPECT_EQ(doc_->previewTexture, nullptr);
     doc_->ClearSelection();
     EXPECT_EQ(doc_->previewTexture, nullptr);
     ModelCallbacks = ModelCallbackSet{};
