@@ -224,30 +224,15 @@ protected:
             << "the main window says \"" << display_.Title(main_) << "\", not \"" << title
             << "\"; windows: " << Joined(display_.Titles()) << Evidence();
     }
-    // The editor's dialog or message box with the title, once it shows.
-    // File > Save As with the path typed into the file dialog (its name field
-    // has the focus and its text selected). The field's path completer may
-    // open a popup that takes a Return, so Return is pressed again while the
-    // dialog stays on the screen.
+    // File > Save As with the path typed into the file dialog.
     void SaveAsTyped(const fs::path& level) {
         Keys({"alt+f", "a"});
         const unsigned long dialog = WaitForDialog("ZIV");
         ASSERT_NE(dialog, 0u) << "File > Save As showed no dialog; windows: " << Joined(display_.Titles())
                               << Evidence();
-        Xdotool({"windowfocus", "--sync", std::to_string(dialog)});
-        Xdotool({"key", "--clearmodifiers", "ctrl+a"});
-        Xdotool({"type", "--delay", "5", level.string()});
-        const auto shown = [&] {
-            const std::vector<unsigned long> windows = display_.WindowsTitled("ZIV");
-            return std::find(windows.begin(), windows.end(), dialog) != windows.end();
-        };
-        for (int attempt = 0; attempt < 4 && shown(); ++attempt) {
-            Xdotool({"windowfocus", "--sync", std::to_string(dialog)});
-            Xdotool({"key", "Return"});
-            WaitUntil([&] { return !shown(); }, 4s);
-        }
-        ASSERT_FALSE(shown()) << "the Save As dialog stayed open after Return" << Evidence();
+        ChooseFileTyped(dialog, level);
     }
+    // The editor's dialog or message box with the title, once it shows.
     unsigned long WaitForDialog(const std::string& title, std::chrono::milliseconds limit = kStepLimit) {
         unsigned long found = 0;
         WaitUntil(
