@@ -166,9 +166,13 @@ CLevelObj* CUndoGeometry::Apply() {
     if (object && clone) {
         // An entity's file goes back through the document, which moves the
         // resource reference from the file it has now to the old one.
-        if (const auto* old = dynamic_cast<const CEntityObj*>(clone))
-            if (dynamic_cast<CEntityObj*>(object))
-                theDocument->SetEntityFile(object, old->GetFileName() ? old->GetFileName() : "", false);
+        const auto* old = dynamic_cast<const CEntityObj*>(clone);
+        const auto* now = dynamic_cast<const CEntityObj*>(object);
+        if (old && now) {
+            const char* oldFile = old->GetFileName() ? old->GetFileName() : "";
+            const char* nowFile = now->GetFileName() ? now->GetFileName() : "";
+            if (strcasecmp(oldFile, nowFile) != 0) theDocument->SetEntityFile(object, oldFile, false);
+        }
         CommitObjectEdit(object, clone);
         delete clone;
         clone = nullptr;
