@@ -15,6 +15,7 @@
 
 #include "editor/document/commands/editor_command.h"
 #include "editor/ui/controls/tree_item_record.h"
+#include "editor/ui/pages/action_page.h"
 #include "editor/ui/pages/block_page.h"
 #include "editor/ui/pages/model_page.h"
 #include "editor/ui/pages/sound_page.h"
@@ -110,6 +111,24 @@ TEST_F(PageUndoAppTest, ATypedNameIsOneStepAndCtrlZShowsTheOldNameInTheTree) {
         EXPECT_EQ(TreeText(object), old);
         EXPECT_EQ(GetUndoStepCount(), steps);
     }
+}
+
+TEST_F(PageUndoAppTest, ATypedActionIsOneStep) {
+    auto* model = static_cast<CModelEntity*>(CLevelObj::Create(OBJ_MODEL));
+    ASSERT_TRUE(doc->InsertObject(model, gLevelState.root));
+    ShowPagesOf(model);
+    ClickTab(1);
+    auto* page = PageOf<CActionPage>(CActionPage::kTemplateId);
+    ASSERT_NE(page, nullptr);
+    QWidget* edit = page->GetDlgItem(CActionPage::kActionEdit);
+    testing_support::FocusWidget(edit);
+    plat::SetDlgItemText(page, CActionPage::kActionEdit, "");
+    const int steps = GetUndoStepCount();
+    testing_support::TypeText(edit, "door");
+    EXPECT_STREQ(model->GetAction(), "door");
+    EXPECT_EQ(GetUndoStepCount(), steps + 1);
+    ASSERT_EQ(Undo(), 1);
+    EXPECT_STREQ(model->GetAction(), "ndef");
 }
 
 // File changes on the model and sound pages and undos in a fixed-seed random
