@@ -6,13 +6,13 @@
 #include <cstring>
 #include <string>
 
+#include "level/blocks/face_surface.h"
+#include "level/editing/level_tree_state.h"
+#include "level/entities/entity_object.h"
 #include "level/services/edit_services.h"
 #include "level/services/editor_services.h"
-#include "level/entities/entity_object.h"
-#include "level/blocks/face_surface.h"
 #include "level/services/level_document.h"
 #include "level/services/level_state.h"
-#include "level/editing/level_tree_state.h"
 #include "level/services/material_entry.h"
 
 namespace {
@@ -45,7 +45,7 @@ const char* CommonTextureName(CLevelObj& object) {
 
 }  // namespace
 
-int CLevelDocument::SetEntityFile(CLevelObj* object, const char* fileName) {
+int CLevelDocument::SetEntityFile(CLevelObj* object, const char* fileName, bool copyFile) {
     auto* entity = dynamic_cast<CEntityObj*>(object);
     if (!entity || !fileName) return 0;
     const std::string oldName = entity->GetFileName() ? entity->GetFileName() : "";
@@ -54,7 +54,7 @@ int CLevelDocument::SetEntityFile(CLevelObj* object, const char* fileName) {
     if (strcasecmp(oldName.c_str(), newName.c_str()) == 0) return 1;
     if (NamesAFile(oldName.c_str())) ReleaseResourceByName(oldName.c_str());
     if (NamesAFile(newName.c_str())) {
-        CopyResourceFile(fileName);
+        if (copyFile) CopyResourceFile(fileName);
         if (CResourceEntry* entry = AddResource(newName.c_str())) LoadResource(entry, 0);
     }
     ApplyObjectColors(entity);

@@ -1,18 +1,22 @@
 #include "level/editing/undo_actions.h"
 
+#include <strings.h>
+
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <string>
 
 #include "level/blocks/face_surface.h"
-#include "level/objects/group_object.h"
-#include "level/services/level_document.h"
-#include "level/services/level_state.h"
 #include "level/editing/level_tree_state.h"
 #include "level/editing/object_transforms.h"
-#include "level/objects/object_types.h"
 #include "level/editing/undo_stack.h"
 #include "level/editing/working_copy.h"
+#include "level/entities/entity_object.h"
+#include "level/objects/group_object.h"
+#include "level/objects/object_types.h"
+#include "level/services/level_document.h"
+#include "level/services/level_state.h"
 
 namespace {
 
@@ -160,6 +164,15 @@ CUndoGeometry::~CUndoGeometry() {
 CLevelObj* CUndoGeometry::Apply() {
     CLevelObj* object = CUndoPosition::Apply();
     if (object && clone) {
+        // An entity's file goes back through the document, which moves the
+        // resource reference from the file it has now to the old one.
+        const auto* old = dynamic_cast<const CEntityObj*>(clone);
+        const auto* now = dynamic_cast<const CEntityObj*>(object);
+        if (old && now) {
+            const char* oldFile = old->GetFileName() ? old->GetFileName() : "";
+            const char* nowFile = now->GetFileName() ? now->GetFileName() : "";
+            if (strcasecmp(oldFile, nowFile) != 0) theDocument->SetEntityFile(object, oldFile, false);
+        }
         CommitObjectEdit(object, clone);
         delete clone;
         clone = nullptr;
@@ -244,6 +257,26 @@ CUndoTextures::CUndoTextures(CLevelObj& object) : CUndoAction(kEditFaceTextures,
     }
 }
 
+void CUndoTextures::RecordMaterials() {
+    materials.clear();
+    if (!theDocument) return;
+    for (const FaceRecord& f : faces) {
+        if (!f.name || !f.name[0]) continue;
+        const bool seen = std::any_of(materials.begin(), materials.end(), [&](const MaterialRecord& m) {
+            return strcasecmp(m.entry.key, f.name.get()) == 0;
+        });
+        if (seen) continue;
+        MaterialRecord record;
+        if (const CMaterialEntry* entry = theDocument->FindMaterial(f.name.get())) {
+            record.entry = *entry;
+            record.existed = true;
+        } else {
+            CopyNameField(record.entry.key, f.name.get(), sizeof record.entry.key);
+        }
+        materials.push_back(record);
+    }
+}
+
 CLevelObj* CUndoTextures::Apply() {
     CLevelObj* object = nullptr;
     CGroupObj* unused = nullptr;
@@ -253,6 +286,17 @@ CLevelObj* CUndoTextures::Apply() {
         object->SetFaceTexture(f.name.get(), i);
         object->SetFaceMapping(int(f.xOffset), int(f.yOffset), f.xScale, f.yScale, f.rotation, i);
         object->SetFaceShading(f.ambient, f.albedo, f.flags, i);
+    }
+    std::vector<CMaterialEntry>& table = theDocument->materials;
+    for (const MaterialRecord& m : materials) {
+        if (m.existed) {
+            theDocument->SetMaterial(m.entry);
+            continue;
+        }
+        table.erase(
+            std::remove_if(table.begin(), table.end(),
+                           [&](const CMaterialEntry& e) { return strcasecmp(e.key, m.entry.key) == 0; }),
+            table.end());
     }
     return object;
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "level/math/vec.h"
+#include "level/services/material_entry.h"
 
 class CGroupObj;
 class CLevelObj;
@@ -123,10 +124,20 @@ public:
         int32_t flags = 0;
     };
 
+    // A material table entry as it was: kept, or missing (removed again).
+    struct MaterialRecord {
+        CMaterialEntry entry;  // its key names the texture
+        bool existed = false;
+    };
+
     explicit CUndoTextures(CLevelObj& object);
+    // Also keeps the table's entries of the faces' textures (once per name).
+    void RecordMaterials();
+    // Puts the faces back, then the kept material entries.
     CLevelObj* Apply() override;
 
     std::vector<FaceRecord> faces;
+    std::vector<MaterialRecord> materials;
 };
 
 // A new action of the type for the object (the parent is needed for 9 and

@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <new>
+#include <unordered_set>
 
 #include "level/editing/selection.h"
 #include "level/editing/undo_actions.h"
+#include "level/objects/group_object.h"
 #include "level/objects/object_types.h"
 #include "level/services/editor_services.h"
 #include "level/services/level_document.h"
+#include "level/services/level_state.h"
 #include "level/services/settings_records.h"
 
 namespace {
@@ -15,6 +18,8 @@ namespace {
 CUndoStep* head = nullptr;       // newest step
 CUndoStep* recording = nullptr;  // the step being recorded, not in the list
 std::vector<CLevelObj*> restored;
+std::unordered_set<int32_t> undoneIds;  // the objects the last undo worked on
+unsigned listVersion = 0;
 
 void FreeList(CUndoStep* step) {
     while (step) {
@@ -70,6 +75,7 @@ int CommitUndoStep() {
     recording->next = head;
     head = recording;
     recording = nullptr;
+    ++listVersion;
     UpdateAllCommands();
     return 1;
 }
@@ -85,17 +91,30 @@ void DropNewestUndoAction() {
     recording->actions.erase(recording->actions.begin());
 }
 
+int RecordFaceMaterials() {
+    if (!recording || recording->actions.empty()) return 0;
+    auto* action = dynamic_cast<CUndoTextures*>(recording->actions.front());
+    if (!action) return 0;
+    action->RecordMaterials();
+    return 1;
+}
+
 int CanUndo() {
     return head ? 1 : 0;
 }
 
 int Undo() {
     restored.clear();
+    undoneIds.clear();
     if (!head) return 0;
     CUndoStep* step = head;
     head = step->next;
     step->next = nullptr;
-    for (CUndoAction* action : step->actions) action->Apply();
+    ++listVersion;
+    for (CUndoAction* action : step->actions) {
+        action->Apply();
+        if (action->objectId) undoneIds.insert(action->objectId);
+    }
     delete step;
     // A step may have put back the faces of the selected object.
     RefreshSelectedTexture();
@@ -107,17 +126,35 @@ std::vector<CLevelObj*>* GetRestoredObjects() {
     return restored.empty() ? nullptr : &restored;
 }
 
+std::vector<CLevelObj*> GetUndoneObjects() {
+    struct Walk {
+        const std::unordered_set<int32_t>* ids;
+        std::vector<CLevelObj*> found;
+    } walk{&undoneIds, {}};
+    if (undoneIds.empty() || !gLevelState.root) return {};
+    gLevelState.root->ForEach(
+        [](CLevelObj* o, void* user) {
+            auto& w = *static_cast<Walk*>(user);
+            if (w.ids->count(o->serial)) w.found.push_back(o);
+            return 1;
+        },
+        &walk);
+    return walk.found;
+}
+
 void ClearUndo() {
     delete recording;
     recording = nullptr;
     const bool hadSteps = head != nullptr;
     FreeList(head);
     head = nullptr;
+    ++listVersion;
     if (hadSteps) UpdateAllCommands();
 }
 
 void ClearRestoredObjects() {
     restored.clear();
+    undoneIds.clear();
 }
 
 void ResetUndoHead() {
@@ -125,10 +162,13 @@ void ResetUndoHead() {
     // rather than lost.
     FreeList(head);
     head = nullptr;
+    ++listVersion;
 }
 
 void FreeUndo() {
     restored.clear();
+    undoneIds.clear();
+    ++listVersion;
     delete recording;
     recording = nullptr;
     FreeList(head);
@@ -151,6 +191,10 @@ int GetUndoStepCount() {
 
 int GetRecordingActionCount() {
     return recording ? int(recording->actions.size()) : -1;
+}
+
+unsigned GetUndoListVersion() {
+    return listVersion;
 }
 
 void AddRestoredObject(CLevelObj* object) {

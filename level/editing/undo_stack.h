@@ -39,6 +39,11 @@ int CommitUndoStep();
 void DiscardUndoStep();
 // Frees the newest action of the step being recorded.
 void DropNewestUndoAction();
+// The newest action of the step being recorded, a face-texture action,
+// also keeps the material table's entries of its faces' textures, so that
+// undoing it puts them back (edits that set the material entry with the
+// faces). 1 when it did.
+int RecordFaceMaterials();
 // 1 when there is a step to undo.
 int CanUndo();
 // Pops the newest step and applies its actions newest first, then marks
@@ -46,6 +51,10 @@ int CanUndo();
 int Undo();
 // The objects the last undo re-inserted, or null when there are none.
 std::vector<CLevelObj*>* GetRestoredObjects();
+// Every object of the tree that the last undo put back (re-inserted or
+// given its old content, name or faces), found again by serial id with
+// one walk of the tree, so that none is stale; empty without an undo.
+std::vector<CLevelObj*> GetUndoneObjects();
 // Frees the step being recorded and every step; the commands are refreshed
 // when the list was not empty.
 void ClearUndo();
@@ -63,6 +72,9 @@ const CUndoStep* GetRecordingStep();
 // recorded (-1 while none is).
 int GetUndoStepCount();
 int GetRecordingActionCount();
+// Changes whenever a step is pushed or undone or the list is cleared, so
+// that an edit can tell its step is still the newest one.
+unsigned GetUndoListVersion();
 
 // Used by the actions: lists an object the undo re-inserted.
 void AddRestoredObject(CLevelObj* object);

@@ -168,7 +168,11 @@ public:
     int RealignObjectToGrid(CLevelObj* object);
 
     // --- Attribute edits (attribute_edits.cpp).
-    int SetEntityFile(CLevelObj* entity, const char* fileName);
+    // The entity takes the file (its name without folder); the resource
+    // reference moves from the old file to the new one, which is loaded.
+    // copyFile: the chosen file is copied into the project first (not when
+    // undo gives an entity its old file back).
+    int SetEntityFile(CLevelObj* entity, const char* fileName, bool copyFile = true);
     int ApplyTextureToObject(CLevelObj* object, const CMaterialEntry* entry);
     int SetMaterialMapping(CLevelObj* object, int xOffset, int yOffset, float xScale, float yScale,
                            float angle);

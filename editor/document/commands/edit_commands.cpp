@@ -3,6 +3,8 @@
 // properties object. Each acts through the document's edit operations.
 
 #include <cmath>
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "editor/document/commands/catalogue.h"
@@ -83,6 +85,11 @@ void ExecUndo(EditorCommand*, int, int) {
     if (!doc) return;
     plat::WaitCursor wait;
     Undo();
+    // Objects given their old content may have their old names back: their
+    // tree items show them again.
+    for (CLevelObj* object : GetUndoneObjects())
+        doc->SetTreeItemText(object->treeItem,
+                             std::string(object->name, strnlen(object->name, sizeof object->name)).c_str());
     if (std::vector<CLevelObj*>* restored = GetRestoredObjects()) {
         doc->SetSelection(restored);
     } else {

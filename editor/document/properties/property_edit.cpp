@@ -14,6 +14,15 @@ struct OpenStep {
 
 OpenStep openStep;
 
+// The field being typed into and the step the typing started.
+struct TypingRun {
+    const void* field = nullptr;
+    CLevelObj* object = nullptr;
+    unsigned version = 0;  // of the history once the step was pushed
+};
+
+TypingRun typing;
+
 int UndoType(PropertyEdit::Record record) {
     return record == PropertyEdit::kFaces ? kEditFaceTextures : kEditSnapshot;
 }
@@ -25,6 +34,8 @@ bool RecordObjects(const std::vector<CLevelObj*>& objects, PropertyEdit::Record 
     for (CLevelObj* object : objects) {
         if (!object) continue;
         if (!RecordUndo(object, nullptr, first ? 1 : 0, UndoType(record))) return false;
+        // Face edits set the texture's material entry too.
+        if (record == PropertyEdit::kFaces) RecordFaceMaterials();
         first = false;
     }
     return !first;
@@ -33,6 +44,7 @@ bool RecordObjects(const std::vector<CLevelObj*>& objects, PropertyEdit::Record 
 }  // namespace
 
 void PropertyEdit::Begin(const std::vector<CLevelObj*>& objects, Record record) {
+    typing = TypingRun{};
     if (openStep.open) End();
     if (!theDocument) return;
     openStep = OpenStep{true, RecordObjects(objects, record), false};
@@ -56,11 +68,13 @@ bool PropertyEdit::IsOpen() {
 void PropertyEdit::Reset() {
     if (openStep.open && openStep.recorded) DiscardUndoStep();
     openStep = OpenStep{};
+    typing = TypingRun{};
 }
 
 bool PropertyEdit::Apply(const std::vector<CLevelObj*>& objects, Record record,
                          const std::function<bool()>& change) {
     if (!theDocument) return false;
+    typing = TypingRun{};
     // A step the history let go meanwhile (cleared, or the document that
     // held it closed) is open no more.
     if (openStep.open && openStep.recorded && !GetRecordingStep()) openStep = OpenStep{};
@@ -86,4 +100,26 @@ bool PropertyEdit::Apply(const std::vector<CLevelObj*>& objects, Record record,
 
 bool PropertyEdit::Apply(CLevelObj* object, Record record, const std::function<bool()>& change) {
     return Apply(std::vector<CLevelObj*>{object}, record, change);
+}
+
+bool PropertyEdit::ApplyTyped(const void* field, CLevelObj* object, Record record,
+                              const std::function<bool()>& change) {
+    if (!theDocument || !field || !object) return false;
+    const bool joins = typing.field == field && typing.object == object &&
+                       typing.version == GetUndoListVersion() && CanUndo() && !openStep.open;
+    if (joins) {
+        const bool changed = change();
+        if (changed) theDocument->SetModifiedFlag(1);
+        return changed;
+    }
+    const unsigned before = GetUndoListVersion();
+    const bool changed = Apply(object, record, change);
+    // Only a step of this edit, pushed just now, is joined by what follows.
+    const unsigned after = GetUndoListVersion();
+    if (changed && after == before + 1 && CanUndo()) typing = TypingRun{field, object, after};
+    return changed;
+}
+
+void PropertyEdit::EndTyping(const void* field) {
+    if (field && typing.field == field) typing = TypingRun{};
 }

@@ -116,14 +116,18 @@ void CActionPage::Refresh() {
     filling_ = false;
 }
 
-void CActionPage::SetAction(const char* name) {
+void CActionPage::SetAction(const char* name, bool typed) {
     CModelEntity* model = Model();
     if (!model) return;
-    PropertyEdit::Apply(model, PropertyEdit::kContent, [&] {
+    const auto change = [&] {
         const std::string old = model->GetAction();
         model->SetAction(name);
         return old != model->GetAction();
-    });
+    };
+    if (typed)
+        PropertyEdit::ApplyTyped(GetDlgItem(kActionEdit), model, PropertyEdit::kContent, change);
+    else
+        PropertyEdit::Apply(model, PropertyEdit::kContent, change);
     EnableSkills(model);
     UpdateSkillLabels(model->GetAction());
 }
@@ -153,7 +157,7 @@ bool CActionPage::OnCommand(int id, int code) {
     CModelEntity* model = Model();
     if (id == kActionEdit && code == plat::EN_CHANGE) {
         const std::string text = plat::GetDlgItemText(this, kActionEdit);
-        SetAction(text.empty() ? "ndef" : text.c_str());
+        SetAction(text.empty() ? "ndef" : text.c_str(), true);
         return true;
     }
     if (code != plat::BN_CLICKED) return CObjPropPage::OnCommand(id, code);

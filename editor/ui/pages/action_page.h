@@ -40,7 +40,9 @@ protected:
     bool OnCommand(int id, int code) override;
 
 private:
-    void SetAction(const char* name);
+    // The model takes the action as one undo step; typed (the action edit):
+    // one step for the whole text typed while the edit keeps the focus.
+    void SetAction(const char* name, bool typed = false);
     // Skill n from its spin, as one undo step.
     void StoreSkill(int n);
     void ApplyTyped();

@@ -26,7 +26,7 @@ void CEntityNamePage::ApplyEntityName() {
     if (!entity) return;
     const std::string text = plat::GetDlgItemText(this, kEntityNameEdit);
     if (text.empty()) return;
-    PropertyEdit::Apply(entity, PropertyEdit::kContent, [&] {
+    PropertyEdit::ApplyTyped(GetDlgItem(kEntityNameEdit), entity, PropertyEdit::kContent, [&] {
         const std::string oldEntityName = entity->GetEntityName() ? entity->GetEntityName() : "";
         char oldName[sizeof entity->name];
         std::memcpy(oldName, entity->name, sizeof oldName);

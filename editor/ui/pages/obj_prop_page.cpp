@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "editor/document/properties/property_edit.h"
 #include "editor/ui/controls/shared_drawing.h"
 #include "level/objects/level_object.h"
 #include "level/services/level_document.h"
@@ -92,6 +93,8 @@ void CObjPropPage::childEvent(QChildEvent* event) {
 
 bool CObjPropPage::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
+    // Typing into a field is one undo step until the field is left.
+    if (type == QEvent::FocusOut) PropertyEdit::EndTyping(qobject_cast<QWidget*>(watched));
     if (type != QEvent::KeyPress && type != QEvent::KeyRelease)
         return plat::DialogBase::eventFilter(watched, event);
     // A key inside a page of our own that is itself a page (a sub-page) is

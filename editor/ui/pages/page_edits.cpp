@@ -23,7 +23,7 @@ void LimitEditText(QWidget* page, int id, int limit) {
 
 bool RenameFromControl(CObjPropPage& page, CLevelObj* object, int controlId) {
     if (!object) return false;
-    return PropertyEdit::Apply(object, PropertyEdit::kContent, [&] {
+    return PropertyEdit::ApplyTyped(page.GetDlgItem(controlId), object, PropertyEdit::kContent, [&] {
         char old[sizeof object->name];
         std::memcpy(old, object->name, sizeof old);
         std::string text;

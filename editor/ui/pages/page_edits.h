@@ -17,7 +17,9 @@ class QWidget;
 void LimitEditText(QWidget* page, int id, int limit);
 
 // The control's text becomes the object's name (CObjPropPage::ApplyName) as
-// one undo step; nothing for an empty text or a name that stays the same.
+// one undo step, which the following keystrokes into the control join while
+// it keeps the focus; nothing for an empty text or a name that stays the
+// same.
 bool RenameFromControl(CObjPropPage& page, CLevelObj* object, int controlId);
 
 // A spin edit's notification code: kBeginCode opens one undo step over the

@@ -179,6 +179,7 @@ TEST_F(EntityPagesAppTest, TypingAStartNameRenamesTheObjectKeystrokeByKeystroke)
     ShowPagesOf(start);
     auto* page = PageOf<CStartPage>(CStartPage::kTemplateId);
     QWidget* edit = page->GetDlgItem(CEntityNamePage::kEntityNameEdit);
+    const std::string old = start->name;
     testing_support::FocusWidget(edit);
     plat::SetDlgItemText(page, CEntityNamePage::kEntityNameEdit, "");
     testing_support::TypeText(edit, "gate");
@@ -189,9 +190,9 @@ TEST_F(EntityPagesAppTest, TypingAStartNameRenamesTheObjectKeystrokeByKeystroke)
     EXPECT_EQ(start->treeItem->item->text(0).toStdString(), "gate");
     plat::SetDlgItemText(page, CEntityNamePage::kEntityNameEdit, "");
     EXPECT_STREQ(start->name, "gate") << "an empty name keeps the last one";
-    EXPECT_EQ(GetUndoStepCount(), 4);
+    EXPECT_EQ(GetUndoStepCount(), 1) << "the name typed is one step";
     ASSERT_EQ(Undo(), 1);
-    EXPECT_STREQ(start->name, "gat");
+    EXPECT_EQ(start->name, old);
 }
 
 TEST_F(EntityPagesAppTest, PathAndPlainEntityPagesShowWhatTheyHave) {
