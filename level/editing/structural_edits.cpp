@@ -150,11 +150,8 @@ int CLevelDocument::AddObject(CLevelObj* object, CLevelObj* group) {
     return result;
 }
 
-CLevelObj* CLevelDocument::DetachObject(CLevelObj* object, CLevelObj* group) {
-    if (!object || !group || ParentGroup(object) != group) return nullptr;
-    if (gLevelState.currentObject) ClearSelection();
-    if (gSelection.propertiesObject) SetPropertiesObject(nullptr);
-    RemoveFromMultiSelection(object);
+void CLevelDocument::ForgetSubtree(CLevelObj* object) {
+    if (!object) return;
     // Nothing of the selection and editing state may keep pointing into the
     // sub-tree that leaves (a group of members, the object under vertex
     // editing, its handles).
@@ -164,6 +161,13 @@ CLevelObj* CLevelDocument::DetachObject(CLevelObj* object, CLevelObj* group) {
     if (gTreeState.pendingObject && IsInSubtree(gTreeState.pendingObject, object)) ClearPendingDeselect();
     if (gTreeState.editedObject && IsInSubtree(gTreeState.editedObject, object)) BeginObjectEdit(nullptr);
     if (gLevelState.editHandles && IsInSubtree(gLevelState.editHandles->object, object)) DestroyEditHandles();
+}
+
+CLevelObj* CLevelDocument::DetachObject(CLevelObj* object, CLevelObj* group) {
+    if (!object || !group || ParentGroup(object) != group) return nullptr;
+    if (gLevelState.currentObject) ClearSelection();
+    if (gSelection.propertiesObject) SetPropertiesObject(nullptr);
+    ForgetSubtree(object);
 
     CLevelObj* removed = RemoveFromGroup(object, group);
     if (!removed) return nullptr;
