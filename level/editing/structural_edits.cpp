@@ -161,6 +161,10 @@ void CLevelDocument::ForgetSubtree(CLevelObj* object) {
     if (gTreeState.pendingObject && IsInSubtree(gTreeState.pendingObject, object)) ClearPendingDeselect();
     if (gTreeState.editedObject && IsInSubtree(gTreeState.editedObject, object)) BeginObjectEdit(nullptr);
     if (gLevelState.editHandles && IsInSubtree(gLevelState.editHandles->object, object)) DestroyEditHandles();
+    // A scope that leaves with it (an undone Add of the group the designer
+    // has scoped into) gives way to the group the object leaves.
+    if (gLevelState.currentGroup && IsInSubtree(gLevelState.currentGroup, object))
+        if (CGroupObj* parent = ParentGroup(object)) SetScope(parent, 0, 0);
 }
 
 CLevelObj* CLevelDocument::DetachObject(CLevelObj* object, CLevelObj* group) {

@@ -548,6 +548,25 @@ TEST_F(StructuralEditsTest, SubtractionTakesCutBlocksOutOfTheMultipleSelection) 
     EXPECT_EQ(gSelection.members, std::vector<CLevelObj*>{c_});
 }
 
+// Undoing the Add of the group that is the scope, or deleting a group
+// around the scope, moves the scope to the group it leaves: the scope never
+// points at an object outside the tree.
+TEST_F(StructuralEditsTest, TheScopeLeavesAGroupThatLeavesTheTree) {
+    auto* added = new CGroupObj;
+    ASSERT_EQ(doc_->AddObject(added, root_), 1);
+    ASSERT_EQ(doc_->SetScope(added, 0, 0), 1);
+    ASSERT_EQ(gLevelState.currentGroup, added);
+    ASSERT_EQ(Undo(), 1);
+    EXPECT_EQ(gLevelState.currentGroup, root_);
+
+    ASSERT_EQ(doc_->SetScope(hall_, 0, 0), 1);
+    ASSERT_EQ(doc_->DeleteObject(hall_), 1);
+    EXPECT_EQ(gLevelState.currentGroup, root_);
+    ASSERT_EQ(Undo(), 1);
+    EXPECT_EQ(hall_->parent, root_);
+    EXPECT_EQ(gLevelState.currentGroup, root_);
+}
+
 TEST_F(StructuralEditsTest, APrefabIsWrittenForAnObject) {
     const std::string path = temp_.file("hall.lvx");
     EXPECT_EQ(doc_->SavePrefab(path.c_str(), hall_), 1);
