@@ -363,6 +363,9 @@ int CLevelDocument::MoveIntoGroup(CLevelObj* object, CLevelObj* group, int redra
         if (recorded) DiscardUndoStep();
         return 0;
     }
+    // The members of a multiple selection share one parent: the moved
+    // object leaves it.
+    RemoveFromMultiSelection(object);
     if (recorded) {
         NoteRemovedChild(object, oldParent, index);
         if (RecordUndo(object, oldParent, 0, kEditObjectReinserted) &&

@@ -567,6 +567,17 @@ TEST_F(StructuralEditsTest, TheScopeLeavesAGroupThatLeavesTheTree) {
     EXPECT_EQ(gLevelState.currentGroup, root_);
 }
 
+// A member of the multiple selection moved into another group (a drag in
+// the Objects tree) leaves the selection, whose members share one parent.
+TEST_F(StructuralEditsTest, AMemberMovedIntoAGroupLeavesTheMultipleSelection) {
+    ASSERT_EQ(doc_->AddToMultiSelection(a_, 7), 1);
+    ASSERT_EQ(doc_->AddToMultiSelection(b_, 7), 1);
+    ASSERT_EQ(doc_->MoveIntoGroup(b_, hall_, 0), 1);
+    EXPECT_EQ(b_->parent, hall_);
+    EXPECT_EQ(gSelection.members, std::vector<CLevelObj*>{a_});
+    EXPECT_EQ(gSelection.savedColors.size(), 1u);
+}
+
 TEST_F(StructuralEditsTest, APrefabIsWrittenForAnObject) {
     const std::string path = temp_.file("hall.lvx");
     EXPECT_EQ(doc_->SavePrefab(path.c_str(), hall_), 1);

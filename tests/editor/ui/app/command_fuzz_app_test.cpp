@@ -346,15 +346,21 @@ protected:
         return "";
     }
 
+    static bool EmptyGroup(const CLevelObj* group) {
+        return static_cast<const CGroupObj*>(group)->children.empty();
+    }
+    // The live tree's objects by kind; empty groups are left out, as the
+    // loader leaves them out.
     static std::map<uint32_t, int> LiveKinds() {
         std::map<uint32_t, int> kinds;
         for (CLevelObj* object : AllObjects())
-            if (object != gLevelState.root) ++kinds[Kind(object->type)];
+            if (object != gLevelState.root && !(object->type == OBJ_GROUP && EmptyGroup(object)))
+                ++kinds[Kind(object->type)];
         return kinds;
     }
 
-    // File Save, then the file read back: the source reader's entity
-    // records and the editor's loader's groups and blocks against the live
+    // File Save, then the file read back: the source reader's entity and
+    // group records and the editor's loader's blocks against the live
     // tree. What is wrong, or "".
     std::string SaveFault() {
         Run({StepKind::kSave, 0});
@@ -371,14 +377,17 @@ protected:
                 return "item " + std::to_string(n) + " of the saved level unreadable";
             if (item.entity && RecordKind(item.entity->classIndex))
                 ++read[RecordKind(item.entity->classIndex)];
+            else if (n > 0 && !item.entity && item.faceCount == 0 && item.childCount > 0)
+                ++read[OBJ_GROUP];
         }
-        // Groups and blocks as the editor builds them (a resource load makes
-        // no entities and touches no document state).
+        // Blocks as the editor builds them (a resource load makes no
+        // entities, drops the groups left empty without them, and touches no
+        // document state).
         std::unique_ptr<CLevelReader> loader = MakeLevelReader(path.c_str());
         std::unique_ptr<CLevelObj> tree(LoadLevelFromReader(path.c_str(), *loader, kLoadResource));
         if (!tree) return "the editor cannot load the saved level";
         Walk(tree.get(), [&](CLevelObj* o) {
-            if (o != tree.get() && !(o->type & OBJ_ENTITY)) ++read[Kind(o->type)];
+            if (o != tree.get() && !(o->type & OBJ_ENTITY) && !IsGroupOrRoot(o)) ++read[Kind(o->type)];
         });
         const std::map<uint32_t, int> live = LiveKinds();
         if (read != live) return "saved " + KindsText(read) + "but live " + KindsText(live);
@@ -451,6 +460,6 @@ TEST_P(CommandFuzzTest, RandomSession) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(fuzz, CommandFuzzTest, testing::Values(1u, 2u, 8u));
+INSTANTIATE_TEST_SUITE_P(fuzz, CommandFuzzTest, testing::Values(1u, 8u, 19u));
 
 }  // namespace
