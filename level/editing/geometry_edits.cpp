@@ -82,6 +82,8 @@ int SubtractInGroup(CLevelObj* cutter, CLevelObj* group, int& actionCount) {
     std::vector<CLevelObj*> cutBlocks;
     if (SubtractBlocks(cutter, g, pieces, cutBlocks)) {
         for (CLevelObj* block : cutBlocks) {
+            // A cut block may be a member of a group being built (Add To).
+            if (theDocument) theDocument->ForgetSubtree(block);
             if (!RemoveFromGroup(block, g)) continue;
             if (gSelection.propertiesObject == block && theDocument)
                 theDocument->SetPropertiesObject(nullptr);
@@ -133,7 +135,7 @@ int CLevelDocument::HollowObject(CLevelObj** holder) {
     ClearSelection();
     if (CLevelObj* old = ReplaceInGroup(object, walls, scope)) {
         if (gSelection.propertiesObject == old) SetPropertiesObject(nullptr);
-        RemoveFromMultiSelection(old);
+        ForgetSubtree(old);
         RemoveObjectTreeItems(old, scope);
         delete old;
     }

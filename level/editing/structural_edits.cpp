@@ -150,11 +150,8 @@ int CLevelDocument::AddObject(CLevelObj* object, CLevelObj* group) {
     return result;
 }
 
-CLevelObj* CLevelDocument::DetachObject(CLevelObj* object, CLevelObj* group) {
-    if (!object || !group || ParentGroup(object) != group) return nullptr;
-    if (gLevelState.currentObject) ClearSelection();
-    if (gSelection.propertiesObject) SetPropertiesObject(nullptr);
-    RemoveFromMultiSelection(object);
+void CLevelDocument::ForgetSubtree(CLevelObj* object) {
+    if (!object) return;
     // Nothing of the selection and editing state may keep pointing into the
     // sub-tree that leaves (a group of members, the object under vertex
     // editing, its handles).
@@ -164,6 +161,17 @@ CLevelObj* CLevelDocument::DetachObject(CLevelObj* object, CLevelObj* group) {
     if (gTreeState.pendingObject && IsInSubtree(gTreeState.pendingObject, object)) ClearPendingDeselect();
     if (gTreeState.editedObject && IsInSubtree(gTreeState.editedObject, object)) BeginObjectEdit(nullptr);
     if (gLevelState.editHandles && IsInSubtree(gLevelState.editHandles->object, object)) DestroyEditHandles();
+    // A scope that leaves with it (an undone Add of the group the designer
+    // has scoped into) gives way to the group the object leaves.
+    if (gLevelState.currentGroup && IsInSubtree(gLevelState.currentGroup, object))
+        if (CGroupObj* parent = ParentGroup(object)) SetScope(parent, 0, 0);
+}
+
+CLevelObj* CLevelDocument::DetachObject(CLevelObj* object, CLevelObj* group) {
+    if (!object || !group || ParentGroup(object) != group) return nullptr;
+    if (gLevelState.currentObject) ClearSelection();
+    if (gSelection.propertiesObject) SetPropertiesObject(nullptr);
+    ForgetSubtree(object);
 
     CLevelObj* removed = RemoveFromGroup(object, group);
     if (!removed) return nullptr;
@@ -355,6 +363,9 @@ int CLevelDocument::MoveIntoGroup(CLevelObj* object, CLevelObj* group, int redra
         if (recorded) DiscardUndoStep();
         return 0;
     }
+    // The members of a multiple selection share one parent: the moved
+    // object leaves it.
+    RemoveFromMultiSelection(object);
     if (recorded) {
         NoteRemovedChild(object, oldParent, index);
         if (RecordUndo(object, oldParent, 0, kEditObjectReinserted) &&

@@ -136,6 +136,10 @@ public:
     // Takes the object out of its parent group (deselected, resource and
     // tree items released); the object is not deleted.
     CLevelObj* DetachObject(CLevelObj* object, CLevelObj* group);
+    // Takes the object and its sub-tree out of the multiple selection and
+    // the editing state (deselect check, vertex edit, edit handles), and
+    // the scope out of the sub-tree, before it leaves the tree by any path.
+    void ForgetSubtree(CLevelObj* object);
     CLevelObj* RemoveObject(CLevelObj* object);
     // Removes and hands the object to a committed undo step (deleted at once
     // when that cannot be recorded).

@@ -528,6 +528,56 @@ TEST_F(StructuralEditsTest, SubtractionDescendsOnlyIntoGroupsWithBlocks) {
     EXPECT_EQ(doc_->SubtractObject(nullptr), 0);
 }
 
+// A block cut by the subtraction leaves the group being built (Add To)
+// with its own colour back: Finish would otherwise group an object that is
+// no longer in the tree (and freed once the undo list lets go of it).
+TEST_F(StructuralEditsTest, SubtractionTakesCutBlocksOutOfTheMultipleSelection) {
+    const uint8_t colour = b_->colorIndex;
+    ASSERT_EQ(doc_->AddToMultiSelection(b_, 7), 1);
+    ASSERT_EQ(doc_->AddToMultiSelection(c_, 7), 1);
+    ASSERT_NE(b_->colorIndex, colour);
+    CBlockObj* cutter = AddBox({-8, -8, -40}, {8, 8, 40}, {128, 0, 16});
+    root_->Update(CMat4(), 0);
+    ASSERT_EQ(doc_->SubtractObject(cutter), 1);
+    EXPECT_EQ(b_->parent, nullptr);
+    EXPECT_EQ(gSelection.members, std::vector<CLevelObj*>{c_});
+    EXPECT_EQ(gSelection.savedColors.size(), 1u);
+    EXPECT_EQ(b_->colorIndex, colour);
+    ASSERT_EQ(Undo(), 1);
+    EXPECT_EQ(b_->parent, root_);
+    EXPECT_EQ(gSelection.members, std::vector<CLevelObj*>{c_});
+}
+
+// Undoing the Add of the group that is the scope, or deleting a group
+// around the scope, moves the scope to the group it leaves: the scope never
+// points at an object outside the tree.
+TEST_F(StructuralEditsTest, TheScopeLeavesAGroupThatLeavesTheTree) {
+    auto* added = new CGroupObj;
+    ASSERT_EQ(doc_->AddObject(added, root_), 1);
+    ASSERT_EQ(doc_->SetScope(added, 0, 0), 1);
+    ASSERT_EQ(gLevelState.currentGroup, added);
+    ASSERT_EQ(Undo(), 1);
+    EXPECT_EQ(gLevelState.currentGroup, root_);
+
+    ASSERT_EQ(doc_->SetScope(hall_, 0, 0), 1);
+    ASSERT_EQ(doc_->DeleteObject(hall_), 1);
+    EXPECT_EQ(gLevelState.currentGroup, root_);
+    ASSERT_EQ(Undo(), 1);
+    EXPECT_EQ(hall_->parent, root_);
+    EXPECT_EQ(gLevelState.currentGroup, root_);
+}
+
+// A member of the multiple selection moved into another group (a drag in
+// the Objects tree) leaves the selection, whose members share one parent.
+TEST_F(StructuralEditsTest, AMemberMovedIntoAGroupLeavesTheMultipleSelection) {
+    ASSERT_EQ(doc_->AddToMultiSelection(a_, 7), 1);
+    ASSERT_EQ(doc_->AddToMultiSelection(b_, 7), 1);
+    ASSERT_EQ(doc_->MoveIntoGroup(b_, hall_, 0), 1);
+    EXPECT_EQ(b_->parent, hall_);
+    EXPECT_EQ(gSelection.members, std::vector<CLevelObj*>{a_});
+    EXPECT_EQ(gSelection.savedColors.size(), 1u);
+}
+
 TEST_F(StructuralEditsTest, APrefabIsWrittenForAnObject) {
     const std::string path = temp_.file("hall.lvx");
     EXPECT_EQ(doc_->SavePrefab(path.c_str(), hall_), 1);
