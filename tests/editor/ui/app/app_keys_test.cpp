@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "editor/document/commands/editor_command.h"
+#include "editor/document/commands/shortcut_table.h"
 #include "editor/document/modes/tool_mode.h"
 #include "editor/document/modes/tool_modes.h"
 #include "editor/document/modes/view_input.h"
@@ -75,10 +76,12 @@ void PostMouse(QWidget* view, unsigned message, int x, int y) {
 
 // A key pressed while the left button holds a drag in the top view runs no
 // command: neither Undo, Delete nor Cut, which would free the dragged
-// object, nor the nudge, which would start a drag over it, nor New, which
-// would close the level. The drag ends at the release with its own step.
+// object, nor the nudge, which would start a drag over it, nor a mode's key,
+// which would leave the drag half done, nor New, which would close the
+// level. The drag ends at the release with its own step.
 TEST_F(AppKeysTest, KeysDuringADragRunNoCommand) {
     StartWithCube();
+    ASSERT_TRUE(SetShortcutKey('E', kCommandMoveEye, gShortcutTable.data(), gShortcutCount));
     CLevelObj* cube = gLevelState.currentObject;
     CZIVDoc* doc = ZivDocument();
     struct Case {
@@ -93,11 +96,9 @@ TEST_F(AppKeysTest, KeysDuringADragRunNoCommand) {
     const struct {
         int key;
         unsigned modifiers;
-    } keys[] = {{'Z', plat::kModCtrl},
-                {plat::VK_DELETE, 0},
-                {'X', plat::kModCtrl},
-                {plat::VK_UP, 0},
-                {'N', plat::kModCtrl}};
+    } keys[] = {
+        {'Z', plat::kModCtrl}, {plat::VK_DELETE, 0}, {'X', plat::kModCtrl}, {plat::VK_UP, 0}, {'E', 0},
+        {'N', plat::kModCtrl}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         gStartupOptions.plainDragSwitch = c.plainDrag;
