@@ -131,8 +131,8 @@ protected:
         KeyMessage message = MakeKeyMessage(*key);
         if (!message.valid()) return false;
         UpdateKeyStates(*key, message);
-        // The key may close the widget's window (New and Open close the level with its windows):
-        // from here on the widget is reached only through the guard.
+        // Handling the key may delete the widget (a command that closes its window): from here on
+        // it is reached only through the guard.
         QPointer<QWidget> receiver(widget);
         bool consumed = Route(widget, message);
         if (event->type() == QEvent::ShortcutOverride) {
