@@ -6,12 +6,14 @@
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QTimer>
+#include <memory>
 
 #include "editor/document/commands/editor_command.h"
 #include "editor/document/frame_hooks.h"
 #include "editor/document/settings/settings_store.h"
 #include "editor/document/string_ids.h"
 #include "editor/document/string_table.h"
+#include "editor/document/textures/texture_ui_hooks.h"
 #include "editor/document/view_table.h"
 #include "editor/document/ziv_doc.h"
 #include "editor/ui/app/add_menu_wiring.h"
@@ -31,6 +33,7 @@
 #include "editor/ui/pages/objects_tree_page.h"
 #include "editor/ui/pages/project_tree_page.h"
 #include "editor/ui/views/renderer_plugins.h"
+#include "editor/ui/views/view_context_menu.h"
 #include "editor/ui/views/view_widget.h"
 #include "level/services/settings_records.h"
 #include "platform/ui/ansi_text.h"
@@ -131,6 +134,20 @@ int ViewFramePlacement(CZIVViewWidget* view, uint32_t* style, int32_t* left, int
     return 1;
 }
 
+// What a view's context menu needs of the frame: its command routing (the
+// items' states), and the texture browser resting while the menu is open.
+plat::CommandTarget* ViewMenuRoute() {
+    return gFrame;
+}
+
+void PauseBrowserForMenu(int pause) {
+    static std::unique_ptr<BrowserAnimationPause> held;
+    if (pause)
+        held = std::make_unique<BrowserAnimationPause>();
+    else
+        held.reset();
+}
+
 }  // namespace
 
 CProjectBar* FrameReady() {
@@ -155,6 +172,8 @@ CMainFrame::~CMainFrame() {
         gFrame = nullptr;
         FrameHooks = FrameHookSet();
         ViewFrameHooks = ViewFrameHookSet();
+        ViewMenuHooks.route = nullptr;
+        ViewMenuHooks.pauseBrowser = nullptr;
     }
 }
 
@@ -216,6 +235,8 @@ bool CMainFrame::Create() {
     FrameHooks.closeViewFrames = &CloseFrames;
     ViewFrameHooks.placeFrame = &PlaceViewFrame;
     ViewFrameHooks.framePlacement = &ViewFramePlacement;
+    ViewMenuHooks.route = &ViewMenuRoute;
+    ViewMenuHooks.pauseBrowser = &PauseBrowserForMenu;
     // SIGTERM and SIGINT close the window as its close box does.
     plat::CloseOnTerminationSignal(this);
 
