@@ -45,8 +45,24 @@ DialogBase::~DialogBase() {
     for (const QPointer<QWidget>& control : controls) delete control.data();
 }
 
+namespace {
+
+bool HasTemplateFont(const DialogTemplate& t) {
+    return (t.style & DS_SETFONT) && !t.fontName.empty() && t.fontSize > 0;
+}
+
+QFont TemplateFont(const DialogTemplate& t) {
+    return QFont(QString::fromStdString(t.fontName), t.fontSize);
+}
+
+}  // namespace
+
+DialogBaseUnits DialogBase::BaseUnits() const {
+    return BaseUnitsOf(HasTemplateFont(template_) ? TemplateFont(template_) : font());
+}
+
 QSize DialogBase::TemplateClientSize() const {
-    return DialogUnitsToPixels(QSize(template_.cx, template_.cy));
+    return DialogUnitsToPixels(QSize(template_.cx, template_.cy), BaseUnits());
 }
 
 bool DialogBase::Build(QWidget* parent, bool child) {
@@ -56,14 +72,13 @@ bool DialogBase::Build(QWidget* parent, bool child) {
         setParent(parent, windowFlags() | Qt::Dialog);
     if (created_) return true;
     setWindowTitle(FromAnsi(template_.caption));
-    if ((template_.style & DS_SETFONT) && !template_.fontName.empty() && template_.fontSize > 0)
-        setFont(QFont(QString::fromStdString(template_.fontName), template_.fontSize));
+    if (HasTemplateFont(template_)) setFont(TemplateFont(template_));
     const QSize size = TemplateClientSize();
     if (child || (template_.style & WS_THICKFRAME))
         resize(size);
     else
         setFixedSize(size);
-    CreateDialogControls(this, template_.controls, this);
+    CreateDialogControls(this, template_.controls, this, BaseUnits());
     created_ = true;
     return true;
 }
@@ -121,7 +136,8 @@ bool DialogBase::CreateModeless(QWidget* parent) {
 bool DialogBase::CreateChild(QWidget* parent) {
     if (created_) return false;
     Build(parent, true);
-    move(DialogUnitsToPixelsX(template_.x), DialogUnitsToPixelsY(template_.y));
+    const DialogBaseUnits base = BaseUnits();
+    move(DialogUnitsToPixelsX(template_.x, base), DialogUnitsToPixelsY(template_.y, base));
     OnInitDialog();
     setVisible((template_.style & WS_VISIBLE) != 0);
     return true;

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "platform/ui/dialog_template.h"
+#include "platform/ui/dialog_units.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/posted_message.h"
 
@@ -67,6 +68,9 @@ public:
     void ControlNotify(int id, int code, const NotifyInfo& info) override;
     void ControlScroll(int id, int code, int pos, bool vertical) override;
 
+    // The base units of the dialog's font (the template's, else the one it
+    // inherits), in which its template is laid out.
+    DialogBaseUnits BaseUnits() const;
     // The client size of the template in pixels.
     QSize TemplateClientSize() const;
 

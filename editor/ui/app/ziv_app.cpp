@@ -309,21 +309,30 @@ CZivMultiViewTemplate* CZIVApp::GetTemplateForKind(int kind) const {
     return nullptr;
 }
 
-void CZIVApp::ComputeDefaultLayout() {
-    const RectRecord& client = theSettings.mainWindow.clientRect;
+RectRecord CZIVApp::DefaultSlotRect(const RectRecord& client, int slot) {
     const int32_t w = client.right, h = client.bottom;
     const int32_t w2 = w / 2, h2 = h / 2;
+    switch (slot) {
+        case 0:
+            return RectRecord{0, 0, w2, h2};
+        case 1:
+            return RectRecord{0, h2, w2, h};
+        case 2:
+            return RectRecord{w2, h2, w, h};
+        default:
+            return RectRecord{w2, 0, w, h2};
+    }
+}
+
+void CZIVApp::ComputeDefaultLayout() {
     auto& slots = gSettings.viewState.slots;
-    auto place = [&slots](int i, int32_t l, int32_t t, int32_t r, int32_t b) {
-        slots[size_t(i)].left = l;
-        slots[size_t(i)].top = t;
-        slots[size_t(i)].right = r;
-        slots[size_t(i)].bottom = b;
-    };
-    place(0, 0, 0, w2, h2);
-    place(1, 0, h2, w2, h);
-    place(2, w2, h2, w, h);
-    place(3, w2, 0, w, h2);
+    for (int i = 0; i < 4; ++i) {
+        const RectRecord r = DefaultSlotRect(theSettings.mainWindow.clientRect, i);
+        slots[size_t(i)].left = r.left;
+        slots[size_t(i)].top = r.top;
+        slots[size_t(i)].right = r.right;
+        slots[size_t(i)].bottom = r.bottom;
+    }
 }
 
 void CZIVApp::ResetLayout() {

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/document/settings/settings_sections.h"
 #include "editor/ui/app/settings_location.h"
 #include "platform/os/profile_file.h"
 #include "platform/os/recent_file_list.h"
@@ -84,6 +85,8 @@ public:
     static std::array<int, 4> GetViewKinds() { return {1, 2, 4, 8}; }
     // Slots 0 to 3 become the quarters of the main window's client area.
     static void ComputeDefaultLayout();
+    // The quarter of the client area that the default layout gives slot 0 to 3.
+    static RectRecord DefaultSlotRect(const RectRecord& client, int slot);
     void ResetLayout();
 
     // The main window is closing: the open level is asked and closed. False

@@ -79,8 +79,27 @@ CObjPropPage* CObjectPropertiesWnd::SelectedPage() const {
 bool CObjectPropertiesWnd::OnInitDialog() {
     plat::DialogBase::OnInitDialog();
     tabs_ = SubclassDlgItem<CPageTabCtrl>(this, kTabId);
+    FitLargestPage();
     BuildPages();
     return false;
+}
+
+// The pages' templates are larger than the page area of the window's tab
+// control: fitted into it, a page would lose its lower rows.
+void CObjectPropertiesWnd::FitLargestPage() {
+    if (!tabs_) return;
+    QSize largest(0, 0);
+    for (const PageKindEntry& kind : PageKindTable())
+        if (kind.tab)
+            if (CObjPropPage* page = GetObjPropPage(kind.templateId))
+                largest = largest.expandedTo(page->TemplateClientSize());
+    const QSize grow = (largest - tabs_->GetPageRect().size()).expandedTo(QSize(0, 0));
+    if (grow == QSize(0, 0)) return;
+    tabs_->resize(tabs_->size() + grow);
+    if (minimumSize() == maximumSize())
+        setFixedSize(size() + grow);
+    else
+        resize(size() + grow);
 }
 
 // The close box hides the window (and so drops the pages).

@@ -57,6 +57,9 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    // Grows the tab control, and the window with it, until the largest page
+    // shows whole.
+    void FitLargestPage();
     void AddSharedPages();
     // Binds, remembers and adds one page; false when the tab control is full.
     bool AddPage(CObjPropPage* page, const char* caption, bool refresh);
