@@ -296,6 +296,10 @@ void CZIVDoc::RemoveWad(const char* name) {
         entry->ReleaseObject();
         delete set;
     }
+    // The Resources page shows the WADs by their list index: its tree is
+    // made anew, so no item keeps the entry that goes now.
+    if (selectedResource == entry.get()) selectedResource = nullptr;
+    BuildProjectTree(true);
     entry.reset();
     SetModifiedFlag(1);
 }
