@@ -108,8 +108,17 @@ TEST_F(AddedViewsAppTest, AddedViewsDrawInTheLevelsColoursAndTextures) {
     OpenSample();
     FramePostMessage(plat::WM_COMMAND, kCmdAddTopView, 0);
     ASSERT_TRUE(PumpUntil([] { return ViewInSlot(4) != nullptr; }));
+    // Shown like the first top view, it draws the same picture: the
+    // level's objects in the editor's colours over the view's own.
+    CZIVViewWidget* first = Sized(ViewInSlot(0));
+    CZIVViewWidget* added = Sized(ViewInSlot(4));
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(added, nullptr);
+    added->SetPosition2D(first->scrollX, first->scrollY, first->zoom, 0, 0, 1);
+    first->Refresh();
     Pump(100);
-    EXPECT_GT(BackgroundShare(Sized(ViewInSlot(4))), 0.3) << "the view's colours";
+    EXPECT_GT(BackgroundShare(added), 0.3) << "the view's colours";
+    EXPECT_TRUE(added->ToImage() == first->ToImage()) << "the objects' colours";
 
     CZIVViewWidget* view3D = ViewInSlot(3);
     ASSERT_NE(view3D, nullptr);
