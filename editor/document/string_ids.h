@@ -191,3 +191,4 @@ inline constexpr int kStrByxCrash = 61425;
 inline constexpr int kStrLineTooBig = 61426;
 // The editor's own, beyond the inherited table.
 inline constexpr int kStrBuildStillRunning = 61427;
+inline constexpr int kStrBuildNeedsSavedLevel = 61428;

@@ -198,6 +198,7 @@ constexpr StringTableEntry kStringTable[] = {
     {kStrByxCrash, "Crash in BYX Modul:\n'%1' "},
     {kStrLineTooBig, "%s\nLine too big (max %d bytes)"},
     {kStrBuildStillRunning, "The last build is still being compiled.\nBuild again when it has finished."},
+    {kStrBuildNeedsSavedLevel, "The level has not been saved yet.\nSave it, then build it."},
 };
 
 constexpr bool IsSortedById() {

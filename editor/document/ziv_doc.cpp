@@ -198,7 +198,11 @@ bool CZIVDoc::SaveModified() {
     AskSaveModifiedWads();
     // An empty or untitled name would give a side file named ".ziv" or
     // "untitled.ziv" beside whatever folder is current.
-    if (levelPath && IsLevelNamed(levelPath->GetFullPath())) WriteEditorFile(levelPath->GetFullPath());
+    // Changes left unsaved are dropped: the object states written are those
+    // of the level file on disk, which the next open reads.
+    if (levelPath && IsLevelNamed(levelPath->GetFullPath()))
+        WriteEditorFile(levelPath->GetFullPath(),
+                        IsModified() ? SideFileObjects::AsOnDisk : SideFileObjects::FromLevel);
     return true;
 }
 

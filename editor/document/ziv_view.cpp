@@ -10,6 +10,7 @@
 #include "editor/document/view_document_hooks.h"
 #include "editor/document/view_globals.h"
 #include "editor/document/view_table.h"
+#include "editor/document/ziv_doc.h"
 #include "editor/document/ziv_messages.h"
 #include "level/editing/snapping.h"
 #include "level/services/editor_services.h"
@@ -172,6 +173,16 @@ void CZIVView::SetRendererGrid() {
     CEditorPrefs& e = gSettings.editor;
     const int mode = kind == kView3D ? e.grid3DMode : e.grid2DMode;
     WithRenderer([&](IViewRenderer& r) { r.SetGrid(mode, &e.gridSize, &e.gridHi, &e.gridAutoSize, 15); });
+}
+
+void CZIVView::JoinOpenLevel() {
+    const CZIVDoc* doc = ZivDocument();
+    if (!doc || !doc->levelReady || !renderer) return;
+    try {
+        OnViewRendererInstalled(this, renderer);
+    } catch (...) {
+        RendererFailed();
+    }
 }
 
 bool CZIVView::SetUpRenderer(float depth) {

@@ -284,6 +284,10 @@ protected:
     bool SetUpRenderer(float depth);
     // The kind's grid settings to the renderer.
     void SetRendererGrid();
+    // A view made after a level was set up gets what the set-up gave every
+    // view then: the palette and the view colours, and in 3-D the level's
+    // textures (OnViewRendererInstalled). Nothing while the level loads.
+    void JoinOpenLevel();
     // A failed SafeRefresh or a second crash: the object goes (an object of
     // the view's own is deleted) and the view is left without one.
     void DropRenderer();

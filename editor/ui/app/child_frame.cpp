@@ -133,8 +133,12 @@ void CChildFrame::resizeEvent(QResizeEvent* event) {
 void CChildFrame::closeEvent(QCloseEvent* event) {
     // Closing the last view closes the document, which asks first and takes
     // every frame down itself.
+    // Frames closed just before it may still wait to be deleted: they no
+    // longer count.
     QMdiArea* area = AreaOf(this);
-    const bool last = area && area->subWindowList().size() == 1;
+    bool last = area != nullptr;
+    for (const QMdiSubWindow* other : area ? area->subWindowList() : QList<QMdiSubWindow*>())
+        if (other != this && !other->testAttribute(Qt::WA_DeleteOnClose)) last = false;
     if (last && ZivDocument()) {
         event->ignore();
         FramePostMessage(0x0111, kCmdCloseDocument, 0);

@@ -512,8 +512,10 @@ void CMainFrame::ApplyDefaultLayout() {
             const LayoutSlot& s = slots[size_t(slot)];
             frame->SetLayoutRect(RectRecord{s.left, s.top, s.right, s.bottom}, true);
         } else {
-            client_->removeSubWindow(frame);
-            delete frame;
+            // Closed as its close box closes it: the document goes with its
+            // last frame instead of staying open without a view.
+            QMetaObject::invokeMethod(
+                frame, [frame] { frame->close(); }, Qt::QueuedConnection);
         }
     }
 }

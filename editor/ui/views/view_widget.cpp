@@ -56,6 +56,7 @@ void CZIVViewWidget::OnInitialUpdate() {
         if (s.left < s.right && s.top < s.bottom) ViewFrameHooks.placeFrame(this, s);
     }
     SetFrameCaption(caption);
+    JoinOpenLevel();
     SafeRefresh();
 }
 
