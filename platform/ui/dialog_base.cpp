@@ -114,6 +114,10 @@ int DialogBase::DoModal() {
         // Nobody can press a button: closed as by its close box.
         std::fprintf(stderr, "dialog %d \"%s\" cancelled: nobody can answer it on the offscreen platform\n",
                      template_.id, template_.caption.c_str());
+        // What it said is all that is left of it.
+        const QString text = MessageText();
+        if (!text.isEmpty())
+            std::fprintf(stderr, "%s: %s\n", ToAnsi(windowTitle()).c_str(), ToAnsi(text).c_str());
         OnCancel();
         result = IDCANCEL;
     } else {
@@ -141,6 +145,10 @@ bool DialogBase::CreateChild(QWidget* parent) {
     OnInitDialog();
     setVisible((template_.style & WS_VISIBLE) != 0);
     return true;
+}
+
+QString DialogBase::MessageText() const {
+    return {};
 }
 
 void DialogBase::EndDialog(int result) {

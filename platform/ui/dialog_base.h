@@ -93,6 +93,10 @@ protected:
     // A message posted to Port().
     virtual void OnMessage(const Message& message);
     virtual void DoDataExchange(DataExchange& dx);
+    // The message a person reads in the dialog before answering it (a
+    // message box's text); printed when nobody can answer it. The base has
+    // none.
+    virtual QString MessageText() const;
 
     // QDialog's Escape, close box and Enter go the framework's way.
     void reject() override;
