@@ -35,8 +35,8 @@
 #include "level/entities/sound_entity.h"
 #include "level/entities/start_entity.h"
 #include "level/files/level_reader.h"
-#include "level/files/reader_block.h"
 #include "level/files/lvx_reader.h"
+#include "level/files/reader_block.h"
 #include "level/imports/brush_map_reader.h"
 #include "level/imports/text_dump_reader.h"
 #include "level/objects/group_object.h"
@@ -59,6 +59,7 @@ bool IsGroupType(const CLevelObj* object) {
 }  // namespace
 
 bool ReportReaderError(CLevelReader& reader, int index) {
+    if (CZIVDoc* doc = ZivDocument()) doc->NoteLoadError();
     if (gLoadState.errorsQuiet) return !gLoadState.abort;
     const char* const* messages = nullptr;
     int second = 0;
