@@ -348,7 +348,8 @@ TEST_F(ViewListTest, SettingsComeBackAfterSaveCloseAndReopen) {
 
     FramePostMessage(plat::WM_COMMAND, kCmdFileSave, 0);
     ASSERT_TRUE(PumpUntil([this] {
-        return testing_support::ReadText(level("sample.ziv")).find("\"north\"") != std::string::npos;
+        return fs::exists(level("sample.ziv")) &&
+               testing_support::ReadText(level("sample.ziv")).find("\"north\"") != std::string::npos;
     }));
     FramePostMessage(plat::WM_COMMAND, kCmdFileClose, 0);
     ASSERT_TRUE(PumpUntil([] { return ZivDocument() == nullptr; }));
