@@ -59,6 +59,7 @@ bool IsGroupType(const CLevelObj* object) {
 }  // namespace
 
 bool ReportReaderError(CLevelReader& reader, int index) {
+    if (CZIVDoc* doc = ZivDocument()) doc->NoteLoadError();
     if (gLoadState.errorsQuiet) return !gLoadState.abort;
     const char* const* messages = nullptr;
     int second = 0;

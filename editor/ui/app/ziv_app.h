@@ -65,6 +65,9 @@ public:
     bool CloseActiveDocument();
     // The common tail of New and Open.
     void AfterOpen(CZIVDoc* doc);
+    // Reads the active level again from its file, dropping what was not
+    // saved: the new document, or null.
+    CZIVDoc* ReloadActiveDocument();
     // Reopens the most recent file (posted at start); a failed reopen
     // switches "Startup Recent" off and drops the entry.
     void ReopenRecentFile();

@@ -21,6 +21,7 @@
 #include "level/entities/path_entity.h"
 #include "level/entities/start_entity.h"
 #include "level/files/lvx_reader.h"
+#include "level/files/lvx_writer.h"
 #include "level/objects/group_object.h"
 #include "level/services/level_state.h"
 #include "tests/editor/document/doc_test_support.h"
@@ -169,9 +170,13 @@ TEST_F(LevelLoadingTest, TheSampleLevelSavesBackUnchanged) {
     EXPECT_EQ(doc->savedViews[1].states[3].viewKind, kView3D);
     EXPECT_EQ(doc->savedViews[1].states[3].zoom, 1.5f);
 
+    // Save finds the file holding the level and leaves it; written anew, the
+    // level has the same bytes.
     ASSERT_TRUE(doc->DoFileSave());
     EXPECT_EQ(ReadBytes(dir.file("sample.lvx")), original);
-    EXPECT_EQ(ReadBytes(dir.file("sample.bak")), original);
+    EXPECT_FALSE(fs::exists(dir.file("sample.bak")));
+    ASSERT_TRUE(WriteLevelSource(dir.file("again.lvx").c_str()));
+    EXPECT_EQ(ReadBytes(dir.file("again.lvx")), original);
     fs::remove(dir.path() / "sample.ziv");
     ASSERT_TRUE(doc->SaveModified());
     EXPECT_EQ(ReadBytes(dir.file("sample.ziv")), originalSide)
