@@ -69,6 +69,13 @@ int Clamp(int v, int lo, int hi) {
     return v < lo ? lo : v > hi ? hi : v;
 }
 
+struct DragStepScope {
+    DragStepScope() { ++gViews.dragStep; }
+    ~DragStepScope() { --gViews.dragStep; }
+    DragStepScope(const DragStepScope&) = delete;
+    DragStepScope& operator=(const DragStepScope&) = delete;
+};
+
 }  // namespace
 
 InputPoint CZIVViewWidget::ClientToScreen(InputPoint point) const {
@@ -202,7 +209,12 @@ void CZIVViewWidget::OnMouseMove(uint32_t flags, InputPoint point) {
     }
     const bool simplified = gSettings.general.boundBoxDuringChanges != 0;
     if (simplified) gLevelState.displayFlags |= kDisplayDragging;
-    DispatchMove(point);
+    {
+        // The step changes only the selection (or a camera): the views may
+        // draw it over the picture of the rest they kept.
+        DragStepScope step;
+        DispatchMove(point);
+    }
     if (simplified) gLevelState.displayFlags &= ~kDisplayDragging;
     in.moveBusy = 0;
 }

@@ -30,6 +30,9 @@ CZIVViewWidget::CZIVViewWidget(int32_t viewKind, QWidget* parent)
     surface_.bitsPerPixel = 32;
     surface_.host = this;
     surface_.present = [](void* host) { static_cast<CZIVViewWidget*>(host)->plat::SurfaceWidget::Present(); };
+    surface_.presentRect = [](void* host, int32_t x, int32_t y, int32_t w, int32_t h) {
+        static_cast<CZIVViewWidget*>(host)->plat::SurfaceWidget::PresentRect(QRect(x, y, w, h));
+    };
     plat::SetPreTranslateHandler(this, [this](const plat::KeyMessage& m) {
         return IsKeyMessage(m.message) && KeyMessageFilter(this, m.message, m.wParam, m.lParam) != 0;
     });
