@@ -62,6 +62,13 @@ struct LevelModelState {
     // Set by a view for the time of one drawing pass; see DrawAside.
     DrawAside* drawAside = nullptr;
 
+    // --- Drags.
+    // Set while a drag step is handled: blocks without texture lock leave
+    // their texture coordinates for ComputeDeferredTexCoords (block_object.h).
+    int deferTexCoords = 0;
+    // Some block's coordinates wait.
+    int texCoordsDeferred = 0;
+
     // --- Editor switches the model reads.
     int objectModeFilter = -1;       // type code the tools are restricted to, -1 none
     int replaceUntexturedFaces = 0;  // set by the build while it writes the export

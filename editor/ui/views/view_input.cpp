@@ -24,6 +24,7 @@
 #include "editor/document/view_globals.h"
 #include "editor/ui/views/view_context_menu.h"
 #include "editor/ui/views/view_widget.h"
+#include "level/blocks/block_object.h"
 #include "level/editing/selection.h"
 #include "level/objects/level_object.h"
 #include "level/services/editor_services.h"
@@ -70,8 +71,14 @@ int Clamp(int v, int lo, int hi) {
 }
 
 struct DragStepScope {
-    DragStepScope() { ++gViews.dragStep; }
-    ~DragStepScope() { --gViews.dragStep; }
+    DragStepScope() {
+        ++gViews.dragStep;
+        ++gLevelState.deferTexCoords;
+    }
+    ~DragStepScope() {
+        --gViews.dragStep;
+        --gLevelState.deferTexCoords;
+    }
     DragStepScope(const DragStepScope&) = delete;
     DragStepScope& operator=(const DragStepScope&) = delete;
 };
@@ -137,6 +144,8 @@ void CZIVViewWidget::OnRButtonUp(uint32_t flags, InputPoint point, InputPoint sc
 }
 
 void CZIVViewWidget::ButtonDown(bool left, uint32_t flags, InputPoint point, InputPoint screen) {
+    // A drag cut short (its release went elsewhere) leaves nothing waiting.
+    ComputeDeferredTexCoords();
     if (Ignored(flags)) return;
     ViewInput& in = gViewInput;
     pressCursor = screen;
@@ -154,6 +163,8 @@ void CZIVViewWidget::ButtonDown(bool left, uint32_t flags, InputPoint point, Inp
 }
 
 void CZIVViewWidget::ButtonUp(bool left, uint32_t flags, InputPoint point, InputPoint screen) {
+    // The drag's end sees the texture coordinates its steps left waiting.
+    ComputeDeferredTexCoords();
     if (Ignored(flags)) return;
     ViewInput& in = gViewInput;
     (left ? in.leftDown : in.rightDown) = 0;
