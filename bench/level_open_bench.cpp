@@ -1,9 +1,10 @@
 // Opening a generated level in the running editor (the real application,
 // main window of 1920x1720), to its first picture: from the Open of the
 // file (the previous level closed beforehand, not timed) to the end of the
-// first window update that shows the level's views. Levels of about 4,000
-// and 16,000 blocks. Offscreen without a display; under an X server the
-// update counts once the server has taken the pixels.
+// first window update that shows the level's views (the median of five
+// opens as a counter). Levels of about 4,000 and 16,000 blocks. Offscreen
+// without a display; under an X server the update counts once the server
+// has taken the pixels.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -11,6 +12,7 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "bench/editor_bench_app.h"
 #include "editor/ui/app/ziv_app.h"
@@ -41,6 +43,7 @@ double OpenToFirstPicture(const std::string& path) {
 void BM_OpenToFirstPicture(benchmark::State& state) {
     const int blocks = int(state.range(0));
     const std::string& path = gLevels[blocks];
+    std::vector<double> samples;
     for (auto _ : state) {
         gSession->App().CloseActiveDocument();
         Settle();
@@ -50,9 +53,11 @@ void BM_OpenToFirstPicture(benchmark::State& state) {
             break;
         }
         state.SetIterationTime(seconds);
+        samples.push_back(seconds);
         Settle();
     }
     state.counters["blocks"] = blocks;
+    state.counters["median_ms"] = SpreadOf(samples).median;
 }
 
 BENCHMARK(BM_OpenToFirstPicture)
