@@ -2,6 +2,10 @@
 // last in the selection colour, the edit handles and the camera marker, all
 // through the view's renderer object. A plug-in that throws while it draws
 // loses the view: the view goes on with its kind's default object.
+//
+// During a drag only the selection (and the handles and the marker) change:
+// the first step has the renderer keep the picture of the rest, the steps
+// after start from it while its key (scene_key.h) stays the same.
 
 #include <algorithm>
 #include <cstdio>
@@ -73,8 +77,9 @@ struct HighlightSplit {
         };
         for (CLevelObj* child : root.children) (selected(child) ? highlighted : others).push_back(child);
         // A selection inside a group that is the scope: the group is drawn
-        // without the selected objects, and they over it. (Drawn over
-        // themselves, they would show exactly as drawn over the rest alone.)
+        // with the selected objects drawn aside (they leave the renderer's
+        // state as they would, but no pixels: drawn over themselves they
+        // showed exactly as over the rest alone), and they over it.
         const CBody* rootBody = &root;
         if (current && current != &root && current->parent != rootBody) highlighted.push_back(current);
         for (CLevelObj* member : gSelection.members)
