@@ -77,9 +77,8 @@ struct HighlightSplit {
         };
         for (CLevelObj* child : root.children) (selected(child) ? highlighted : others).push_back(child);
         // A selection inside a group that is the scope: the group is drawn
-        // with the selected objects drawn aside (they leave the renderer's
-        // state as they would, but no pixels: drawn over themselves they
-        // showed exactly as over the rest alone), and they over it.
+        // normally and the selected objects over it. (A drag step draws
+        // them aside instead, see DrawUnselected.)
         const CBody* rootBody = &root;
         if (current && current != &root && current->parent != rootBody) highlighted.push_back(current);
         for (CLevelObj* member : gSelection.members)
@@ -133,7 +132,7 @@ void CZIVView::DrawFrame(IViewRenderer& r) {
         kept_.valid = false;
         if (!r.BeginScene(root.boxMin, root.boxMax)) return;
         if (r.UsesLights()) AddLights(r);
-        DrawUnselected(r, selection);
+        DrawUnselected(r, selection, false);
         DrawSelection(r, selection);
         return;
     }
@@ -148,7 +147,7 @@ void CZIVView::DrawFrame(IViewRenderer& r) {
     if (!r.BeginScene(root.boxMin, root.boxMax)) return;
     const bool lights = r.UsesLights() != 0;
     if (lights) AddLights(r);
-    DrawUnselected(r, selection);
+    DrawUnselected(r, selection, true);
     // A camera that moves from frame to frame (and lights, which may move
     // with the selection) would make the picture useless.
     if (steady && !lights && r.KeepScene()) {
@@ -159,7 +158,7 @@ void CZIVView::DrawFrame(IViewRenderer& r) {
     DrawSelection(r, selection);
 }
 
-void CZIVView::DrawUnselected(IViewRenderer& r, bool selection) {
+void CZIVView::DrawUnselected(IViewRenderer& r, bool selection, bool drawAside) {
     LevelModelState& st = gLevelState;
     HighlightSplit& split = Split();
     kept_.asideSight.clear();
@@ -167,12 +166,16 @@ void CZIVView::DrawUnselected(IViewRenderer& r, bool selection) {
         st.root->DrawWorld(r);
         return;
     }
-    if (split.aside.objects.empty()) {
+    // The selection inside groups is drawn over its groups afterwards: drawn
+    // aside, it leaves the renderer's state as it would and no pixels, so
+    // that the picture of the rest does not depend on where it is. Drawn
+    // over itself it shows exactly as drawn over the rest alone.
+    if (!drawAside || split.aside.objects.empty()) {
         for (CLevelObj* object : split.others) object->DrawWorld(r);
         return;
     }
-    AsideRenderer aside(r, true);
-    split.aside.renderer = &aside;
+    AsideRenderer stateOnly(r, true);
+    split.aside.renderer = &stateOnly;
     st.drawAside = &split.aside;
     try {
         for (CLevelObj* object : split.others) object->DrawWorld(r);
@@ -182,7 +185,7 @@ void CZIVView::DrawUnselected(IViewRenderer& r, bool selection) {
     }
     st.drawAside = nullptr;
     split.aside.renderer = nullptr;
-    kept_.asideSight = aside.Sight();
+    kept_.asideSight = stateOnly.Sight();
 }
 
 std::vector<uint8_t> CZIVView::ProbeAside(IViewRenderer& r) {

@@ -298,7 +298,8 @@ private:
     // taken from the kept picture), then the selection, the edit handles and
     // the camera marker.
     void DrawFrame(IViewRenderer& r);
-    void DrawUnselected(IViewRenderer& r, bool selection);
+    // drawAside: the selection inside groups drawn aside (a drag step).
+    void DrawUnselected(IViewRenderer& r, bool selection, bool drawAside);
     void DrawSelection(IViewRenderer& r, bool selection);
     // The renderer's visibility answers for the kept picture's objects
     // drawn aside, asked anew.
