@@ -136,7 +136,10 @@ void CZIVView::DrawFrame(IViewRenderer& r) {
         DrawSelection(r, selection);
         return;
     }
-    SceneKey key = MakeSceneKey(*this, Split().highlighted);
+    // (A camera on the move, as in an orbit, can neither use a picture nor
+    // keep one.)
+    SceneKey key;
+    if (kept_.valid || steady) key = MakeSceneKey(*this, Split().highlighted);
     if (kept_.valid && kept_.key == key && r.BeginKeptScene(root.boxMin, root.boxMax)) {
         if (!r.UsesLights() && ProbeAside(r) == kept_.asideSight) {
             DrawSelection(r, selection);
