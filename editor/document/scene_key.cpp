@@ -27,6 +27,10 @@ SceneKey MakeSceneKey(const CZIVView& view, const std::vector<CLevelObj*>& highl
     key.overrideColor = st.overrideColor;
     key.overrideFill = st.overrideFill;
     key.root = KeyOf(st.root);
+    if (st.root && highlighted.empty()) {
+        key.rootBoxMin = st.root->boxMin;
+        key.rootBoxMax = st.root->boxMax;
+    }
     key.currentGroup = KeyOf(st.currentGroup);
     if (st.root) {
         key.rootChildren.reserve(st.root->children.size());

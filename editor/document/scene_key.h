@@ -48,6 +48,7 @@ struct SceneKey {
     uint8_t overrideColor = 0;
     const uint8_t* overrideFill = nullptr;
     KeyObject root;
+    CVec3 rootBoxMin, rootBoxMax;  // without a selection the root is drawn as a whole
     KeyObject currentGroup;
     std::vector<KeyObject> rootChildren;
     std::vector<KeyObject> highlighted;
