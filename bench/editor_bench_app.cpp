@@ -231,15 +231,14 @@ Burst TimedBurst(BenchApplication& app, Mouse& mouse, CZIVViewWidget* view, cons
     const int moves = app.viewMoves, updates = app.updates;
     std::atomic<bool> sent{false};
     Clock::time_point first, lastSent;
-    // Screen positions are taken here: widgets belong to this thread.
-    std::vector<QPoint> screen;
-    for (const QPoint& p : points) screen.push_back(p);
+    // The hand only sends: the view's place on the screen was taken at the
+    // press (widgets belong to this thread).
     std::thread hand([&] {
         void* display = mouse.OpenThreadDisplay();
         first = Clock::now();
-        for (size_t i = 0; i < screen.size(); ++i) {
+        for (size_t i = 0; i < points.size(); ++i) {
             std::this_thread::sleep_until(first + std::chrono::milliseconds(intervalMilliseconds) * int(i));
-            mouse.MoveFromThread(view, screen[i], display);
+            mouse.MoveFromThread(view, points[i], display);
             lastSent = Clock::now();
         }
         mouse.CloseThreadDisplay(display);

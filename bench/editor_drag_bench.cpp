@@ -20,6 +20,7 @@
 #include <QPoint>
 #include <cmath>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "bench/editor_bench_app.h"
