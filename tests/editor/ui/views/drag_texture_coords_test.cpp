@@ -1,7 +1,8 @@
 // The texture coordinates of blocks moved by a drag: without texture lock
 // they wait for the drag's end and are then what moving the blocks step by
 // step gives; with the lock they follow every step. A copy of the group
-// moved through the same places outside any drag is the measure.
+// moved through the same places outside any drag is the measure. Undo
+// gives the coordinates back.
 
 #include <gtest/gtest.h>
 
@@ -85,4 +86,7 @@ TEST_F(DragTextureCoordsTest, MovedBlocksTakeTheCoordinatesOfAStepByStepMove) {
         SCOPED_TRACE(i == 0 ? "without lock" : "locked");
         EXPECT_EQ(TextureState(dragged->children[i]), TextureState(stepped->children[i]));
     }
+    // Undone, the drag leaves the coordinates as they were.
+    ASSERT_EQ(Undo(), 1);
+    EXPECT_EQ(TextureState(dragged->children[0]), unlockedAtStart);
 }
