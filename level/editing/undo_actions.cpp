@@ -6,6 +6,7 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <utility>
 
 #include "level/blocks/face_surface.h"
 #include "level/editing/level_tree_state.h"
@@ -196,6 +197,19 @@ CLevelObj* CUndoTransform::Apply() {
 
 // --- Added and removed objects.
 
+namespace {
+
+// The object the detach of the step being undone took out of the tree, for
+// the re-insertion applied right after it (a move into another group): the
+// object as it is now, which an undone snapshot may have replaced by a copy
+// since the move was recorded.
+struct HandedOver {
+    CLevelObj* object = nullptr;
+    int32_t serial = 0;
+} handedOver;
+
+}  // namespace
+
 CUndoAdd::CUndoAdd(const CLevelObj& object, bool deleteOnApply_)
     : CUndoAction(kEditObjectAdded, object.serial, 0), deleteOnApply(deleteOnApply_) {}
 
@@ -206,14 +220,17 @@ CLevelObj* CUndoAdd::Apply() {
     CGroupObj* parent = ParentGroup(object);
     if (!parent) return deleteOnApply ? nullptr : object;
     CLevelObj* detached = theDocument->DetachObject(object, parent);
-    if (!deleteOnApply) return detached;
+    if (!deleteOnApply) {
+        if (detached) handedOver = HandedOver{detached, objectId};
+        return detached;
+    }
     DeleteUnlessInTree(detached);
     return nullptr;
 }
 
 CUndoRemove::CUndoRemove(CLevelObj* object_, const CLevelObj& parent, bool owned_, int childIndex_)
     : CUndoAction(kEditObjectRemoved, object_->serial, parent.serial),
-      object(object_),
+      object(owned_ ? object_ : nullptr),
       owned(owned_),
       childIndex(childIndex_) {}
 
@@ -222,6 +239,10 @@ CUndoRemove::~CUndoRemove() {
 }
 
 CLevelObj* CUndoRemove::Apply() {
+    if (!owned) {
+        const HandedOver taken = std::exchange(handedOver, HandedOver{});
+        if (taken.object && taken.serial == objectId) object = taken.object;
+    }
     if (!object) return nullptr;
     // The object itself is out of the tree: only its parent is looked up.
     CLevelObj* unused = nullptr;

@@ -87,7 +87,7 @@ public:
 
 // Types 8 and 11 (stored as 8): an object that was added. Applying detaches
 // it again; an added object (8) is then deleted, a detached one (11) handed
-// back to the caller.
+// back to the caller and to the re-insertion applied next.
 class CUndoAdd : public CUndoAction {
 public:
     CUndoAdd(const CLevelObj& object, bool deleteOnApply_);
@@ -98,7 +98,10 @@ public:
 
 // Types 9 and 10 (stored as 9): an object that was taken out of its parent.
 // Applying puts it back at its old place among the parent's children and
-// lists it among the restored objects.
+// lists it among the restored objects. A removal (9) holds the object it
+// took out; a re-insertion (10) holds none: the object lived on in another
+// group, so it puts back what the detach of its own step (11, applied just
+// before it) took out of the tree under the same serial id.
 class CUndoRemove : public CUndoAction {
 public:
     // The object was child childIndex of parent (-1: unknown, appended).
@@ -107,7 +110,7 @@ public:
     ~CUndoRemove() override;
     CLevelObj* Apply() override;
 
-    CLevelObj* object;  // held until applied
+    CLevelObj* object;  // held until applied (a removal's only)
     bool owned;
     int childIndex;
 };

@@ -297,6 +297,31 @@ TEST_F(StructuralEditsTest, MovingIntoAGroupKeepsTheWorldPosition) {
     EXPECT_EQ(MoveToGroup(a_, b_), 0);  // a block is no group
 }
 
+// A group moved into another group, then turned (its undo step keeps it
+// whole and puts a copy back in its place): undoing both puts that copy back
+// where the group was, and the group itself is not touched again.
+TEST_F(StructuralEditsTest, AMovedGroupTurnedAfterwardsIsUndoneInBothSteps) {
+    CGroupObj* inner = AddGroup({64, 0, 0});
+    CBlockObj* member = AddBox({-8, -8, -8}, {8, 8, 8}, {0, 0, 8}, inner);
+    const int32_t innerId = inner->serial, memberId = member->serial;
+    const size_t index = root_->children.size() - 1;
+    ASSERT_EQ(doc_->MoveIntoGroup(inner, hall_, 0), 1);
+    ASSERT_EQ(doc_->RotatePhase(inner, 0), 1);
+    ASSERT_EQ(doc_->RotateObject(inner, CVec3(0, 0, 0.5f)), 1);
+    ASSERT_EQ(doc_->RotatePhase(inner, 1), 1);
+    ASSERT_EQ(Undo(), 1);  // the turn: a copy of the group in its place
+    ASSERT_EQ(hall_->children.size(), 3u);
+    CLevelObj* copy = hall_->children.back();
+    EXPECT_EQ(copy->serial, innerId);
+    ASSERT_EQ(Undo(), 1);  // the move
+    EXPECT_EQ(hall_->children.size(), 2u);
+    ASSERT_GT(root_->children.size(), index);
+    EXPECT_EQ(root_->children[index], copy);
+    EXPECT_EQ(copy->parent, root_);
+    ASSERT_EQ(static_cast<CGroupObj*>(copy)->children.size(), 1u);
+    EXPECT_EQ(static_cast<CGroupObj*>(copy)->children[0]->serial, memberId);
+}
+
 TEST_F(StructuralEditsTest, DeletingSeveralStartsTheStepWithTheFirstRemoved) {
     // The first element is in no group: it cannot be removed.
     CBlockObj* loose = MakeBoxBlock({-4, -4, -4}, {4, 4, 4});
