@@ -134,16 +134,15 @@ protected:
         // Handling the key may delete the widget (a command that closes its window): from here on
         // it is reached only through the guard.
         QPointer<QWidget> receiver(widget);
+        const bool hadFocus = widget == QApplication::focusWidget();
         bool consumed = Route(widget, message);
         if (event->type() == QEvent::ShortcutOverride) {
-            pending_ = Pending{true,
-                               receiver,
-                               receiver.isNull(),
-                               key->key(),
-                               key->modifiers(),
-                               key->isAutoRepeat(),
-                               key->timestamp(),
-                               consumed};
+            // Handling it may also hide the widget or take the focus from it (an undone step
+            // drops the page holding a field): the press then comes to the new focus widget.
+            const bool left = receiver.isNull() || (hadFocus && QApplication::focusWidget() != receiver);
+            pending_ = Pending{
+                true,    receiver, left, key->key(), key->modifiers(), key->isAutoRepeat(), key->timestamp(),
+                consumed};
         }
         if (consumed) event->accept();
         return consumed;
@@ -154,10 +153,10 @@ private:
     struct Pending {
         bool valid = false;
         QPointer<QWidget> receiver;
-        // The receiver went while its key was handled: the press that follows (and the check that
-        // a press sent by the program brings along) comes to whichever widget has the focus now,
-        // and is the same key all the same.
-        bool receiverGone = false;
+        // The receiver went or lost the focus while its key was handled: the press that follows
+        // (and the check that a press sent by the program brings along) comes to whichever widget
+        // has the focus now, and is the same key all the same.
+        bool receiverLeft = false;
         int key = 0;
         Qt::KeyboardModifiers modifiers;
         bool autoRepeat = false;
@@ -166,7 +165,7 @@ private:
 
         bool Matches(QWidget* widget, const QKeyEvent& event) const {
             if (event.type() != QEvent::ShortcutOverride && event.type() != QEvent::KeyPress) return false;
-            return valid && (receiverGone || receiver == widget) && key == event.key() &&
+            return valid && (receiverLeft || receiver == widget) && key == event.key() &&
                    modifiers == event.modifiers() && autoRepeat == event.isAutoRepeat() &&
                    timestamp == event.timestamp();
         }

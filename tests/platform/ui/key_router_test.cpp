@@ -277,6 +277,50 @@ TEST_F(KeyRouterTest, AKeyThatDeletesItsWidgetRunsOnce) {
     }
 }
 
+// The same when the key's handling only hides the focus widget (an undone step drops the page that
+// holds a field): the press then comes to the widget that took the focus, or to the window, and
+// runs nothing a second time.
+TEST_F(KeyRouterTest, AKeyThatHidesItsWidgetRunsOnce) {
+    enum Branch { kHandlerTakesIt, kAccelerator };
+    for (Branch branch : {kHandlerTakesIt, kAccelerator}) {
+        SCOPED_TRACE(branch);
+        auto* field = new KeyTarget(view);
+        field->show();
+        testing_support::FocusWidget(field);
+        ASSERT_EQ(QApplication::focusWidget(), field);
+        int runs = 0;
+        const auto dropPage = [&runs, field] {
+            ++runs;
+            field->hide();
+        };
+        if (branch == kAccelerator) {
+            plat::SetAcceleratorTable(window.get(), {{plat::FVIRTKEY | plat::FALT, plat::VK_BACK, 57643}},
+                                      [&dropPage](unsigned) { dropPage(); });
+        } else {
+            plat::SetPreTranslateHandler(field, [&dropPage](const plat::KeyMessage& m) {
+                if (m.message != plat::WM_SYSKEYDOWN) return false;
+                dropPage();
+                return true;
+            });
+        }
+        QKeyEvent check(QEvent::ShortcutOverride, Qt::Key_Backspace, Qt::AltModifier);
+        check.ignore();
+        QApplication::sendEvent(field, &check);
+        EXPECT_TRUE(check.isAccepted());
+        ASSERT_NE(QApplication::focusWidget(), field);
+        QWidget* focus = QApplication::focusWidget();
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Backspace, Qt::AltModifier);
+        QApplication::sendEvent(focus ? focus : window.get(), &press);
+        EXPECT_EQ(runs, 1);
+        EXPECT_TRUE(field->pressed.empty());
+        EXPECT_TRUE(view->pressed.empty());
+        EXPECT_TRUE(window->pressed.empty());
+        plat::SetAcceleratorTable(window.get(), {}, {});
+        plat::SetPreTranslateHandler(field, {});
+        delete field;
+    }
+}
+
 // Typed keys come to the focus widget after the shortcut check; the router decides there, so a
 // key a handler takes wins over any shortcut, and the press that follows is not routed again.
 TEST_F(KeyRouterTest, TypedKeysAreRoutedOnceAtTheShortcutCheck) {
