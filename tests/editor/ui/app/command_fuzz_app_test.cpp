@@ -718,6 +718,19 @@ protected:
         return before;
     }
 
+    // Whether the newest undo step of before was undone: the one below it
+    // heads the list now, or follows a step pushed since (a field's value
+    // applied as the Undo takes the focus from it).
+    static bool HeadUndone(const Before& before) {
+        if (!before.undoHead) return false;
+        const CUndoStep* above = nullptr;
+        for (const CUndoStep* step = GetUndoHead(); step; above = step, step = step->next) {
+            if (before.undoNext && step == before.undoNext) return above != before.undoHead;
+            if (!before.undoNext && step == before.undoHead) return false;
+        }
+        return !before.undoNext;
+    }
+
     // The objects whose rotation, scale or whole subtree the undo steps that
     // the step pushed record.
     static SerialSet RecordedWhole(const Before& before) {
@@ -765,7 +778,7 @@ protected:
         const bool mayUndo = step.kind == StepKind::kCommand || step.kind == StepKind::kKey ||
                              step.kind == StepKind::kFieldEdit ||
                              std::count(sent.begin(), sent.end(), kCmdEditUndo) > 0;
-        const bool undone = before.undoHead && GetUndoHead() == before.undoNext;
+        const bool undone = HeadUndone(before);
         if (mayUndo && undone) {
             const SerialSet named = WithSubtrees(before.undoNamed);
             addressed.insert(named.begin(), named.end());
