@@ -757,9 +757,11 @@ protected:
 
     // What is wrong with the shapes after the step, or "". A step addresses
     // what it found addressed; a drag also what it held selected as it went
-    // (what its press picked, a copy Insert made); an Undo that ran, where a command, a key or a field step
-    // may run it, what the undone step names, with everything below it. What lies below an addressed object
-    // moves with it, and takes new local placements when Ungroup or Normalize ran.
+    // (what its press picked, a copy Insert made); an Undo that ran, where a
+    // command, a key (one typed into a dialog too) or a field step may run
+    // it, what the undone step names, with everything below it. What lies
+    // below an addressed object moves with it, and takes new local
+    // placements when Ungroup or Normalize ran.
     std::string ShapeFault(const Step& step, const Before& before) const {
         SerialSet addressed = before.addressed;
         if (step.kind == StepKind::kDrag) addressed.insert(held_.begin(), held_.end());
@@ -776,7 +778,7 @@ protected:
             if (addressed.count(id)) reshaped.insert(id);
         for (int32_t id : WithSubtrees(reshaped)) addressed.insert(id);
         const bool mayUndo = step.kind == StepKind::kCommand || step.kind == StepKind::kKey ||
-                             step.kind == StepKind::kFieldEdit ||
+                             step.kind == StepKind::kFieldEdit || !typed_.empty() ||
                              std::count(sent.begin(), sent.end(), kCmdEditUndo) > 0;
         const bool undone = HeadUndone(before);
         if (mayUndo && undone) {
