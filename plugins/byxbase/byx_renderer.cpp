@@ -102,15 +102,18 @@ int ByxRenderer::SetInstance(void* programInstance) {
 }
 
 int ByxRenderer::Attach(RenderSurface* surface) {
+    raster_.Forget();
     surface_ = surface;
     return 1;
 }
 
 void ByxRenderer::Present() {
+    raster_.Finish();
     if (surface_ && surface_->present) surface_->present(surface_->host);
 }
 
 void ByxRenderer::Resize(int width, int height) {
+    raster_.Forget();  // the view's pixels may have moved
     clientWidth_ = std::max(width, 0);
     clientHeight_ = std::max(height, 0);
 }
@@ -157,11 +160,13 @@ int ByxRenderer::BeginScene(const CVec3& boxMin, const CVec3& boxMax) {
         const int32_t data[2] = {value, value};
         family_->notify(kRendererNotifyGrid, data);
     }
+    trail_.Begin();
     inScene_ = true;
     return 1;
 }
 
 void ByxRenderer::EndScene() {
+    raster_.Finish();
     inScene_ = false;
 }
 
@@ -221,6 +226,7 @@ void ByxRenderer::FillPolygon(const V3* points, const float* uv, int count, cons
 void ByxRenderer::DrawTriangles(int vertexCount, int indexCount, const RenderVertex* vertices,
                                 const uint16_t* indices) {
     if (!Drawing() || !vertices || !indices || vertexCount <= 0 || indexCount <= 0) return;
+    trail_.Arrays(vertices, size_t(vertexCount) * sizeof(RenderVertex), indices, size_t(indexCount) * 2);
     const bool wire =
         (renderMode_ & (kRenderFlat | kRenderTextured)) == 0 || (renderMode_ & kRenderWireframe);
     const uint32_t lineRgb = ColorOf(color_);
@@ -247,51 +253,65 @@ void ByxRenderer::DrawTriangles(int vertexCount, int indexCount, const RenderVer
 void ByxRenderer::DrawEdges(int vertexCount, int indexCount, const RenderVertex* vertices,
                             const uint16_t* indices) {
     if (!Drawing() || !vertices || !indices || vertexCount <= 0 || indexCount <= 0) return;
+    trail_.Arrays(vertices, size_t(vertexCount) * sizeof(RenderVertex), indices, size_t(indexCount) * 2);
     const uint32_t rgb = ColorOf(color_);
     const DepthRule rule = LineRule();
     // Every vertex is shared by several edges: each is taken to the screen
     // once. Only the vertices up to the highest index used are read.
     int used = 0;
-    for (int i = 0; i + 1 < indexCount; i += 2)
-        if (indices[i] < vertexCount && indices[i + 1] < vertexCount)
-            used = std::max({used, indices[i] + 1, indices[i + 1] + 1});
-    edgeViews_.resize(size_t(used));
-    edgeScreens_.resize(size_t(used));
-    edgeInFront_.resize(size_t(used));
-    const ViewMap& map = CurrentViewMap();
-    for (int v = 0; v < used; ++v) {
-        const ViewPoint view = map.Apply(PositionOf(vertices[v]));
-        edgeViews_[size_t(v)] = view;
-        // In front of the near distance: edges between two such need no cut.
-        edgeInFront_[size_t(v)] = !camera_.Perspective() || view.z >= Camera::kNear;
-        if (edgeInFront_[size_t(v)]) edgeScreens_[size_t(v)] = camera_.ToScreenVertex(view);
+    for (int i = 0; i + 1 < indexCount; i += 2) {
+        const int high = std::max(indices[i], indices[i + 1]);
+        if (high < vertexCount) used = std::max(used, high + 1);
     }
-    // Lines of one call share their colour and, drawn without depth, leave
-    // the same pixels however often they are drawn: a line with the same end
-    // pixels as one drawn before is skipped (in the 2-D views the far side of
-    // a block mostly lies on its near side).
-    drawnLines_.Reset(indexCount / 2);
+    edgeVertices_.resize(size_t(used));
+    const ViewMap& map = CurrentViewMap();
+    const bool perspective = camera_.Perspective();
+    const bool plainRule = !rule.test && !rule.write;
+    const float right = float(raster_.Width()) - 0.51f, bottom = float(raster_.Height()) - 0.51f;
+    for (int v = 0; v < used; ++v) {
+        EdgeVertex& out = edgeVertices_[size_t(v)];
+        out.view = map.Apply(PositionOf(vertices[v]));
+        // In front of the near distance: edges between two such need no cut.
+        out.inFront = !perspective || out.view.z >= Camera::kNear;
+        out.plain = false;
+        if (!out.inFront) continue;
+        const ScreenVertex s = camera_.ToScreenVertex(out.view);
+        out.screen = s;
+        // An end Raster::PlainEnds takes (a NaN fails every comparison).
+        out.plain = plainRule && s.x >= -0.49f && s.x <= right && s.y >= -0.49f && s.y <= bottom &&
+                    s.depth >= rule.nearLimit && s.depth <= rule.farLimit;
+        if (out.plain) {
+            out.pixelX = int(s.x + 0.5f);
+            out.pixelY = int(s.y + 0.5f);
+        }
+    }
+    // Lines inside the surface and without depth go to the raster's batch,
+    // where a line drawn twice (in the 2-D views the far side of a block
+    // mostly lies on its near side) costs little.
     for (int i = 0; i + 1 < indexCount; i += 2) {
         const int a = indices[i], b = indices[i + 1];
         if (a >= vertexCount || b >= vertexCount) continue;
-        if (edgeInFront_[size_t(a)] && edgeInFront_[size_t(b)]) {
-            int ends[4];
-            if (raster_.PlainEnds(edgeScreens_[size_t(a)], edgeScreens_[size_t(b)], rule, ends)) {
-                if (drawnLines_.Insert(ends)) raster_.PlainLine(ends[0], ends[1], ends[2], ends[3], rgb);
-            } else {
-                raster_.Line(edgeScreens_[size_t(a)], edgeScreens_[size_t(b)], rgb, rule);
-            }
+        const EdgeVertex& va = edgeVertices_[size_t(a)];
+        const EdgeVertex& vb = edgeVertices_[size_t(b)];
+        if (va.plain && vb.plain) {
+            raster_.PlainLine(va.pixelX, va.pixelY, vb.pixelX, vb.pixelY, rgb);
             continue;
         }
-        ViewPoint va = edgeViews_[size_t(a)], vb = edgeViews_[size_t(b)];
-        if (camera_.ClipSegment(va, vb))
-            raster_.Line(camera_.ToScreenVertex(va), camera_.ToScreenVertex(vb), rgb, rule);
+        if (va.inFront && vb.inFront) {
+            raster_.Line(va.screen, vb.screen, rgb, rule);
+            continue;
+        }
+        ViewPoint ca = va.view, cb = vb.view;
+        if (camera_.ClipSegment(ca, cb))
+            raster_.Line(camera_.ToScreenVertex(ca), camera_.ToScreenVertex(cb), rgb, rule);
     }
 }
 
 void ByxRenderer::DrawPolygonList(int vertexCount, int polygonCount, const RenderVertex* vertices,
                                   const int32_t* polygons, const CPlane* planes, const uint8_t* records) {
     if (!Drawing() || !vertices || !polygons || vertexCount <= 0 || polygonCount <= 0) return;
+    trail_.Arrays(vertices, size_t(vertexCount) * sizeof(RenderVertex), planes,
+                  planes ? size_t(polygonCount) * sizeof(CPlane) : 0);
     const bool wire =
         (renderMode_ & kRenderWireframe) || (renderMode_ & (kRenderFlat | kRenderTextured)) == 0;
     const bool textured = !wire && (renderMode_ & kRenderTextured) && records;
@@ -397,38 +417,61 @@ int ByxRenderer::IsBoxVisible(const CVec3& boxMin, const CVec3& boxMax) {
     // Outside when all eight corners lie beyond one side of the shown space
     // (a few pixels wider, for the points drawn at the edges).
     constexpr float kMarginPixels = 8.0f;
-    const float w = float(camera_.Width()), h = float(camera_.Height());
-    int outside[6] = {0, 0, 0, 0, 0, 0};
     const ViewMap& map = CurrentViewMap();
-    for (int corner = 0; corner < 8; ++corner) {
-        const V3 local{corner & 1 ? boxMax.x : boxMin.x, corner & 2 ? boxMax.y : boxMin.y,
-                       corner & 4 ? boxMax.z : boxMin.z};
-        const ViewPoint v = map.Apply(local);
-        if (camera_.Perspective()) {
-            const float f = camera_.Focal();
-            const float tx = (camera_.CentreX() + kMarginPixels) / f,
-                        ty = (camera_.CentreY() + kMarginPixels) / f;
-            outside[0] += v.x < -tx * v.z;
-            outside[1] += v.x > tx * v.z;
-            outside[2] += v.y < -ty * v.z;
-            outside[3] += v.y > ty * v.z;
-        } else {
-            float sx = 0.0f, sy = 0.0f;
-            camera_.ToScreen(v, sx, sy);
-            outside[0] += sx < -kMarginPixels;
-            outside[1] += sx > w + kMarginPixels;
-            outside[2] += sy < -kMarginPixels;
-            outside[3] += sy > h + kMarginPixels;
+    // The corners' view points as ViewMap::Apply gives them, its sums shared
+    // between the corners that have them in common. Corner c takes boxMax
+    // along x, y and z for its bits 1, 2 and 4.
+    const float xs[2] = {boxMin.x, boxMax.x}, ys[2] = {boxMin.y, boxMax.y}, zs[2] = {boxMin.z, boxMax.z};
+    float vx[8], vy[8], vz[8];
+    for (int i = 0; i < 2; ++i) {
+        const float ax = map.origin.x + xs[i] * map.x.x, ay = map.origin.y + xs[i] * map.x.y,
+                    az = map.origin.z + xs[i] * map.x.z;
+        for (int j = 0; j < 2; ++j) {
+            const float bx = ax + ys[j] * map.y.x, by = ay + ys[j] * map.y.y, bz = az + ys[j] * map.y.z;
+            for (int k = 0; k < 2; ++k) {
+                const int corner = i | j << 1 | k << 2;
+                vx[corner] = bx + zs[k] * map.z.x;
+                vy[corner] = by + zs[k] * map.z.y;
+                vz[corner] = bz + zs[k] * map.z.z;
+            }
         }
-        outside[4] += v.z < camera_.NearLimit();
-        outside[5] += v.z > camera_.FarLimit();
     }
-    for (int side : outside)
-        if (side == 8) return 0;
+    bool outside[6] = {true, true, true, true, true, true};
+    const float nearLimit = camera_.NearLimit(), farLimit = camera_.FarLimit();
+    if (camera_.Perspective()) {
+        const float f = camera_.Focal();
+        const float tx = (camera_.CentreX() + kMarginPixels) / f,
+                    ty = (camera_.CentreY() + kMarginPixels) / f;
+        for (int c = 0; c < 8; ++c) {
+            outside[0] &= vx[c] < -tx * vz[c];
+            outside[1] &= vx[c] > tx * vz[c];
+            outside[2] &= vy[c] < -ty * vz[c];
+            outside[3] &= vy[c] > ty * vz[c];
+        }
+    } else {
+        const float cx = camera_.CentreX(), cy = camera_.CentreY(), zoom = camera_.Zoom();
+        const float right = float(camera_.Width()) + kMarginPixels,
+                    bottom = float(camera_.Height()) + kMarginPixels;
+        for (int c = 0; c < 8; ++c) {
+            // Camera::ToScreen of the parallel projection.
+            const float sx = cx + vx[c] * zoom, sy = cy + vy[c] * zoom;
+            outside[0] &= sx < -kMarginPixels;
+            outside[1] &= sx > right;
+            outside[2] &= sy < -kMarginPixels;
+            outside[3] &= sy > bottom;
+        }
+    }
+    for (int c = 0; c < 8; ++c) {
+        outside[4] &= vz[c] < nearLimit;
+        outside[5] &= vz[c] > farLimit;
+    }
+    for (bool side : outside)
+        if (side) return 0;
     return 1;
 }
 
 void ByxRenderer::SetWorldMatrix(const CMat4& matrix) {
+    if (inScene_) trail_.Object(&matrix);
     world_ = Matrix::From(matrix);
     mapValid_ = false;
 }

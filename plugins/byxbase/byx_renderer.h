@@ -19,9 +19,9 @@
 #include "level/objects/view_renderer.h"
 #include "plugins/byxbase/byx_textures.h"
 #include "plugins/byxbase/grid.h"
-#include "plugins/byxbase/line_set.h"
 #include "plugins/byxbase/projection.h"
 #include "plugins/byxbase/raster.h"
+#include "plugins/byxbase/walk_trail.h"
 
 namespace byx {
 
@@ -144,13 +144,21 @@ private:
     GridSettings grid_;
     Raster raster_;
     bool inScene_ = false;
+    // A vertex of DrawEdges in view and screen terms; the pixel of a plain
+    // end (inside the surface, within the shown depth, drawn without depth).
+    struct EdgeVertex {
+        ViewPoint view;
+        ScreenVertex screen;
+        int pixelX = 0;
+        int pixelY = 0;
+        bool inFront = false;
+        bool plain = false;
+    };
     // Scratch of DrawEdges, kept between calls.
-    std::vector<ViewPoint> edgeViews_;
-    std::vector<ScreenVertex> edgeScreens_;
-    std::vector<uint8_t> edgeInFront_;
-    LineSet drawnLines_;
+    std::vector<EdgeVertex> edgeVertices_;
     ViewMap map_;
     bool mapValid_ = false;
+    WalkTrail trail_;
 };
 
 }  // namespace byx

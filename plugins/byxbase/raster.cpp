@@ -63,6 +63,7 @@ bool Span(double lo, double hi, int size, int& first, int& last) {
 }  // namespace
 
 bool Raster::Begin(const RenderSurface* surface) {
+    batch_.Drop();
     pixels_ = nullptr;
     if (!surface || !surface->pixels || surface->width <= 0 || surface->height <= 0) return false;
     if (surface->bitsPerPixel != 16 && surface->bitsPerPixel != 32) return false;
@@ -75,11 +76,13 @@ bool Raster::Begin(const RenderSurface* surface) {
     bits_ = surface->bitsPerPixel;
     const size_t count = size_t(width_) * size_t(height_);
     if (depth_.size() != count) depth_.assign(count, kEmptyDepth);
+    batch_.Resize(width_, height_);
     return true;
 }
 
 void Raster::Clear(uint32_t rgb) {
     if (!Ready()) return;
+    batch_.Drop();  // every pixel is written over
     // The first row pixel by pixel, the others copied from it.
     for (int x = 0; x < width_; ++x) Put(x, 0, rgb);
     const size_t rowBytes = size_t(width_) * size_t(bits_ / 8);
@@ -96,6 +99,7 @@ void Raster::EmptyStaleDepth() {
 
 void Raster::HorizontalRun(int y, int x0, int x1, uint32_t rgb) {
     if (!Ready() || y < 0 || y >= height_) return;
+    Finish();
     x0 = std::max(x0, 0);
     x1 = std::min(x1, width_ - 1);
     for (int x = x0; x <= x1; ++x) Put(x, y, rgb);
@@ -103,6 +107,7 @@ void Raster::HorizontalRun(int y, int x0, int x1, uint32_t rgb) {
 
 void Raster::PlotRow(int y, const std::vector<int>& columns, uint32_t rgb) {
     if (!Ready() || y < 0 || y >= height_) return;
+    Finish();
     for (int x : columns)
         if (x >= 0 && x < width_) Put(x, y, rgb);
 }
@@ -118,8 +123,9 @@ void Raster::Put(int x, int y, uint32_t rgb) {
     }
 }
 
-uint32_t Raster::Pixel(int x, int y) const {
+uint32_t Raster::Pixel(int x, int y) {
     if (!Ready() || x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
+    Finish();
     const uint8_t* p = pixels_ + size_t(y) * size_t(pitch_);
     if (bits_ == 32) {
         uint32_t word = 0;
@@ -144,6 +150,7 @@ bool Raster::DepthPasses(int x, int y, float depth, const DepthRule& rule) {
 
 void Raster::Plot(int x, int y, float depth, uint32_t rgb, const DepthRule& rule) {
     if (!Ready() || x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    Finish();
     if (DepthPasses(x, y, depth, rule)) Put(x, y, rgb);
 }
 
@@ -243,6 +250,21 @@ void Raster::PlainLine(int x0, int y0, int x1, int y1, uint32_t rgb) {
     if (x0 < 0 || y0 < 0 || x1 < 0 || y1 < 0 || x0 >= width_ || x1 >= width_ || y0 >= height_ ||
         y1 >= height_)
         return;
+    if (!batch_.Usable()) {
+        DrawPlainLine(x0, y0, x1, y1, rgb);
+        return;
+    }
+    rgb &= 0xFFFFFFu;
+    if (!batch_.Empty() && batch_.Rgb() != rgb) WriteBatch();
+    if (batch_.Empty()) batch_.Start(rgb);
+    batch_.Add(x0, y0, x1, y1);
+}
+
+void Raster::WriteBatch() {
+    batch_.Write(pixels_, pitch_, bits_, bits_ == 32 ? batch_.Rgb() : Pack555(batch_.Rgb()));
+}
+
+void Raster::DrawPlainLine(int x0, int y0, int x1, int y1, uint32_t rgb) {
     const int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
     const int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
     const int bytes = bits_ / 8;
@@ -274,6 +296,7 @@ void Raster::PlainLine(int x0, int y0, int x1, int y1, uint32_t rgb) {
 void Raster::Triangle(const ScreenVertex& a, const ScreenVertex& b0, const ScreenVertex& c0,
                       const FillStyle& style, const DepthRule& rule) {
     if (!Ready() || !Finite(a) || !Finite(b0) || !Finite(c0)) return;
+    Finish();
     const ScreenVertex* b = &b0;
     const ScreenVertex* c = &c0;
     double area = EdgeFunction(a, *b, c->x, c->y);

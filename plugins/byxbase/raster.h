@@ -7,11 +7,16 @@
 // Fill rule: a pixel belongs to a triangle when its centre lies inside, or on
 // a top or left edge; two triangles sharing an edge never both draw a pixel
 // of it, and a square from x0 to x1 covers the pixels x0 .. x1 - 1.
+//
+// Lines without depth are gathered and written when something else is drawn,
+// the colour changes or the frame is finished (Finish): the surface holds
+// the whole picture after Finish.
 
 #include <cstdint>
 #include <vector>
 
 #include "level/objects/view_renderer.h"
+#include "plugins/byxbase/line_batch.h"
 #include "plugins/byxbase/projection.h"
 
 namespace byx {
@@ -40,8 +45,15 @@ class Raster {
 public:
     // Takes the surface for a frame; false (and nothing can be drawn) when it
     // has no pixels, a size of 0, a depth other than 16 or 32 bits or a pitch
-    // too small for its rows. The depth buffer is kept between frames.
+    // too small for its rows. The depth buffer is kept between frames; lines
+    // gathered and not finished are dropped.
     bool Begin(const RenderSurface* surface);
+    // Writes the lines gathered so far.
+    void Finish() {
+        if (!batch_.Empty()) WriteBatch();
+    }
+    // Drops the lines gathered (the surface's memory is going away).
+    void Forget() { batch_.Drop(); }
     bool Ready() const { return pixels_ != nullptr; }
     int Width() const { return width_; }
     int Height() const { return height_; }
@@ -71,7 +83,7 @@ public:
         return true;
     }
     // Bresenham between two pixels of the surface, no depth; nothing when
-    // an end lies outside.
+    // an end lies outside. Gathered until Finish or another drawing.
     void PlainLine(int x0, int y0, int x1, int y1, uint32_t rgb);
     // The pixels x0..x1 of row y, cut to the surface, and the pixels of row
     // y in the given columns that lie on it; no depth.
@@ -80,11 +92,14 @@ public:
     void Triangle(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c, const FillStyle& style,
                   const DepthRule& rule);
 
-    // The pixel as 0x00RRGGBB (16-bit pixels expanded); tests and the grid.
-    uint32_t Pixel(int x, int y) const;
+    // The pixel as 0x00RRGGBB (16-bit pixels expanded), the lines gathered
+    // written first.
+    uint32_t Pixel(int x, int y);
 
 private:
     void Put(int x, int y, uint32_t rgb);
+    void WriteBatch();
+    void DrawPlainLine(int x0, int y0, int x1, int y1, uint32_t rgb);
     void EmptyStaleDepth();
     bool DepthPasses(int x, int y, float depth, const DepthRule& rule);
 
@@ -95,6 +110,7 @@ private:
     int bits_ = 32;
     std::vector<float> depth_;
     bool depthStale_ = false;  // cleared frame whose depth buffer is still the old one
+    LineBatch batch_;
 };
 
 // 0x00RRGGBB to RGB 5:5:5.

@@ -392,12 +392,76 @@ TEST(ByxLines, RepeatedLinesOfACallLightTheSamePixels) {
     a->DrawEdges(int(vertices.size()), int(edges.size()), vertices.data(), edges.data());
     for (size_t i = 0; i < edges.size(); i += 2)
         b->DrawEdges(int(vertices.size()), 2, vertices.data(), &edges[i]);
+    a->EndScene();
+    b->EndScene();
     EXPECT_EQ(once.bytes, each.bytes);
     EXPECT_GT(once.Count(WorkingRgb(kOutline)), 500);
 
+    ASSERT_EQ(a->BeginScene(CVec3(-60, -45, -5), CVec3(60, 45, 5)), 1);
+    a->SetWorldMatrix(CMat4());
+    a->SetColor(kOutline);
+    a->DrawEdges(int(vertices.size()), int(edges.size()), vertices.data(), edges.data());
     a->SetColor(kFill);
     a->DrawEdges(int(vertices.size()), int(edges.size()), vertices.data(), edges.data());
-    EXPECT_EQ(once.Count(WorkingRgb(kOutline)), 0) << "the second call drew every line again";
     a->EndScene();
-    b->EndScene();
+    EXPECT_EQ(once.Count(WorkingRgb(kOutline)), 0) << "the second call drew every line again";
+}
+
+// Lines are written in the order of the calls whatever else is drawn between
+// them: at the crossing of a horizontal and an upright line the last of the
+// lines, points and faces drawn over it shows, on a narrow surface and on
+// one wider than any the renderer gathers lines for.
+TEST(ByxLines, TheLastDrawingOverAPixelShows) {
+    struct Step {
+        char what;  // 'H' horizontal line, 'V' upright line, 'P' point, 'F' filled square
+        int color;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+        int expected;
+    };
+    const std::vector<Case> cases = {
+        {"upright line over horizontal", {{'H', 30}, {'V', 40}}, 40},
+        {"horizontal again, a call later", {{'H', 30}, {'V', 40}, {'H', 30}}, 30},
+        {"point over line", {{'H', 30}, {'P', 50}}, 50},
+        {"line over point", {{'P', 50}, {'H', 30}, {'V', 30}}, 30},
+        {"face over lines", {{'H', 30}, {'V', 40}, {'F', 60}}, 60},
+        {"line over face", {{'F', 60}, {'V', 40}}, 40},
+        {"lines of one colour around another", {{'V', 30}, {'H', 40}, {'V', 30}, {'H', 30}}, 30},
+    };
+    const std::vector<RenderVertex> vertices = {Vertex(-20, 0, 0), Vertex(20, 0, 0), Vertex(0, -20, 0),
+                                                Vertex(0, 20, 0)};
+    const uint16_t horizontal[] = {0, 1}, upright[] = {2, 3};
+    Square face(-4, -4, 4, 4, 0);
+    const RenderPalette palette = MakePalette();
+    for (int width : {64, 4200}) {
+        for (const Case& c : cases) {
+            TestSurface surface(width, 64, 32);
+            RendererPtr def = NewDefault();
+            RendererPtr view = NewView(*def, surface, kRendererMode2D);
+            ASSERT_TRUE(view);
+            view->SetPalette(&palette);
+            ASSERT_EQ(view->BeginScene(CVec3(-20, -20, 0), CVec3(20, 20, 0)), 1);
+            view->SetWorldMatrix(CMat4());
+            for (const Step& step : c.steps) {
+                view->SetRenderMode(step.what == 'F' ? kRenderFlat : kRenderWireframe);
+                view->SetColor(uint32_t(step.color));
+                const uint8_t shades[8] = {uint8_t(step.color), uint8_t(step.color), uint8_t(step.color),
+                                           uint8_t(step.color), uint8_t(step.color), uint8_t(step.color),
+                                           uint8_t(step.color), uint8_t(step.color)};
+                if (step.what == 'H') view->DrawEdges(4, 2, vertices.data(), horizontal);
+                if (step.what == 'V') view->DrawEdges(4, 2, vertices.data(), upright);
+                if (step.what == 'P') view->DrawPoint(CVec3(0, 0, 0), 3);
+                if (step.what == 'F') {
+                    view->SetFill(shades);
+                    view->DrawPolygons(4, 1, face.vertices.data(), face.polygons.data(), &face.plane);
+                }
+            }
+            view->EndScene();
+            int x = 0, y = 0;
+            ASSERT_TRUE(view->Project(CVec3(0, 0, 0), &x, &y));
+            EXPECT_EQ(surface.Pixel(x, y), WorkingRgb(c.expected)) << c.name << ", width " << width;
+        }
+    }
 }
