@@ -205,22 +205,35 @@ void ByxRenderer::DrawWorldLine(V3 a, V3 b, uint32_t rgb) {
 
 void ByxRenderer::FillPolygon(const V3* points, const float* uv, int count, const FillStyle& style) {
     if (count < 3) return;
-    std::vector<ClipVertex> in(static_cast<size_t>(count)), out(2 * static_cast<size_t>(count));
+    fillViews_.resize(size_t(count));
+    for (int i = 0; i < count; ++i) fillViews_[size_t(i)] = camera_.ToView(points[i]);
+    FillViewPolygon(fillViews_.data(), uv, count, style);
+}
+
+void ByxRenderer::FillViewPolygon(const ViewPoint* views, const float* uv, int count,
+                                  const FillStyle& style) {
+    if (count < 3) return;
+    clipIn_.resize(size_t(count));
+    clipOut_.resize(2 * size_t(count));
     for (int i = 0; i < count; ++i) {
-        in[size_t(i)].p = camera_.ToView(points[i]);
-        if (uv) {
-            in[size_t(i)].u = uv[2 * i];
-            in[size_t(i)].v = uv[2 * i + 1];
-        }
+        ClipVertex& in = clipIn_[size_t(i)];
+        in.p = views[i];
+        in.u = uv ? uv[2 * i] : 0.0f;
+        in.v = uv ? uv[2 * i + 1] : 0.0f;
     }
-    const int n = camera_.ClipPolygon(in.data(), count, out.data());
+    const int n = camera_.ClipPolygon(clipIn_.data(), count, clipOut_.data());
     if (n < 3) return;
-    std::vector<ScreenVertex> screen(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i)
-        screen[size_t(i)] = camera_.ToScreenVertex(out[size_t(i)].p, out[size_t(i)].u, out[size_t(i)].v);
+    fillScreens_.resize(size_t(n));
+    for (int i = 0; i < n; ++i) {
+        const ClipVertex& out = clipOut_[size_t(i)];
+        fillScreens_[size_t(i)] = camera_.ToScreenVertex(out.p, out.u, out.v);
+    }
+    FillFan(fillScreens_.data(), n, style);
+}
+
+void ByxRenderer::FillFan(const ScreenVertex* screens, int count, const FillStyle& style) {
     const DepthRule rule = SolidRule();
-    for (int i = 1; i + 1 < n; ++i)
-        raster_.Triangle(screen[0], screen[size_t(i)], screen[size_t(i) + 1], style, rule);
+    for (int i = 1; i + 1 < count; ++i) raster_.Triangle(screens[0], screens[i], screens[i + 1], style, rule);
 }
 
 void ByxRenderer::DrawTriangles(int vertexCount, int indexCount, const RenderVertex* vertices,
@@ -316,8 +329,22 @@ void ByxRenderer::DrawPolygonList(int vertexCount, int polygonCount, const Rende
         (renderMode_ & kRenderWireframe) || (renderMode_ & (kRenderFlat | kRenderTextured)) == 0;
     const bool textured = !wire && (renderMode_ & kRenderTextured) && records;
     const uint32_t baseRgb = ColorOf(color_);
-    std::vector<V3> points;
-    std::vector<float> uv;
+    // Faces share their corners: each vertex is taken to the world and the
+    // view once a call.
+    if (++vertexStamp_ == 0) {
+        std::fill(vertexStamps_.begin(), vertexStamps_.end(), 0u);
+        vertexStamp_ = 1;
+    }
+    if (vertexStamps_.size() < size_t(vertexCount)) {
+        vertexStamps_.resize(size_t(vertexCount), 0u);
+        vertexWorlds_.resize(size_t(vertexCount));
+        vertexViews_.resize(size_t(vertexCount));
+        vertexScreens_.resize(size_t(vertexCount));
+    }
+    const bool perspective = camera_.Perspective();
+    std::vector<V3>& points = polygonWorlds_;
+    std::vector<ViewPoint>& views = polygonViews_;
+    std::vector<float>& uv = polygonUv_;
     size_t at = 0;        // position in the polygon list
     size_t recordAt = 0;  // byte offset in the texture records
     for (int polygon = 0; polygon < polygonCount; ++polygon) {
@@ -338,11 +365,24 @@ void ByxRenderer::DrawPolygonList(int vertexCount, int polygonCount, const Rende
         }
 
         points.clear();
+        views.clear();
         bool valid = n >= 2;
+        bool inFront = true;  // no corner in front of the near distance: nothing to cut
         for (int i = 0; i < n && valid; ++i) {
             const int32_t index = indices[i];
             valid = index >= 0 && index < vertexCount;
-            if (valid) points.push_back(TransformPoint(world_, PositionOf(vertices[index])));
+            if (!valid) break;
+            const size_t v = size_t(index);
+            if (vertexStamps_[v] != vertexStamp_) {
+                vertexStamps_[v] = vertexStamp_;
+                vertexWorlds_[v] = TransformPoint(world_, PositionOf(vertices[index]));
+                vertexViews_[v] = camera_.ToView(vertexWorlds_[v]);
+                if (!perspective || vertexViews_[v].z >= Camera::kNear)
+                    vertexScreens_[v] = camera_.ToScreenVertex(vertexViews_[v]);
+            }
+            points.push_back(vertexWorlds_[v]);
+            views.push_back(vertexViews_[v]);
+            inFront = inFront && (!perspective || vertexViews_[v].z >= Camera::kNear);
         }
         if (!valid) continue;
 
@@ -374,7 +414,20 @@ void ByxRenderer::DrawPolygonList(int vertexCount, int polygonCount, const Rende
             }
         }
         if (!style.texture) style.rgb = hasShades_ ? paletteRgb_[shades_[shade]] : baseRgb;
-        FillPolygon(points.data(), style.texture ? uv.data() : nullptr, int(points.size()), style);
+        if (!inFront) {
+            FillViewPolygon(views.data(), style.texture ? uv.data() : nullptr, int(views.size()), style);
+            continue;
+        }
+        // As FillViewPolygon, which would keep every corner, with the
+        // corners' screen terms of the call.
+        fillScreens_.resize(size_t(n));
+        for (int i = 0; i < n; ++i) {
+            ScreenVertex& screen = fillScreens_[size_t(i)];
+            screen = vertexScreens_[size_t(indices[i])];
+            screen.u = style.texture ? uv[size_t(2 * i)] : 0.0f;
+            screen.v = style.texture ? uv[size_t(2 * i) + 1] : 0.0f;
+        }
+        FillFan(fillScreens_.data(), n, style);
     }
 }
 

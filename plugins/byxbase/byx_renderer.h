@@ -117,6 +117,10 @@ private:
     void DrawWorldLine(V3 a, V3 b, uint32_t rgb);
     // A polygon of world points (u, v per vertex, or null) filled in the style.
     void FillPolygon(const V3* points, const float* uv, int count, const FillStyle& style);
+    // The same with the points in view terms.
+    void FillViewPolygon(const ViewPoint* views, const float* uv, int count, const FillStyle& style);
+    // The triangles (0, i, i + 1) of a polygon in screen terms.
+    void FillFan(const ScreenVertex* screens, int count, const FillStyle& style);
     // The polygon list, filled or outlined by the render mode.
     void DrawPolygonList(int vertexCount, int polygonCount, const RenderVertex* vertices,
                          const int32_t* polygons, const CPlane* planes, const uint8_t* records);
@@ -156,6 +160,21 @@ private:
     };
     // Scratch of DrawEdges, kept between calls.
     std::vector<EdgeVertex> edgeVertices_;
+    // Scratch of the polygon fills: the vertices of a call in world and view
+    // terms (valid where their stamp is the call's), a polygon's corners,
+    // and the polygon cut at the near distance and on the screen.
+    std::vector<uint32_t> vertexStamps_;
+    uint32_t vertexStamp_ = 0;
+    std::vector<V3> vertexWorlds_;
+    std::vector<ViewPoint> vertexViews_;
+    std::vector<ScreenVertex> vertexScreens_;  // of the vertices not in front of the near distance
+    std::vector<V3> polygonWorlds_;
+    std::vector<ViewPoint> polygonViews_;
+    std::vector<float> polygonUv_;
+    std::vector<ViewPoint> fillViews_;
+    std::vector<ClipVertex> clipIn_;
+    std::vector<ClipVertex> clipOut_;
+    std::vector<ScreenVertex> fillScreens_;
     ViewMap map_;
     bool mapValid_ = false;
     WalkTrail trail_;

@@ -9,37 +9,21 @@
 // of it, and a square from x0 to x1 covers the pixels x0 .. x1 - 1.
 //
 // Lines without depth are gathered and written when something else is drawn,
-// the colour changes or the frame is finished (Finish): the surface holds
-// the whole picture after Finish.
+// the colour changes or the frame is finished (Finish); drawing that meets
+// the depth buffer is kept in a draw list until something else is drawn or
+// the frame is finished, and then drawn band by band, on several threads
+// when the list is long. The surface holds the whole picture after Finish.
 
 #include <cstdint>
 #include <vector>
 
 #include "level/objects/view_renderer.h"
+#include "plugins/byxbase/draw_list.h"
+#include "plugins/byxbase/draw_rules.h"
 #include "plugins/byxbase/line_batch.h"
 #include "plugins/byxbase/projection.h"
 
 namespace byx {
-
-struct Texture;
-
-// How pixels meet the depth buffer.
-struct DepthRule {
-    bool test = false;       // compare with the buffer (a pixel at equal depth passes)
-    bool write = false;      // store the pixel's depth
-    float bias = 0.0f;       // subtracted from the pixel's depth before the compare
-    float nearLimit = 0.0f;  // pixels outside [nearLimit, farLimit] are not drawn
-    float farLimit = 1e30f;
-};
-
-// What a triangle's pixels take: one colour, or a texture's texels scaled
-// by light (0..1).
-struct FillStyle {
-    uint32_t rgb = 0;                    // 0x00RRGGBB
-    const Texture* texture = nullptr;    // null: the colour
-    const uint32_t* indexRgb = nullptr;  // 256 colours for the indices of an 8-bit texture
-    float light = 1.0f;
-};
 
 class Raster {
 public:
@@ -48,12 +32,16 @@ public:
     // too small for its rows. The depth buffer is kept between frames; lines
     // gathered and not finished are dropped.
     bool Begin(const RenderSurface* surface);
-    // Writes the lines gathered so far.
+    // Writes what was gathered so far.
     void Finish() {
         if (!batch_.Empty()) WriteBatch();
+        if (!list_.Empty()) WriteList();
     }
-    // Drops the lines gathered (the surface's memory is going away).
-    void Forget() { batch_.Drop(); }
+    // Drops what was gathered (the surface's memory is going away).
+    void Forget() {
+        batch_.Drop();
+        list_.Clear();
+    }
     bool Ready() const { return pixels_ != nullptr; }
     int Width() const { return width_; }
     int Height() const { return height_; }
@@ -92,15 +80,30 @@ public:
     void Triangle(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c, const FillStyle& style,
                   const DepthRule& rule);
 
-    // The pixel as 0x00RRGGBB (16-bit pixels expanded), the lines gathered
+    // The pixel as 0x00RRGGBB (16-bit pixels expanded), what was gathered
     // written first.
     uint32_t Pixel(int x, int y);
 
 private:
+    // The rows a drawing may write, first..last.
+    struct Rows {
+        int first;
+        int last;
+    };
+
     void Put(int x, int y, uint32_t rgb);
     void WriteBatch();
-    void DrawPlainLine(int x0, int y0, int x1, int y1, uint32_t rgb);
+    void WriteList();
+    void DrawStep(const DrawList::Step& step, Rows rows);
+    void DrawPlainLine(int x0, int y0, int x1, int y1, uint32_t rgb, Rows rows);
+    void DrawSquare(const DrawList::Square& square, Rows rows);
+    void DrawLine(const DrawList::Line& line, Rows rows);
+    void DrawTriangle(const DrawList::Triangle& triangle, Rows rows);
+    // Before a drawing with the rule is kept: the depth buffer of a cleared
+    // frame is emptied, and lines gathered are written.
+    uint32_t KeepRule(const DepthRule& rule);
     void EmptyStaleDepth();
+    // The depth buffer must be current (see KeepRule).
     bool DepthPasses(int x, int y, float depth, const DepthRule& rule);
 
     uint8_t* pixels_ = nullptr;
@@ -111,6 +114,8 @@ private:
     std::vector<float> depth_;
     bool depthStale_ = false;  // cleared frame whose depth buffer is still the old one
     LineBatch batch_;
+    DrawList list_;
+    std::vector<std::vector<uint32_t>> bandSteps_;  // per band, the steps that reach it
 };
 
 // 0x00RRGGBB to RGB 5:5:5.

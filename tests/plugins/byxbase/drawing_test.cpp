@@ -220,6 +220,67 @@ TEST(ByxDrawing, TheThreeDViewDrawsInPerspectiveAndCutsAtTheEye) {
     EXPECT_GT(surface.Count(WorkingRgb(kOutline)), 10);
 }
 
+// A frame of many overlapping faces, lines and points that meet the depth
+// buffer, in the 3-D view on a surface of many rows: drawn in one go (which
+// the renderer may share out between threads, band by band) it leaves the
+// pixels it leaves when every call is shown before the next is made.
+TEST(ByxDrawing, AFrameDrawnInOneGoMatchesOneShownCallByCall) {
+    uint32_t seed = 99;
+    const auto next = [&seed](float range) {
+        seed = seed * 1664525u + 1013904223u;
+        return (float(seed >> 8) / float(1u << 24) - 0.5f) * range;
+    };
+    struct Call {
+        int what;  // 0 a face, 1 a line, 2 a point
+        std::vector<RenderVertex> corners;
+        int color;
+    };
+    std::vector<Call> calls;
+    for (int i = 0; i < 1500; ++i) {
+        Call call;
+        call.what = i % 7 == 3 ? 1 : i % 11 == 5 ? 2 : 0;
+        call.color = 30 + i % 40;
+        const float x = next(160.0f), y = next(200.0f), z = next(120.0f), size = 4.0f + next(30.0f) + 15.0f;
+        for (int k = 0; k < 4; ++k)
+            call.corners.push_back(Vertex(x + (k == 1 || k == 2 ? size : 0.0f) + next(3.0f),
+                                          y + (k >= 2 ? size : 0.0f) + next(3.0f), z + next(40.0f)));
+        calls.push_back(call);
+    }
+    const RenderPalette palette = MakePalette();
+    const int32_t polygon[] = {4, 0, 1, 2, 3};
+    for (int bits : {32, 16}) {
+        TestSurface once(180, 240, bits), stepwise(180, 240, bits);
+        RendererPtr defOnce = NewDefault(), defStepwise = NewDefault();
+        RendererPtr a = NewView(*defOnce, once, kRendererMode3D),
+                    b = NewView(*defStepwise, stepwise, kRendererMode3D);
+        ASSERT_TRUE(a && b);
+        for (IViewRenderer* r : {a.get(), b.get()}) {
+            r->SetPalette(&palette);
+            r->SetCamera(CVec3(0, 0, 260), CVec3(0, 0, 0), CVec3(0, 1, 0));
+            ASSERT_EQ(r->BeginScene(CVec3(), CVec3()), 1);
+            r->SetRenderMode(kRenderFlat | kRender3D);
+        }
+        for (const Call& call : calls) {
+            for (IViewRenderer* r : {a.get(), b.get()}) {
+                r->SetColor(uint32_t(call.color));
+                const uint8_t shades[8] = {uint8_t(call.color),     uint8_t(call.color + 1),
+                                           uint8_t(call.color + 2), uint8_t(call.color + 3),
+                                           uint8_t(call.color + 4), uint8_t(call.color + 5),
+                                           uint8_t(call.color + 6), uint8_t(call.color + 7)};
+                r->SetFill(shades);
+                if (call.what == 0) r->DrawPolygons(4, 1, call.corners.data(), polygon, nullptr);
+                if (call.what == 1) r->DrawLine(call.corners[0].pos, call.corners[2].pos);
+                if (call.what == 2) r->DrawPoint(call.corners[0].pos, 3);
+            }
+            b->Present();  // the picture so far
+        }
+        a->EndScene();
+        b->EndScene();
+        EXPECT_EQ(once.bytes, stepwise.bytes) << bits << " bits";
+        EXPECT_GT(once.Count(WorkingRgb(30)) + once.Count(WorkingRgb(31)), 20) << bits << " bits";
+    }
+}
+
 TEST(ByxDrawing, BoxesOutsideTheViewAreSkipped) {
     TestSurface surface(64, 64, 32);
     RendererPtr def = NewDefault();
@@ -287,7 +348,10 @@ TEST(ByxDrawing, DamagedListsAreNotReadPastTheirVertices) {
     const int32_t polygons[] = {4, 0, 1, 9, 3, 4, 0, 1, 2, 3};
     view->SetRenderMode(kRenderFlat);
     view->DrawPolygons(4, 2, square.vertices.data(), polygons, nullptr);
+    view->EndScene();
     EXPECT_EQ(surface.Count(WorkingRgb(kFill)), 64);
+    ASSERT_EQ(view->BeginScene(CVec3(), CVec3()), 1);
+    view->DrawPolygons(4, 2, square.vertices.data(), polygons, nullptr);
     // A vertex count that cannot be right ends the list.
     const int32_t damaged[] = {-3, 0, 1, 2};
     view->DrawPolygons(4, 5, square.vertices.data(), damaged, nullptr);
