@@ -232,8 +232,7 @@ void ByxRenderer::FillViewPolygon(const ViewPoint* views, const float* uv, int c
 }
 
 void ByxRenderer::FillFan(const ScreenVertex* screens, int count, const FillStyle& style) {
-    const DepthRule rule = SolidRule();
-    for (int i = 1; i + 1 < count; ++i) raster_.Triangle(screens[0], screens[i], screens[i + 1], style, rule);
+    raster_.Fan(screens, count, style, SolidRule());
 }
 
 void ByxRenderer::DrawTriangles(int vertexCount, int indexCount, const RenderVertex* vertices,

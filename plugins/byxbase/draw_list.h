@@ -1,10 +1,10 @@
 #pragma once
-// The drawing of a frame that meets the depth buffer (filled triangles,
-// lines with depth, points), kept in the order it was asked for until the
-// frame's pixels are needed. Every pixel takes the steps that touch it in
-// that order however the rows are shared out, so the raster can draw the
-// list band by band on several threads and leave the pixels of a drawing
-// done one step at a time. A step is ready to draw: it passed every test
+// The clearing of a frame and its drawing that meets the depth buffer
+// (filled triangles, lines with depth, points), kept in the order it was
+// asked for until the frame's pixels are needed. Every pixel takes the
+// steps that touch it in that order however the rows are shared out, so the
+// raster can draw the list band by band on several threads and leave the
+// pixels of a drawing done one step at a time. A step is ready to draw: it passed every test
 // that does not depend on the rows it is drawn in.
 
 #include <cstdint>
@@ -16,7 +16,7 @@
 namespace byx {
 
 struct DrawList {
-    enum Kind : uint8_t { kTriangle, kLine, kSquare };
+    enum Kind : uint8_t { kFan, kLine, kSquare };
 
     struct Step {
         Kind kind;
@@ -24,12 +24,9 @@ struct DrawList {
         int top;         // the rows it may draw in
         int bottom;
     };
-    // A triangle with a positive area (b and c in that order), the columns
-    // and rows of the pixel centres within its box.
-    struct Triangle {
-        ScreenVertex a, b, c;
-        double area;
-        int left, right;
+    // The triangles (0, i, i + 1) of count corners from first on.
+    struct Fan {
+        uint32_t first, count;
         uint32_t style, rule;
     };
     // The end pixels of a line cut to the surface, with depth times w and
@@ -45,18 +42,26 @@ struct DrawList {
         uint32_t rgb, rule;
     };
 
+    // A frame's clearing comes before its steps; rows above clearFrom are
+    // cleared already.
+    bool clear = false;
+    int clearFrom = 0;
     std::vector<Step> steps;
-    std::vector<Triangle> triangles;
+    std::vector<Fan> fans;
+    std::vector<ScreenVertex> corners;
     std::vector<Line> lines;
     std::vector<Square> squares;
     // Styles and rules, one entry for a run of steps that share them.
     std::vector<FillStyle> styles;
     std::vector<DepthRule> rules;
 
-    bool Empty() const { return steps.empty(); }
+    bool Empty() const { return steps.empty() && !clear; }
     void Clear() {
+        clear = false;
+        clearFrom = 0;
         steps.clear();
-        triangles.clear();
+        fans.clear();
+        corners.clear();
         lines.clear();
         squares.clear();
         styles.clear();

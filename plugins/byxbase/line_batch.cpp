@@ -10,12 +10,6 @@ namespace byx {
 
 namespace {
 
-// Bits first .. last (0..63) of a word.
-uint64_t Bits(int first, int last) {
-    const uint64_t upTo = last == 63 ? ~uint64_t(0) : (uint64_t(1) << (last + 1)) - 1;
-    return upTo & ~((uint64_t(1) << first) - 1);
-}
-
 // The pixels of one row whose mask bits are set, in the word's width (the
 // surface's rows need not be aligned for it).
 template <typename Word>
@@ -63,30 +57,17 @@ bool LineBatch::Resize(int width, int height) {
     return true;
 }
 
-void LineBatch::Span(int y, int x0, int x1) {
-    if (x0 > x1) std::swap(x0, x1);
+void LineBatch::Span(int y, int left, int right) {
     uint64_t* row = mask_.data() + size_t(y) * words_;
-    const int first = x0 >> 6, last = x1 >> 6;
-    for (int word = first; word <= last; ++word)
-        row[word] |= Bits(word == first ? x0 & 63 : 0, word == last ? x1 & 63 : 63);
+    const int first = left >> 6, last = right >> 6;
+    row[first] |= Bits(left & 63, 63);
+    for (int word = first + 1; word < last; ++word) row[word] = ~uint64_t(0);
+    row[last] |= Bits(0, right & 63);
     rows_[size_t(y)] |= Bits(first, last);
 }
 
-void LineBatch::Add(int x0, int y0, int x1, int y1) {
+void LineBatch::Slanted(int x0, int y0, int x1, int y1) {
     Include(std::min(y0, y1), std::max(y0, y1));
-    if (y0 == y1) {
-        Span(y0, x0, x1);
-        return;
-    }
-    if (x0 == x1) {
-        const size_t word = size_t(x0) >> 6;
-        const uint64_t bit = uint64_t(1) << (x0 & 63), rowBit = uint64_t(1) << word;
-        for (int y = std::min(y0, y1), end = std::max(y0, y1); y <= end; ++y) {
-            mask_[size_t(y) * words_ + word] |= bit;
-            rows_[size_t(y)] |= rowBit;
-        }
-        return;
-    }
     // The steps of Raster::PlainLine, which decide the pixels of a slanted line.
     const int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
     const int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;

@@ -29,7 +29,25 @@ public:
     void Start(uint32_t rgb) { rgb_ = rgb; }
     // The Bresenham line between two pixels of the surface, both ends
     // included (the pixels Raster::PlainLine writes).
-    void Add(int x0, int y0, int x1, int y1);
+    void Add(int x0, int y0, int x1, int y1) {
+        if (y0 == y1) {
+            Include(y0, y0);
+            const int left = x0 < x1 ? x0 : x1, right = x0 < x1 ? x1 : x0;
+            if ((left >> 6) != (right >> 6)) {
+                Span(y0, left, right);
+                return;
+            }
+            const size_t word = size_t(left) >> 6;
+            mask_[size_t(y0) * words_ + word] |= Bits(left & 63, right & 63);
+            rows_[size_t(y0)] |= uint64_t(1) << word;
+            return;
+        }
+        if (x0 == x1) {
+            Upright(x0, y0 < y1 ? y0 : y1, y0 < y1 ? y1 : y0);
+            return;
+        }
+        Slanted(x0, y0, x1, y1);
+    }
     // Writes the colour to every pixel gathered (rows pitch bytes apart, 32
     // or 16 bits a pixel, the colour in the surface's format) and empties
     // the batch.
@@ -43,7 +61,24 @@ private:
         mask_[size_t(y) * words_ + word] |= uint64_t(1) << (x & 63);
         rows_[size_t(y)] |= uint64_t(1) << word;
     }
-    void Span(int y, int x0, int x1);
+    // Bits first .. last (0..63) of a word.
+    static uint64_t Bits(int first, int last) {
+        return (~uint64_t(0) >> (63 - last)) & (~uint64_t(0) << first);
+    }
+    // Pixels left..right of a row, across words.
+    void Span(int y, int left, int right);
+    // Pixels top..bottom of a column.
+    void Upright(int x, int top, int bottom) {
+        Include(top, bottom);
+        const size_t word = size_t(x) >> 6;
+        const uint64_t bit = uint64_t(1) << (x & 63), rowBit = uint64_t(1) << word;
+        uint64_t* mask = mask_.data() + size_t(top) * words_ + word;
+        for (int y = top; y <= bottom; ++y, mask += words_) {
+            *mask |= bit;
+            rows_[size_t(y)] |= rowBit;
+        }
+    }
+    void Slanted(int x0, int y0, int x1, int y1);
     void Include(int y0, int y1) {
         if (y0 < top_) top_ = y0;
         if (y1 > bottom_) bottom_ = y1;

@@ -73,8 +73,8 @@ struct RowEdge {
             while (last >= left && !In(rowTerm, last)) --last;
             right = last;
         } else {
-            // Inside from a first pixel on.
-            int first = std::clamp(near, left, right + 1);
+            // Inside from a first pixel on (the estimate rounded up).
+            int first = std::clamp(near + (cross > double(near) ? 1 : 0), left, right + 1);
             while (first > left && In(rowTerm, first - 1)) --first;
             while (first <= right && !In(rowTerm, first)) ++first;
             left = first;
@@ -83,9 +83,9 @@ struct RowEdge {
     }
 };
 
+// x - x is 0 for every finite x and not a number for the others.
 bool Finite(const ScreenVertex& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.depth) && std::isfinite(v.w) &&
-           std::isfinite(v.u) && std::isfinite(v.v);
+    return (v.x - v.x) + (v.y - v.y) + (v.depth - v.depth) + (v.w - v.w) + (v.u - v.u) + (v.v - v.v) == 0.0f;
 }
 
 // Wraps a texture coordinate into 0 .. size - 1.
@@ -134,16 +134,33 @@ bool Raster::Begin(const RenderSurface* surface) {
 
 void Raster::Clear(uint32_t rgb) {
     if (!Ready()) return;
-    // Every pixel is written over.
+    // Every pixel is written over: what was gathered goes. The pixels are
+    // cleared with the draw list, band by band.
     batch_.Drop();
     list_.Clear();
-    // The first row pixel by pixel, the others copied from it.
-    for (int x = 0; x < width_; ++x) Put(x, 0, rgb);
-    const size_t rowBytes = size_t(width_) * size_t(bits_ / 8);
-    for (int y = 1; y < height_; ++y) std::memcpy(pixels_ + size_t(y) * size_t(pitch_), pixels_, rowBytes);
+    list_.clear = true;
+    clearRow_.resize(size_t(width_) * size_t(bits_ / 8));
+    for (int x = 0; x < width_; ++x) {
+        if (bits_ == 32) {
+            const uint32_t word = rgb & 0xFFFFFFu;
+            std::memcpy(clearRow_.data() + size_t(x) * 4, &word, 4);
+        } else {
+            const uint16_t word = Pack555(rgb);
+            std::memcpy(clearRow_.data() + size_t(x) * 2, &word, 2);
+        }
+    }
     // The depth buffer is emptied when the frame first uses it: wireframe
     // views never do, and it is as large as the pixels.
     depthStale_ = true;
+}
+
+void Raster::ClearRows(Rows rows) {
+    rows.first = std::max(rows.first, list_.clearFrom);
+    // Every row copied from a row of the colour made once a clearing.
+    const uint8_t* cleared = clearRow_.data();
+    const size_t rowBytes = clearRow_.size();
+    for (int y = rows.first; y <= rows.last; ++y)
+        std::memcpy(pixels_ + size_t(y) * size_t(pitch_), cleared, rowBytes);
 }
 
 void Raster::EmptyStaleDepth() {
@@ -151,9 +168,23 @@ void Raster::EmptyStaleDepth() {
     depthStale_ = false;
 }
 
+void Raster::ClearUpTo(int y) {
+    if (!batch_.Empty()) WriteBatch();
+    if (!list_.steps.empty()) {
+        WriteList();
+        return;
+    }
+    if (!list_.clear) return;
+    // The grid of a 2-D view goes down the rows right after the clearing:
+    // each row is cleared just before it is drawn on.
+    ClearRows(Rows{list_.clearFrom, y});
+    list_.clearFrom = std::max(list_.clearFrom, y + 1);
+    if (list_.clearFrom >= height_) list_.Clear();
+}
+
 void Raster::HorizontalRun(int y, int x0, int x1, uint32_t rgb) {
     if (!Ready() || y < 0 || y >= height_) return;
-    Finish();
+    ClearUpTo(y);
     x0 = std::max(x0, 0);
     x1 = std::min(x1, width_ - 1);
     for (int x = x0; x <= x1; ++x) Put(x, y, rgb);
@@ -161,7 +192,7 @@ void Raster::HorizontalRun(int y, int x0, int x1, uint32_t rgb) {
 
 void Raster::PlotRow(int y, const std::vector<int>& columns, uint32_t rgb) {
     if (!Ready() || y < 0 || y >= height_) return;
-    Finish();
+    ClearUpTo(y);
     for (int x : columns)
         if (x >= 0 && x < width_) Put(x, y, rgb);
 }
@@ -368,39 +399,59 @@ void Raster::DrawPlainLine(int x0, int y0, int x1, int y1, uint32_t rgb, Rows ro
     }
 }
 
-void Raster::Triangle(const ScreenVertex& a, const ScreenVertex& b0, const ScreenVertex& c0,
-                      const FillStyle& style, const DepthRule& rule) {
-    if (!Ready() || !Finite(a) || !Finite(b0) || !Finite(c0)) return;
-    const ScreenVertex* b = &b0;
-    const ScreenVertex* c = &c0;
-    double area = EdgeFunction(a, *b, c->x, c->y);
-    if (area == 0.0) return;
-    if (area < 0.0) {
-        std::swap(b, c);
-        area = -area;
-    }
-    int x0, x1, y0, y1;
-    if (!Span(std::min({double(a.x), double(b->x), double(c->x)}),
-              std::max({double(a.x), double(b->x), double(c->x)}), width_, x0, x1))
-        return;
-    if (!Span(std::min({double(a.y), double(b->y), double(c->y)}),
-              std::max({double(a.y), double(b->y), double(c->y)}), height_, y0, y1))
-        return;
+void Raster::Fan(const ScreenVertex* corners, int count, const FillStyle& style, const DepthRule& rule) {
+    if (!Ready() || count < 3) return;
+    // The rows the corners span (a triangle with a corner that is not a
+    // number draws nothing).
+    double low = std::numeric_limits<double>::infinity(), high = -low;
+    for (int i = 0; i < count; ++i)
+        if (std::isfinite(corners[i].y)) {
+            low = std::min(low, double(corners[i].y));
+            high = std::max(high, double(corners[i].y));
+        }
+    int top, bottom;
+    if (!Span(low, high, height_, top, bottom)) return;
     const uint32_t ruleIndex = KeepRule(rule);
     std::vector<FillStyle>& styles = list_.styles;
     const FillStyle* last = styles.empty() ? nullptr : &styles.back();
     if (!last || last->rgb != style.rgb || last->texture != style.texture ||
         last->indexRgb != style.indexRgb || last->light != style.light)
         styles.push_back(style);
-    list_.steps.push_back({DrawList::kTriangle, uint32_t(list_.triangles.size()), y0, y1});
-    list_.triangles.push_back({a, *b, *c, area, x0, x1, uint32_t(styles.size() - 1), ruleIndex});
+    list_.steps.push_back({DrawList::kFan, uint32_t(list_.fans.size()), top, bottom});
+    list_.fans.push_back(
+        {uint32_t(list_.corners.size()), uint32_t(count), uint32_t(styles.size() - 1), ruleIndex});
+    list_.corners.insert(list_.corners.end(), corners, corners + count);
 }
 
-void Raster::DrawTriangle(const DrawList::Triangle& triangle, Rows rows) {
-    const ScreenVertex &a = triangle.a, &b = triangle.b, &c = triangle.c;
-    const double area = triangle.area;
-    const FillStyle& style = list_.styles[triangle.style];
-    const DepthRule& rule = list_.rules[triangle.rule];
+void Raster::DrawFan(const DrawList::Fan& fan, Rows rows) {
+    const ScreenVertex* corners = list_.corners.data() + fan.first;
+    const FillStyle& style = list_.styles[fan.style];
+    const DepthRule& rule = list_.rules[fan.rule];
+    for (uint32_t i = 1; i + 1 < fan.count; ++i)
+        DrawTriangle(corners[0], corners[i], corners[i + 1], style, rule, rows);
+}
+
+void Raster::DrawTriangle(const ScreenVertex& a, const ScreenVertex& b0, const ScreenVertex& c0,
+                          const FillStyle& style, const DepthRule& rule, Rows rows) {
+    if (!Finite(a) || !Finite(b0) || !Finite(c0)) return;
+    const ScreenVertex* bp = &b0;
+    const ScreenVertex* cp = &c0;
+    double area = EdgeFunction(a, *bp, cp->x, cp->y);
+    if (area == 0.0) return;
+    if (area < 0.0) {
+        std::swap(bp, cp);
+        area = -area;
+    }
+    const ScreenVertex &b = *bp, &c = *cp;
+    int x0, x1, y0, y1;
+    if (!Span(std::min({double(a.x), double(b.x), double(c.x)}),
+              std::max({double(a.x), double(b.x), double(c.x)}), width_, x0, x1))
+        return;
+    if (!Span(std::min({double(a.y), double(b.y), double(c.y)}),
+              std::max({double(a.y), double(b.y), double(c.y)}), height_, y0, y1))
+        return;
+    y0 = std::max(y0, rows.first);
+    y1 = std::min(y1, rows.last);
     // The three edges, each opposite its vertex.
     const RowEdge ea(b, c), eb(c, a), ec(a, b);
     const Texture* texture = style.texture;
@@ -417,10 +468,10 @@ void Raster::DrawTriangle(const DrawList::Triangle& triangle, Rows rows) {
     const double aw = a.w, bw = b.w, cw = c.w;
     const double adw = double(a.depth) * a.w, bdw = double(b.depth) * b.w, cdw = double(c.depth) * c.w;
 
-    for (int y = std::max(rows.first, 0); y <= rows.last; ++y) {
+    for (int y = y0; y <= y1; ++y) {
         const double ya = double(y);
         const double ra = ea.RowTerm(ya), rb = eb.RowTerm(ya), rc = ec.RowTerm(ya);
-        int left = triangle.left, right = triangle.right;
+        int left = x0, right = x1;
         if (!ea.Clip(ra, left, right) || !eb.Clip(rb, left, right) || !ec.Clip(rc, left, right)) continue;
         const float* depthRow = depth_.data() + size_t(y) * size_t(width_);
         for (int x = left; x <= right; ++x) {
@@ -467,8 +518,8 @@ void Raster::DrawStep(const DrawList::Step& step, Rows rows) {
     rows.last = std::min(rows.last, step.bottom);
     if (rows.first > rows.last) return;
     switch (step.kind) {
-        case DrawList::kTriangle:
-            DrawTriangle(list_.triangles[step.index], rows);
+        case DrawList::kFan:
+            DrawFan(list_.fans[step.index], rows);
             break;
         case DrawList::kLine:
             DrawLine(list_.lines[step.index], rows);
@@ -483,7 +534,10 @@ void Raster::WriteList() {
     const std::vector<DrawList::Step>& steps = list_.steps;
     const int bands = (height_ + kBandRows - 1) / kBandRows;
     BandWorkers& workers = BandWorkers::Shared();
+    // Clearing alone is not worth waking the workers for; with a long list
+    // each band clears its own rows.
     if (steps.size() < kStepsToShare || bands < 2 || workers.Threads() < 2) {
+        if (list_.clear) ClearRows(Rows{0, height_ - 1});
         for (const DrawList::Step& step : steps) DrawStep(step, Rows{0, height_ - 1});
         list_.Clear();
         return;
@@ -497,6 +551,7 @@ void Raster::WriteList() {
             bandSteps_[size_t(band)].push_back(i);
     workers.Run(bands, [&](int band) {
         const Rows rows{band * kBandRows, std::min((band + 1) * kBandRows, height_) - 1};
+        if (list_.clear) ClearRows(rows);
         for (uint32_t i : bandSteps_[size_t(band)]) DrawStep(steps[i], rows);
     });
     list_.Clear();

@@ -77,8 +77,8 @@ public:
     // y in the given columns that lie on it; no depth.
     void HorizontalRun(int y, int x0, int x1, uint32_t rgb);
     void PlotRow(int y, const std::vector<int>& columns, uint32_t rgb);
-    void Triangle(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c, const FillStyle& style,
-                  const DepthRule& rule);
+    // The triangles (0, i, i + 1) of the corners, one after another.
+    void Fan(const ScreenVertex* corners, int count, const FillStyle& style, const DepthRule& rule);
 
     // The pixel as 0x00RRGGBB (16-bit pixels expanded), what was gathered
     // written first.
@@ -98,7 +98,14 @@ private:
     void DrawPlainLine(int x0, int y0, int x1, int y1, uint32_t rgb, Rows rows);
     void DrawSquare(const DrawList::Square& square, Rows rows);
     void DrawLine(const DrawList::Line& line, Rows rows);
-    void DrawTriangle(const DrawList::Triangle& triangle, Rows rows);
+    // The rows of the frame's clearing in rows that are not cleared yet.
+    void ClearRows(Rows rows);
+    // Everything gathered written, except that of a pending clearing only
+    // the rows down to y are cleared.
+    void ClearUpTo(int y);
+    void DrawFan(const DrawList::Fan& fan, Rows rows);
+    void DrawTriangle(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c,
+                      const FillStyle& style, const DepthRule& rule, Rows rows);
     // Before a drawing with the rule is kept: the depth buffer of a cleared
     // frame is emptied, and lines gathered are written.
     uint32_t KeepRule(const DepthRule& rule);
@@ -115,6 +122,7 @@ private:
     bool depthStale_ = false;  // cleared frame whose depth buffer is still the old one
     LineBatch batch_;
     DrawList list_;
+    std::vector<uint8_t> clearRow_;                 // a row of the frame's clearing colour
     std::vector<std::vector<uint32_t>> bandSteps_;  // per band, the steps that reach it
 };
 
