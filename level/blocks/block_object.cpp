@@ -121,6 +121,10 @@ std::vector<int> CBlockObj::FaceVertexCounts() const {
 const int32_t* CBlockObj::FillDrawBuffer() const {
     if (faces.size() > size_t(kMaxFaces) || planes.size() != faces.size() || surfaces.size() != faces.size())
         return nullptr;
+    // Each edge record is an allocation of its own, long out of the cache
+    // when a redraw comes: all are asked for before they are read in turn.
+    for (const CFacePoly& face : faces)
+        for (int i = 0, n = face.GetCount(); i < n; ++i) __builtin_prefetch(face.GetEdge(i));
     const size_t vertexCount = vertices.size();
     int32_t* out = drawBuffer.data();
     for (const CFacePoly& face : faces) {

@@ -287,14 +287,23 @@ void ByxRenderer::DrawEdges(int vertexCount, int indexCount, const RenderVertex*
         out.inFront = !perspective || out.view.z >= Camera::kNear;
         out.plain = false;
         if (!out.inFront) continue;
-        const ScreenVertex s = camera_.ToScreenVertex(out.view);
-        out.screen = s;
+        // Camera::ToScreenVertex, written field by field: a whole vertex
+        // built aside and copied in stalls on the copy.
+        float sx = 0.0f, sy = 0.0f;
+        camera_.ToScreen(out.view, sx, sy);
+        const float depth = out.view.z;
+        out.screen.x = sx;
+        out.screen.y = sy;
+        out.screen.depth = depth;
+        out.screen.w = perspective ? 1.0f / depth : 1.0f;
+        out.screen.u = 0.0f;
+        out.screen.v = 0.0f;
         // An end Raster::PlainEnds takes (a NaN fails every comparison).
-        out.plain = plainRule && s.x >= -0.49f && s.x <= right && s.y >= -0.49f && s.y <= bottom &&
-                    s.depth >= rule.nearLimit && s.depth <= rule.farLimit;
+        out.plain = plainRule && sx >= -0.49f && sx <= right && sy >= -0.49f && sy <= bottom &&
+                    depth >= rule.nearLimit && depth <= rule.farLimit;
         if (out.plain) {
-            out.pixelX = int(s.x + 0.5f);
-            out.pixelY = int(s.y + 0.5f);
+            out.pixelX = int(sx + 0.5f);
+            out.pixelY = int(sy + 0.5f);
         }
     }
     // Lines inside the surface and without depth go to the raster's batch,
