@@ -149,6 +149,7 @@ void Raster::Clear(uint32_t rgb) {
             std::memcpy(clearRow_.data() + size_t(x) * 2, &word, 2);
         }
     }
+    touched_.Add(0, 0, width_ - 1, height_ - 1);
     // The depth buffer is emptied when the frame first uses it: wireframe
     // views never do, and it is as large as the pixels.
     depthStale_ = true;
@@ -187,6 +188,7 @@ void Raster::HorizontalRun(int y, int x0, int x1, uint32_t rgb) {
     ClearUpTo(y);
     x0 = std::max(x0, 0);
     x1 = std::min(x1, width_ - 1);
+    if (x0 <= x1) touched_.Add(x0, y, x1, y);
     for (int x = x0; x <= x1; ++x) Put(x, y, rgb);
 }
 
@@ -194,7 +196,10 @@ void Raster::PlotRow(int y, const std::vector<int>& columns, uint32_t rgb) {
     if (!Ready() || y < 0 || y >= height_) return;
     ClearUpTo(y);
     for (int x : columns)
-        if (x >= 0 && x < width_) Put(x, y, rgb);
+        if (x >= 0 && x < width_) {
+            touched_.Add(x, y, x, y);
+            Put(x, y, rgb);
+        }
 }
 
 void Raster::Put(int x, int y, uint32_t rgb) {
@@ -254,6 +259,8 @@ void Raster::Square(int x, int y, int size, float depth, uint32_t rgb, const Dep
     const int x0 = x - (size - 1) / 2;
     const int y0 = y - (size - 1) / 2;
     if (x0 + size <= 0 || y0 + size <= 0 || x0 >= width_ || y0 >= height_) return;
+    touched_.Add(std::max(x0, 0), std::max(y0, 0), std::min(x0 + size - 1, width_ - 1),
+                 std::min(y0 + size - 1, height_ - 1));
     const uint32_t ruleIndex = KeepRule(rule);
     list_.steps.push_back({DrawList::kSquare, uint32_t(list_.squares.size()), std::max(y0, 0),
                            std::min(y0 + size - 1, height_ - 1)});
@@ -322,6 +329,8 @@ void Raster::Line(const ScreenVertex& a, const ScreenVertex& b, uint32_t rgb, co
     // the line).
     const auto endDepth = [](double dw, double w) { return float(w != 0.0 ? dw / w : 0.0); };
     const float depthA = endDepth(dw0, w0), depthB = endDepth(dw1, w1);
+    touched_.Add(std::max(std::min(ix0, ix1), 0), std::max(std::min(iy0, iy1), 0),
+                 std::min(std::max(ix0, ix1), width_ - 1), std::min(std::max(iy0, iy1), height_ - 1));
     if (!rule.test && !rule.write && depthA >= rule.nearLimit && depthA <= rule.farLimit &&
         depthB >= rule.nearLimit && depthB <= rule.farLimit) {
         PlainLine(ix0, iy0, ix1, iy1, rgb);
@@ -365,6 +374,7 @@ void Raster::PlainLine(int x0, int y0, int x1, int y1, uint32_t rgb) {
     if (x0 < 0 || y0 < 0 || x1 < 0 || y1 < 0 || x0 >= width_ || x1 >= width_ || y0 >= height_ ||
         y1 >= height_)
         return;
+    touched_.Add(std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1));
     if (!list_.Empty()) WriteList();
     if (!batch_.Usable()) {
         DrawPlainLine(x0, y0, x1, y1, rgb, Rows{0, height_ - 1});
@@ -401,16 +411,19 @@ void Raster::DrawPlainLine(int x0, int y0, int x1, int y1, uint32_t rgb, Rows ro
 
 void Raster::Fan(const ScreenVertex* corners, int count, const FillStyle& style, const DepthRule& rule) {
     if (!Ready() || count < 3) return;
-    // The rows the corners span (a triangle with a corner that is not a
+    // The pixels the corners span (a triangle with a corner that is not a
     // number draws nothing).
-    double low = std::numeric_limits<double>::infinity(), high = -low;
+    double low = std::numeric_limits<double>::infinity(), high = -low, leftmost = low, rightmost = high;
     for (int i = 0; i < count; ++i)
-        if (std::isfinite(corners[i].y)) {
+        if (std::isfinite(corners[i].x) && std::isfinite(corners[i].y)) {
             low = std::min(low, double(corners[i].y));
             high = std::max(high, double(corners[i].y));
+            leftmost = std::min(leftmost, double(corners[i].x));
+            rightmost = std::max(rightmost, double(corners[i].x));
         }
-    int top, bottom;
-    if (!Span(low, high, height_, top, bottom)) return;
+    int top, bottom, left, right;
+    if (!Span(low, high, height_, top, bottom) || !Span(leftmost, rightmost, width_, left, right)) return;
+    touched_.Add(left, top, right, bottom);
     const uint32_t ruleIndex = KeepRule(rule);
     std::vector<FillStyle>& styles = list_.styles;
     const FillStyle* last = styles.empty() ? nullptr : &styles.back();

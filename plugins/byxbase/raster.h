@@ -25,6 +25,33 @@
 
 namespace byx {
 
+// A rectangle of pixels, both corners included; empty while x0 > x1.
+struct PixelBox {
+    int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;
+    bool Empty() const { return x0 > x1 || y0 > y1; }
+    void Add(int ax0, int ay0, int ax1, int ay1) {
+        x0 = ax0 < x0 ? ax0 : x0;
+        y0 = ay0 < y0 ? ay0 : y0;
+        x1 = ax1 > x1 ? ax1 : x1;
+        y1 = ay1 > y1 ? ay1 : y1;
+    }
+    void Add(const PixelBox& b) {
+        if (!b.Empty()) Add(b.x0, b.y0, b.x1, b.y1);
+    }
+};
+
+// A copy of a frame: its pixels, row by row, and its depth buffer (none when
+// the frame had not used it yet).
+struct RasterCopy {
+    std::vector<uint8_t> pixels;
+    std::vector<float> depth;
+    bool depthUsed = false;
+    int width = 0;
+    int height = 0;
+    int pitch = 0;
+    int bits = 0;
+};
+
 class Raster {
 public:
     // Takes the surface for a frame; false (and nothing can be drawn) when it
@@ -84,6 +111,17 @@ public:
     // written first.
     uint32_t Pixel(int x, int y);
 
+    // The frame drawn so far into the copy, and back (raster_copy.cpp). Restore
+    // is false, and changes nothing, for a copy of another size or format.
+    // With a box only that part comes back: the caller knows the rest holds
+    // the copy already.
+    void Keep(RasterCopy& copy);
+    bool Restore(const RasterCopy& copy, const PixelBox* only = nullptr);
+
+    // The pixels written since ForgetTouched (Clear writes them all).
+    const PixelBox& Touched() const { return touched_; }
+    void ForgetTouched() { touched_ = PixelBox(); }
+
 private:
     // The rows a drawing may write, first..last.
     struct Rows {
@@ -124,6 +162,7 @@ private:
     DrawList list_;
     std::vector<uint8_t> clearRow_;                 // a row of the frame's clearing colour
     std::vector<std::vector<uint32_t>> bandSteps_;  // per band, the steps that reach it
+    PixelBox touched_;
 };
 
 // 0x00RRGGBB to RGB 5:5:5.

@@ -253,7 +253,7 @@ bool CMainFrame::Create() {
 
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
     // The client area changes size with the frame and with its bars.
-    if (watched == client_ && event->type() == QEvent::Resize) KeepClientRect();
+    if (watched == client_ && event->type() == QEvent::Resize) OnClientResized();
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -512,8 +512,10 @@ void CMainFrame::ApplyDefaultLayout() {
             const LayoutSlot& s = slots[size_t(slot)];
             frame->SetLayoutRect(RectRecord{s.left, s.top, s.right, s.bottom}, true);
         } else {
-            client_->removeSubWindow(frame);
-            delete frame;
+            // Closed as its close box closes it: the document goes with its
+            // last frame instead of staying open without a view.
+            QMetaObject::invokeMethod(
+                frame, [frame] { frame->close(); }, Qt::QueuedConnection);
         }
     }
 }
@@ -538,9 +540,34 @@ void CMainFrame::KeepClientRect() {
     theSettings.mainWindow.clientRect = RectRecord{0, 0, client_->width(), client_->height()};
 }
 
-void CMainFrame::resizeEvent(QResizeEvent* event) {
-    QMainWindow::resizeEvent(event);
-    if (ZivDocument() && gSettings.general.autoDefaultLayout) ExecuteCommand(kDefaultLayoutCommand);
+// The views follow the client area, whether the window or the Project bar
+// changed it: with "Auto Default Layout" on, through the Default Layout
+// command; otherwise while they still lie as the default layout put them.
+void CMainFrame::OnClientResized() {
+    const bool tiled = ShowsDefaultLayout();
+    KeepClientRect();
+    if (!ZivDocument()) return;
+    if (gSettings.general.autoDefaultLayout)
+        ExecuteCommand(kDefaultLayoutCommand);
+    else if (tiled)
+        app_.ResetLayout();
+}
+
+bool CMainFrame::ShowsDefaultLayout() const {
+    if (!client_) return false;
+    const QList<QMdiSubWindow*> windows = client_->subWindowList();
+    if (windows.isEmpty()) return false;
+    for (QMdiSubWindow* window : windows) {
+        auto* frame = dynamic_cast<CChildFrame*>(window);
+        if (!frame || frame->Slot() < 0 || frame->Slot() > 3 || frame->isMaximized() || frame->isMinimized())
+            return false;
+        const RectRecord& at = frame->LayoutRect();
+        const RectRecord quarter = CZIVApp::DefaultSlotRect(theSettings.mainWindow.clientRect, frame->Slot());
+        if (at.left != quarter.left || at.top != quarter.top || at.right != quarter.right ||
+            at.bottom != quarter.bottom)
+            return false;
+    }
+    return true;
 }
 
 void CMainFrame::changeEvent(QEvent* event) {

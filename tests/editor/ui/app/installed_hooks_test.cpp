@@ -48,7 +48,7 @@ template <typename Table>
 constexpr bool Holds(int entries) {
     return sizeof(Table) == size_t(entries) * sizeof(void (*)());
 }
-static_assert(Holds<AppHookSet>(4));
+static_assert(Holds<AppHookSet>(5));
 static_assert(Holds<FrameHookSet>(7));
 static_assert(Holds<ToolModeHookSet>(4));
 static_assert(Holds<LevelLoadedHookSet>(2));
@@ -72,6 +72,7 @@ const Entry kEntries[] = {
     HOOK(AppHooks, activeDocument),
     HOOK(AppHooks, documentChanged),
     HOOK(AppHooks, templateMenu),
+    HOOK(AppHooks, reloadDocument),
 
     HOOK(FrameHooks, setStatusPaneText),
     HOOK(FrameHooks, updateToolbarButtons),
