@@ -195,11 +195,15 @@ void Raster::HorizontalRun(int y, int x0, int x1, uint32_t rgb) {
 void Raster::PlotRow(int y, const std::vector<int>& columns, uint32_t rgb) {
     if (!Ready() || y < 0 || y >= height_) return;
     ClearUpTo(y);
+    // The row's written span goes to the touched box once.
+    int left = width_, right = -1;
     for (int x : columns)
         if (x >= 0 && x < width_) {
-            touched_.Add(x, y, x, y);
+            left = std::min(left, x);
+            right = std::max(right, x);
             Put(x, y, rgb);
         }
+    if (left <= right) touched_.Add(left, y, right, y);
 }
 
 void Raster::Put(int x, int y, uint32_t rgb) {
