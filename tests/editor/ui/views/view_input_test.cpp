@@ -284,7 +284,9 @@ TEST_F(ViewInputBehaviour, TheOtherButtonDuringADragLeavesTheDragAlone) {
         const char* name;
         ToolMode* mode;
         int steps;
-    } cases[] = {{"Move", &gMoveMode, 1}, {"Rotate", &gRotateMode, 1}, {"Scale", &gScaleMode, 1},
+    } cases[] = {{"Move", &gMoveMode, 1},
+                 {"Rotate", &gRotateMode, 1},
+                 {"Scale", &gScaleMode, 1},
                  {"Move Eye", &gMoveEyeMode, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
