@@ -211,7 +211,9 @@ TEST_F(AppKeysTest, AnObjectLeavingTheLevelEndsTheDragThatHoldsIt) {
         EXPECT_FALSE(gViewInput.leftDown || gViewInput.rightDown || gViewInput.nudgeActive);
         EXPECT_FALSE(plat::IsCursorHidden());
         EXPECT_EQ(gCurrentMode.command, c.mode);
-        if (c.steps != kAnyStep) EXPECT_EQ(GetUndoStepCount(), steps + c.steps);
+        if (c.steps != kAnyStep) {
+            EXPECT_EQ(GetUndoStepCount(), steps + c.steps);
+        }
     }
     // New closes the level under a nudge: what the nudge held goes with it.
     plat::ScopedMessageBoxAnswerer no([](const plat::MessageBoxRequest&) { return plat::IDNO; });

@@ -308,7 +308,9 @@ TEST_F(ViewInputBehaviour, TheOtherButtonDuringADragLeavesTheDragAlone) {
         EXPECT_FALSE(plat::IsCursorHidden());
         EXPECT_FALSE(gViewInput.leftDown || gViewInput.rightDown);
         if (c.mode == &gMoveMode) ExpectNear(WorldPosition(box), CVec3(30, 20, 0));  // to the left release
-        if (c.steps) ASSERT_TRUE(Undo());
+        if (c.steps) {
+            ASSERT_TRUE(Undo());
+        }
         ExpectNear(WorldPosition(box), before);
     }
 }
