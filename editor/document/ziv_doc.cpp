@@ -12,6 +12,7 @@
 #include "editor/document/commands/menu_handlers.h"
 #include "editor/document/frame_hooks.h"
 #include "editor/document/game_names.h"
+#include "editor/document/modes/drag_release.h"
 #include "editor/document/modes/tool_mode.h"
 #include "editor/document/object_mode_menu.h"
 #include "editor/document/resources/add_menus.h"
@@ -115,6 +116,8 @@ void CZIVDoc::CloseLevel() {
     levelClosed_ = true;
     RemoveKeyHook();
     SuppressViewRedraw();
+    // A drag or nudge under way holds objects of the tree that goes.
+    ReleaseDragHolding(nullptr);
     SetToolMode(nullptr, 0);
     theDocument = nullptr;
     InstallCommands(1, BaseCommandSet, nullptr);

@@ -217,6 +217,9 @@ public:
     void ShowPropertyPages() override;
     void RefreshPropertyPage() override;
     void DropObjectPages(CLevelObj* object) override;
+    // A drag or keyboard nudge lets go of the objects that leave
+    // (modes/drag_release.cpp).
+    void ReleaseHeldObjects(CLevelObj* object) override;
     // The object texture, shown in the Textures page's Object cell
     // (textures/texture_selection.cpp).
     int HasPreviewCell() const override;

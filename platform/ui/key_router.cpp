@@ -74,8 +74,9 @@ bool MatchesAccelerator(const Accelerator& entry, const KeyMessage& message) {
 
 class KeyRouter : public QObject {
 public:
-    // The widget SendKey aims at: it counts as the key's first receiver.
-    QWidget* sendTarget = nullptr;
+    // The widget SendKey aims at: it counts as the key's first receiver. Guarded: a key may delete
+    // it, and keys that come meanwhile go to their own receivers.
+    QPointer<QWidget> sendTarget;
 
     // The widget a press was sent to went during its shortcut check: no press follows.
     void ForgetPending() { pending_.valid = false; }
@@ -135,6 +136,8 @@ protected:
         // it is reached only through the guard.
         QPointer<QWidget> receiver(widget);
         bool consumed = Route(widget, message);
+        // Gone while a parent handled the key: nothing is left to deliver it to.
+        if (!receiver) consumed = true;
         if (event->type() == QEvent::ShortcutOverride) {
             pending_ = Pending{true,
                                receiver,
@@ -279,7 +282,7 @@ void SendKey(QWidget* widget, int virtualKey, bool down, bool autoRepeat, unsign
     } else if (virtualKey >= VK_NUMPAD0 && virtualKey <= VK_NUMPAD9 && !(modifiers & (kModCtrl | kModAlt))) {
         text = QChar('0' + (virtualKey - VK_NUMPAD0));
     }
-    QWidget* previous = router ? router->sendTarget : nullptr;
+    QPointer<QWidget> previous = router ? router->sendTarget : nullptr;
     if (router) router->sendTarget = widget;
     // A press is checked for shortcuts first, as a typed one is; a handler may close the widget
     // there, and then no press is left to deliver.
