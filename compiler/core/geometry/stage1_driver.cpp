@@ -21,6 +21,7 @@
 #include "compiler/core/lvc/lvc_file.h"
 #include "compiler/core/run/options.h"
 #include "compiler/core/run/stage_bodies.h"
+#include "compiler/core/run/task_pool.h"
 #include "compiler/core/source/detail_blocks.h"
 #include "compiler/core/source/entity.h"
 #include "compiler/core/source/lvx_reader.h"
@@ -220,6 +221,9 @@ void CompileLevel() {
 }
 
 int CompileGeometryStage() {
+    // The brushes, trees and hulls are spread over the workers -threads asks
+    // for; the result is the same for every count.
+    TaskPoolScope workers(gOptions.threads);
     SetupHullBoxes();
     CompileLevel();
     ClearEntities();
