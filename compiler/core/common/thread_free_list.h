@@ -17,10 +17,9 @@
 #include <mutex>
 #include <new>
 
-// The slabs that blocks are cut from: large, and where the system offers it,
-// backed by large pages, so that the memory of a large level is touched for
-// the first time in a few thousand steps instead of hundreds of thousands.
-// Slabs are never given back.
+// The slabs that blocks are cut from. Slabs are never given back. (Asking
+// the system for large pages behind them made it stop to compact memory on
+// the first touch, which cost more than the page faults it saved.)
 inline constexpr size_t kSlabBytes = size_t{2} << 20;
 void* AllocateSlab();
 

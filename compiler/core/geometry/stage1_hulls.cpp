@@ -80,7 +80,10 @@ void BuildCollisionTree(HullWork* work) {
     const int32_t hull = work->hull;
     BlockList* brushes = work->brushes.get();
     TreeOwner& tree = work->tree;
-    tree.Reset(BuildBspTree(CsgEntityBlocks(brushes, false), true, hull, brushes));
+    PlaneFaceList* faces = CsgEntityBlocks(brushes, false);
+    // Only the brushes' bounds are asked for from here on.
+    FreeBlockListBrushes(brushes);
+    tree.Reset(BuildBspTree(faces, true, hull, brushes));
     if (tree.get()->IsLeaf())
         AlwaysWarn("W051", " \nWARNING W051: Node could not be created. Misplaced\n detail brushes ?\n");
     if (work->row == 0 && !gOptions.noFill) {
@@ -115,6 +118,8 @@ void BuildVisibleTree(HullWork* work) {
     if (work->detail.get()->brushes)
         work->detailFaces = GatherFaces(CollectEntityBlockFaces(work->detail.get(), false));
     PlaneFaceList* faces = CsgEntityBlocks(brushes, true);
+    FreeBlockListBrushes(brushes);
+    FreeBlockListBrushes(work->detail.get());
     if (first) LogPrintf(" \nTesselating surfaces ...");
     tree.Reset(BuildBspTree(faces, first, 0, brushes));
     if (first && !gOptions.noFill) {
@@ -208,12 +213,12 @@ void BuildHullsSpread(int32_t row) {
     SharedWorkingPlanes shared;
     OrderedTasks trees;
     std::vector<int32_t> pieceOf(count, -1);
-    // The visible hull has the most to do after its cutting: its work is
-    // queued first, so that the workers take its pieces first.
+    // The visible hull has the most to do after its cutting, one step after
+    // another: the workers take up its work first.
     for (size_t k = built; k-- > 0;) {
         if (!works[k].brushes.get()) continue;
         pieceOf[k] = trees.Count();
-        trees.Add([work = &works[k]] { BuildHullTree(work); });
+        trees.Add([work = &works[k]] { BuildHullTree(work); }, works[k].hull == 0);
     }
 
     for (size_t k = 0; k < count; ++k) {

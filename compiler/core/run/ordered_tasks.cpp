@@ -15,18 +15,15 @@ void OrderedTasks::RunPiece(Piece* piece) {
     piece->done.store(true);
 }
 
-void OrderedTasks::Add(std::function<void()> work) {
+void OrderedTasks::Add(std::function<void()> work, bool urgent) {
     Piece& piece = pieces_.emplace_back();
     piece.work = std::move(work);
-    if (spread_) group_.Run([p = &piece] { RunPiece(p); });
+    if (spread_) group_.Run([p = &piece] { RunPiece(p); }, urgent);
 }
 
 void OrderedTasks::Wait(int32_t i) {
     if (!spread_) {
-        for (int32_t k = 0; k <= i; ++k) {
-            Piece& piece = pieces_[static_cast<size_t>(k)];
-            if (!piece.done.load()) RunPiece(&piece);
-        }
+        for (; notRun_ <= i; ++notRun_) RunPiece(&pieces_[static_cast<size_t>(notRun_)]);
         return;
     }
     const Piece& piece = pieces_[static_cast<size_t>(i)];

@@ -28,8 +28,9 @@ public:
     OrderedTasks(const OrderedTasks&) = delete;
     OrderedTasks& operator=(const OrderedTasks&) = delete;
 
-    // Adds piece number Count() - 1.
-    void Add(std::function<void()> work);
+    // Adds piece number Count() - 1; an urgent piece (and the work it
+    // spreads) is taken up before the others.
+    void Add(std::function<void()> work, bool urgent = false);
     int32_t Count() const { return static_cast<int32_t>(pieces_.size()); }
 
     // Returns once piece i has run (running it now without a pool); its log
@@ -54,6 +55,7 @@ private:
 
     const bool spread_;
     std::deque<Piece> pieces_;
+    int32_t notRun_ = 0;  // without spreading: the first piece not run yet
     // Declared last: it goes first, waiting for the pieces that still run.
     TaskGroup group_;
 };

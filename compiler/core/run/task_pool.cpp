@@ -25,11 +25,14 @@ using task_pool_detail::GroupState;
 struct Task {
     std::function<void()> work;
     GroupState* group = nullptr;
+    bool urgent = false;
 };
 
 // The group of the task the thread is running (null outside any task): a
 // group made there belongs to it.
 thread_local GroupState* tCurrentGroup = nullptr;
+// Whether that task is urgent: the tasks it queues are too.
+thread_local bool tUrgent = false;
 
 bool IsWithin(const GroupState* group, const GroupState* ancestor) {
     for (; group; group = group->parent)
@@ -98,7 +101,9 @@ private:
 
     void Run(Task& task) {
         GroupState* const outer = tCurrentGroup;
+        const bool outerUrgent = tUrgent;
         tCurrentGroup = task.group;
+        tUrgent = task.urgent;
         std::exception_ptr error;
         try {
             task.work();
@@ -106,6 +111,7 @@ private:
             error = std::current_exception();
         }
         tCurrentGroup = outer;
+        tUrgent = outerUrgent;
         // The work's captures go before the group is told, since the group's
         // owner may end as soon as it is.
         task.work = nullptr;
@@ -125,9 +131,17 @@ private:
                 changed_.wait(lock);
                 continue;
             }
-            // The oldest task: usually the largest piece of work.
-            Task task = std::move(queue_.front());
-            queue_.pop_front();
+            // The oldest urgent task, else the oldest: usually the largest
+            // piece of work.
+            auto it = queue_.begin();
+            for (auto scan = queue_.begin(); scan != queue_.end(); ++scan) {
+                if (scan->urgent) {
+                    it = scan;
+                    break;
+                }
+            }
+            Task task = std::move(*it);
+            queue_.erase(it);
             lock.unlock();
             Run(task);
             lock.lock();
@@ -173,13 +187,13 @@ TaskGroup::~TaskGroup() {
     delete state_;
 }
 
-void TaskGroup::Run(std::function<void()> task) {
+void TaskGroup::Run(std::function<void()> task, bool urgent) {
     Pool* pool = gPool.load();
     if (!pool) {
         task();
         return;
     }
-    pool->Push(Task{std::move(task), state_});
+    pool->Push(Task{std::move(task), state_, urgent || tUrgent});
 }
 
 void TaskGroup::WaitUntil(const std::function<bool()>& done) {

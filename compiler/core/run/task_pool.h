@@ -44,8 +44,9 @@ public:
     TaskGroup& operator=(const TaskGroup&) = delete;
 
     // Queues the task; without a pool it runs at once (and what it throws
-    // goes to the caller).
-    void Run(std::function<void()> task);
+    // goes to the caller). Idle workers take urgent tasks first; the tasks an
+    // urgent task queues are urgent too.
+    void Run(std::function<void()> task, bool urgent = false);
     // Returns once done() holds, running queued tasks of the group meanwhile.
     // done() is asked again whenever a task has finished.
     void WaitUntil(const std::function<bool()>& done);

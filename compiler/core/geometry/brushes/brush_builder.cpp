@@ -356,7 +356,7 @@ BlockList* BuildEntityBlocks(const SourceBlock* blocks, int32_t boxIndex, const 
     // add texture infos as they are made, so their order is that of the
     // blocks only when the drafts run one after another.
     const bool spread = TasksSpread() && gOptions.setHulls[0] == 0;
-    const size_t chunk = spread ? 16 : 1;
+    const size_t chunk = 16;
     const size_t chunks = (order.size() + chunk - 1) / chunk;
     const size_t ahead = spread ? 8 * static_cast<size_t>(TaskWorkerCount()) : 1;
     std::deque<std::unique_ptr<BrushDraft[]>> drafts;

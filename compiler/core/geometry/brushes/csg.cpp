@@ -244,10 +244,9 @@ PlaneFaceList* CsgEntityBlocks(const BlockList* list, bool showOk) {
     const int32_t count = static_cast<int32_t>(brushes.size());
 
     // The brushes are cut a piece of work at a time, on any worker; their
-    // faces are saved in brush order. One after another, that is brush by
-    // brush.
+    // faces are saved in brush order.
     const bool spread = TasksSpread();
-    const int32_t perPiece = spread ? kBrushesPerPiece : 1;
+    const int32_t perPiece = kBrushesPerPiece;
     const int32_t pieces = (count + perPiece - 1) / perPiece;
     const int32_t ahead = spread ? 4 * TaskWorkerCount() : 1;
     PlaneMerges merges(spread ? 2 * TaskWorkerCount() : 1);

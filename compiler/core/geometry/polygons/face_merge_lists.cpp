@@ -48,8 +48,9 @@ const FaceMergeLists::Entry* FaceMergeLists::Live(const Face* face, uint64_t ser
     return &found->second;
 }
 
-std::vector<Face*> FaceMergeLists::Candidates(const Face& face, int32_t list) {
-    std::vector<std::pair<int64_t, Face*>> found;
+const std::vector<Face*>& FaceMergeLists::Candidates(const Face& face, int32_t list) {
+    std::vector<std::pair<int64_t, Face*>>& found = foundScratch_;
+    found.clear();
     for (int i = 0; i < face.numPoints; ++i) {
         const float* p = face.points[i];
         int64_t low[3], high[3];
@@ -80,7 +81,8 @@ std::vector<Face*> FaceMergeLists::Candidates(const Face& face, int32_t list) {
     std::sort(found.begin(), found.end(), [reversed](const auto& a, const auto& b) {
         return reversed ? a.first > b.first : a.first < b.first;
     });
-    std::vector<Face*> faces;
+    std::vector<Face*>& faces = candidatesScratch_;
+    faces.clear();
     for (size_t i = 0; i < found.size(); ++i)
         if (i == 0 || found[i].second != found[i - 1].second) faces.push_back(found[i].second);
     return faces;

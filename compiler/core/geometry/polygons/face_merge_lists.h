@@ -73,8 +73,8 @@ private:
     // Whether the face is in a list now, with that entry.
     const Entry* Live(const Face* face, uint64_t serial) const;
     // The faces of the list with a corner within the merge tolerance of one
-    // of the face's corners, in list order.
-    std::vector<Face*> Candidates(const Face& face, int32_t list);
+    // of the face's corners, in list order (valid until the next call).
+    const std::vector<Face*>& Candidates(const Face& face, int32_t list);
     // Puts the face at the head of the list.
     void PushHead(Face* face, int32_t list);
 
@@ -82,4 +82,7 @@ private:
     std::unordered_map<Cell, CellFaces, CellHash> cells_;
     std::vector<MergeList> lists_;
     uint64_t nextSerial_ = 1;
+    // Kept between calls of Candidates, which happen for every face merged.
+    std::vector<std::pair<int64_t, Face*>> foundScratch_;
+    std::vector<Face*> candidatesScratch_;
 };
