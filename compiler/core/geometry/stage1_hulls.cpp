@@ -87,7 +87,7 @@ void BuildCollisionTree(HullWork* work) {
     if (tree.get()->IsLeaf())
         AlwaysWarn("W051", " \nWARNING W051: Node could not be created. Misplaced\n detail brushes ?\n");
     if (work->row == 0 && !gOptions.noFill) {
-        PortalizeTree(tree.get(), hull, brushes);
+        PortalizeTree(tree.get(), hull, brushes, false);
         if (FillOutside(tree.get(), hull)) {
             BspNode::FreePortals(tree.get());
             PlaneFaceList* lists = BspNode::RecollectFaces(tree.Release());
@@ -123,7 +123,7 @@ void BuildVisibleTree(HullWork* work) {
     if (first) LogPrintf(" \nTesselating surfaces ...");
     tree.Reset(BuildBspTree(faces, first, 0, brushes));
     if (first && !gOptions.noFill) {
-        PortalizeTree(tree.get(), 0, brushes);
+        PortalizeTree(tree.get(), 0, brushes, false);
         if (!FillOutside(tree.get(), 0) && gEntityCount > 2)
             AlwaysWarn("W092", " \nWARNING W092: Level leaking!\n");
         BspNode::FreePortals(tree.get());

@@ -77,6 +77,8 @@ void BoxPlanes(const BlockList* blockList, Plane planes[6]) {
     }
 }
 
+void CutPortals(BspNode* node, int32_t hull, bool keepWindings);
+
 // The order in which the box planes are looked up in the plane table.
 constexpr int kBoxPlaneOrder[6] = {0, 3, 1, 4, 2, 5};
 
@@ -170,7 +172,7 @@ void AddBoxPortalPlanes(int32_t hull, const BlockList* blockList) {
     }
 }
 
-void PortalizeTree(BspNode* root, int32_t hull, const BlockList* blockList) {
+void PortalizeTree(BspNode* root, int32_t hull, const BlockList* blockList, bool keepWindings) {
     BspNode& outside = Outside();
 
     Plane planes[6];
@@ -201,10 +203,19 @@ void PortalizeTree(BspNode* root, int32_t hull, const BlockList* blockList) {
 
     ProgressCount = 0;
     ProgressTotal = 2 * WorkingPlaneCount();
-    CutNodePortals(root, hull);
+    CutPortals(root, hull, keepWindings);
 }
 
-void CutNodePortals(BspNode* node, int32_t hull) {
+namespace {
+
+// Without keepWindings, a portal between two leaves is never cut again and
+// only its nodes are asked for (the outside fill walks them): its winding goes
+// at once, and its memory serves the next cut.
+void Settle(Portal* p, bool keepWindings) {
+    if (!keepWindings && p->nodes[0]->IsLeaf() && p->nodes[1]->IsLeaf()) p->winding.reset();
+}
+
+void CutPortals(BspNode* node, int32_t hull, bool keepWindings) {
     if (node->IsLeaf()) return;
 
     const Plane& plane = WorkingPlane(node->planeNum);
@@ -225,7 +236,7 @@ void CutNodePortals(BspNode* node, int32_t hull) {
         p->planeNum = node->planeNum;
         p->winding = std::move(w);
         AddPortalToNodes(p.get(), node->children[0], node->children[1]);
-        p.release();
+        Settle(p.release(), keepWindings);
     }
 
     // The node's own portals go to the children they now border.
@@ -243,6 +254,7 @@ void CutNodePortals(BspNode* node, int32_t hull) {
                 AddPortalToNodes(p, child, other);
             else
                 AddPortalToNodes(p, other, child);
+            Settle(p, keepWindings);
         };
         if (!front) {
             q->winding = std::move(back);
@@ -262,8 +274,14 @@ void CutNodePortals(BspNode* node, int32_t hull) {
     }
 
     ++ProgressCount;
-    CutNodePortals(node->children[0], hull);
-    CutNodePortals(node->children[1], hull);
+    CutPortals(node->children[0], hull, keepWindings);
+    CutPortals(node->children[1], hull, keepWindings);
+}
+
+}  // namespace
+
+void CutNodePortals(BspNode* node, int32_t hull) {
+    CutPortals(node, hull, true);
 }
 
 void BspNode::FreePortals(BspNode* root) {

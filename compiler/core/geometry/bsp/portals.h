@@ -62,8 +62,9 @@ void RemovePortalFromNode(Portal* p, BspNode* node);
 // found in the working plane table with the hull number as box index), then
 // the portals of every split plane down the tree (CutNodePortals).
 // ProgressTotal is twice the working plane count; ProgressCount counts the
-// inner nodes.
-void PortalizeTree(BspNode* root, int32_t hull, const BlockList* blockList);
+// inner nodes. Without keepWindings (a tree only for the outside fill) the
+// portals between two leaves lose their windings as soon as they are made.
+void PortalizeTree(BspNode* root, int32_t hull, const BlockList* blockList, bool keepWindings = true);
 
 // Finds or adds the planes of those six portals in the working plane table,
 // in the order PortalizeTree does, so that the table can be complete before
