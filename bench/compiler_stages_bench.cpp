@@ -6,7 +6,8 @@
 // "visibility", "lighting" and "colour" (seconds of wall time, and with
 // "_cpu" the processor time of all workers), the whole compile the
 // benchmark's time. The 16,000-block level is lit without lightmap pages
-// (counter "pages" 0): its pages would not fit a compiled level.
+// (counter "pages" 0): its pages would not fit a compiled level. The geometry
+// stage is also timed alone, with the same worker counts.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <time.h>
