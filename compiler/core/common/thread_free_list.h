@@ -8,20 +8,16 @@
 // Here each thread takes new blocks a run at a time from a shared slab and
 // keeps the blocks it frees on a list of its own, whoever allocated them; a
 // thread with too many passes a batch to a shared list, where the others find
-// them. Slabs are never given back: the memory of these records stays with
-// the process at its largest use, ready for the next stage or compile.
+// them. The slabs stay until ReleaseRecycledMemory finds no block in use.
 //
 // Builds with AddressSanitizer use the general allocator for every block, so
 // that a block used after it was freed is still reported.
+#include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <mutex>
 #include <new>
-
-// The slabs that blocks are cut from. Slabs are never given back. (Asking
-// the system for large pages behind them made it stop to compact memory on
-// the first touch, which cost more than the page faults it saved.)
-inline constexpr size_t kSlabBytes = size_t{2} << 20;
-void* AllocateSlab();
+#include <vector>
 
 #if defined(__SANITIZE_ADDRESS__)
 #define ZIV_THREAD_FREE_LIST_OFF 1
@@ -30,6 +26,35 @@ void* AllocateSlab();
 #define ZIV_THREAD_FREE_LIST_OFF 1
 #endif
 #endif
+
+// When no block of any size is in use, gives every slab back and makes the
+// threads forget the blocks they keep; returns whether it did. Only for a
+// moment when no other thread makes or frees blocks (the end of a stage,
+// once its workers have ended).
+bool ReleaseRecycledMemory();
+
+namespace recycled_detail {
+
+// The slabs that blocks are cut from. (Asking the system for large pages
+// behind them made it stop to compact memory on the first touch, which cost
+// more than the page faults it saved.)
+inline constexpr size_t kSlabBytes = size_t{2} << 20;
+
+// Bumped by each release: blocks kept from before it are forgotten.
+extern std::atomic<uint64_t> gEpoch;
+
+// The blocks of one size, as ReleaseRecycledMemory sees them.
+class SizePool {
+public:
+    virtual int64_t BlocksInUse() = 0;
+    virtual void FreeSlabs() = 0;
+
+protected:
+    ~SizePool() = default;
+};
+void RegisterSizePool(SizePool* pool);
+
+}  // namespace recycled_detail
 
 template <size_t Size>
 class ThreadFreeList {
@@ -41,6 +66,7 @@ public:
         return ::operator new(Size);
 #else
         Local& local = Mine();
+        local.inUse.store(local.inUse.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
         if (!local.head) Shared().TakeBatch(&local);
         if (Node* node = local.head) {
             local.head = node->next;
@@ -57,6 +83,7 @@ public:
         ::operator delete(block);
 #else
         Local& local = Mine();
+        local.inUse.store(local.inUse.load(std::memory_order_relaxed) - 1, std::memory_order_relaxed);
         Node* node = static_cast<Node*>(block);
         node->next = local.head;
         local.head = node;
@@ -78,9 +105,12 @@ private:
 
     struct Local;
 
-    // The blocks that threads passed on, and the slab runs are cut from.
-    class SharedList {
+    // The blocks that threads passed on, the slabs runs are cut from, and
+    // the threads' counts of blocks in use.
+    class SharedList final : public recycled_detail::SizePool {
     public:
+        SharedList() { recycled_detail::RegisterSizePool(this); }
+
         void TakeBatch(Local* local) {
             std::lock_guard<std::mutex> lock(mutex_);
             for (size_t n = 0; n < kBatch && head_; ++n) {
@@ -105,8 +135,9 @@ private:
         char* TakeRun(size_t* blocks) {
             std::lock_guard<std::mutex> lock(mutex_);
             if (slabLeft_ < kStride) {
-                slabNext_ = static_cast<char*>(AllocateSlab());
-                slabLeft_ = kSlabBytes;
+                slabNext_ = static_cast<char*>(::operator new(recycled_detail::kSlabBytes));
+                slabs_.push_back(slabNext_);
+                slabLeft_ = recycled_detail::kSlabBytes;
             }
             const size_t fit = slabLeft_ / kStride;
             *blocks = fit < kBlocksPerRun ? fit : kBlocksPerRun;
@@ -116,11 +147,46 @@ private:
             return run;
         }
 
+        void Join(Local* local) {
+            std::lock_guard<std::mutex> lock(mutex_);
+            locals_.push_back(local);
+        }
+        // A thread that ends passes its blocks and its count on.
+        void Leave(Local* local) {
+            GiveBatch(local, local->count);
+            std::lock_guard<std::mutex> lock(mutex_);
+            left_ += local->inUse.load(std::memory_order_relaxed);
+            for (Local*& l : locals_) {
+                if (l != local) continue;
+                l = locals_.back();
+                locals_.pop_back();
+                break;
+            }
+        }
+
+        int64_t BlocksInUse() override {
+            std::lock_guard<std::mutex> lock(mutex_);
+            int64_t inUse = left_;
+            for (const Local* local : locals_) inUse += local->inUse.load(std::memory_order_relaxed);
+            return inUse;
+        }
+        void FreeSlabs() override {
+            std::lock_guard<std::mutex> lock(mutex_);
+            for (char* slab : slabs_) ::operator delete(slab);
+            slabs_.clear();
+            head_ = nullptr;
+            slabNext_ = nullptr;
+            slabLeft_ = 0;
+        }
+
     private:
         std::mutex mutex_;
         Node* head_ = nullptr;
         char* slabNext_ = nullptr;
         size_t slabLeft_ = 0;
+        std::vector<char*> slabs_;
+        std::vector<Local*> locals_;
+        int64_t left_ = 0;  // blocks in use counted by threads that ended
     };
 
     struct Local {
@@ -128,6 +194,19 @@ private:
         size_t count = 0;
         char* next = nullptr;  // the rest of the thread's run
         size_t left = 0;
+        // Blocks this thread allocated minus those it freed (only it writes).
+        std::atomic<int64_t> inUse{0};
+        uint64_t epoch = recycled_detail::gEpoch.load(std::memory_order_acquire);
+
+        Local() { Shared().Join(this); }
+        ~Local() {
+            // Blocks kept from before a release are not passed on.
+            if (epoch != recycled_detail::gEpoch.load(std::memory_order_acquire)) {
+                head = nullptr;
+                count = 0;
+            }
+            Shared().Leave(this);
+        }
 
         void* Carve() {
             if (left == 0) next = Shared().TakeRun(&left);
@@ -136,8 +215,6 @@ private:
             --left;
             return block;
         }
-        // A thread that ends passes its blocks on.
-        ~Local() { Shared().GiveBatch(this, count); }
     };
 
     static SharedList& Shared() {
@@ -148,6 +225,15 @@ private:
     }
     static Local& Mine() {
         thread_local Local local;
+        const uint64_t epoch = recycled_detail::gEpoch.load(std::memory_order_acquire);
+        if (local.epoch != epoch) {
+            // The slabs went back since: what the thread kept is gone.
+            local.head = nullptr;
+            local.count = 0;
+            local.next = nullptr;
+            local.left = 0;
+            local.epoch = epoch;
+        }
         return local;
     }
 };

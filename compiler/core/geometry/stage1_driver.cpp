@@ -8,6 +8,7 @@
 #include "compiler/core/common/critical_error.h"
 #include "compiler/core/common/log.h"
 #include "compiler/core/common/path_names.h"
+#include "compiler/core/common/thread_free_list.h"
 #include "compiler/core/common/warning.h"
 #include "compiler/core/geometry/brushes/brush_builder.h"
 #include "compiler/core/geometry/brushes/detail_check.h"
@@ -220,7 +221,18 @@ void CompileLevel() {
     CompileFull();
 }
 
+namespace {
+
+// Once the stage is over (and its workers have ended), the memory of its
+// faces, windings, portals and nodes goes back.
+struct ReleaseAtEnd {
+    ~ReleaseAtEnd() { ReleaseRecycledMemory(); }
+};
+
+}  // namespace
+
 int CompileGeometryStage() {
+    ReleaseAtEnd release;
     // The brushes, trees and hulls are spread over the workers -threads asks
     // for; the result is the same for every count.
     TaskPoolScope workers(gOptions.threads);
