@@ -187,6 +187,12 @@ void BuildHullsSpread(int32_t row) {
 
     std::vector<HullWork> works(count);
     std::vector<DeferredLog> brushLogs(count);
+    // Every hull's brushes are worked out at once; they are finished hull by
+    // hull.
+    std::vector<std::unique_ptr<EntityBrushes>> brushes;
+    for (int32_t hull : hulls)
+        brushes.push_back(std::make_unique<EntityBrushes>(gEntities[row].blocks, HullBoxKindOfHull(hull),
+                                                          HullBoxOfHull(hull)));
     std::exception_ptr brushError;
     size_t built = 0;  // hulls whose brushes were built without an error
     for (; built < count; ++built) {
@@ -195,8 +201,7 @@ void BuildHullsSpread(int32_t row) {
         work.hull = hulls[built];
         DeferredLog::Recording recording(brushLogs[built]);
         try {
-            work.brushes.Reset(BuildEntityBlocks(gEntities[row].blocks, HullBoxKindOfHull(work.hull),
-                                                 HullBoxOfHull(work.hull)));
+            work.brushes.Reset(brushes[built]->Finish());
             if (!work.brushes.get()->brushes) {
                 work.brushes.Reset(nullptr);
                 if (work.hull == 0) CriticalError("E003 - no visible blocks in map");
@@ -209,6 +214,8 @@ void BuildHullsSpread(int32_t row) {
             break;
         }
     }
+
+    brushes.clear();
 
     SharedWorkingPlanes shared;
     OrderedTasks trees;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <deque>
 #include <exception>
 #include <memory>
 #include <utility>
@@ -343,50 +342,59 @@ BlockList* BuildEntityBlocks(const SourceBlock* blocks, int32_t boxIndex) {
     return BuildEntityBlocks(blocks, boxIndex, HullBoxOfKind(boxIndex));
 }
 
-BlockList* BuildEntityBlocks(const SourceBlock* blocks, int32_t boxIndex, const HullBox& box) {
-    std::unique_ptr<BlockList, BlockListDeleter> list(new BlockList());
+// The drafts of an entity's blocks, a chunk of blocks to a piece of work.
+struct EntityBrushes::Drafts {
+    static constexpr size_t kChunk = 16;
+
     std::vector<const SourceBlock*> order;
-    for (const SourceBlock* b = blocks; b; b = b->next) order.push_back(b);
-    list->count = static_cast<int32_t>(order.size());
+    int32_t boxIndex;
+    HullBox box;
+    std::vector<std::unique_ptr<BrushDraft[]>> chunks;
+    OrderedTasks work;
+
+    Drafts(const SourceBlock* blocks, int32_t index, const HullBox& hullBox, bool spread)
+        : boxIndex(index), box(hullBox), work(spread) {
+        for (const SourceBlock* b = blocks; b; b = b->next) order.push_back(b);
+        chunks.resize((order.size() + kChunk - 1) / kChunk);
+        for (size_t c = 0; c < chunks.size(); ++c) {
+            const size_t first = c * kChunk;
+            const size_t count = Count(c);
+            chunks[c] = std::make_unique<BrushDraft[]>(count);
+            work.Add([this, first, count, out = chunks[c].get()] {
+                for (size_t k = 0; k < count; ++k) {
+                    DraftBrush(*order[first + k], boxIndex, box, &out[k]);
+                    // Nothing after a failed block is ever used.
+                    if (out[k].error) return;
+                }
+            });
+        }
+    }
+    size_t Count(size_t c) const { return std::min(kChunk, order.size() - c * kChunk); }
+};
+
+EntityBrushes::EntityBrushes(const SourceBlock* blocks, int32_t boxIndex, const HullBox& box)
+    // The bevels of a grown visible hull add texture infos as they are made,
+    // so their order is that of the blocks only when the drafts run one after
+    // another (when the brushes are finished).
+    : drafts_(std::make_unique<Drafts>(blocks, boxIndex, box, gOptions.setHulls[0] == 0)) {}
+
+EntityBrushes::~EntityBrushes() = default;
+
+BlockList* EntityBrushes::Finish() {
+    Drafts& d = *drafts_;
+    std::unique_ptr<BlockList, BlockListDeleter> list(new BlockList());
+    list->count = static_cast<int32_t>(d.order.size());
     ProgressTotal = list->count;
     ProgressCount = 0;
 
-    // The blocks' brushes are drafted on the workers, a chunk of blocks at a
-    // time, and finished in block order. The bevels of a grown visible hull
-    // add texture infos as they are made, so their order is that of the
-    // blocks only when the drafts run one after another.
-    const bool spread = TasksSpread() && gOptions.setHulls[0] == 0;
-    const size_t chunk = 16;
-    const size_t chunks = (order.size() + chunk - 1) / chunk;
-    const size_t ahead = spread ? 8 * static_cast<size_t>(TaskWorkerCount()) : 1;
-    std::deque<std::unique_ptr<BrushDraft[]>> drafts;
-    OrderedTasks work(spread);
-    auto draftChunk = [&](size_t c) {
-        const size_t first = c * chunk;
-        const size_t count = std::min(chunk, order.size() - first);
-        drafts.push_back(std::make_unique<BrushDraft[]>(count));
-        BrushDraft* out = drafts.back().get();
-        work.Add([&order, &box, boxIndex, first, count, out] {
-            for (size_t k = 0; k < count; ++k) {
-                DraftBrush(*order[first + k], boxIndex, box, &out[k]);
-                // Nothing after a failed block is ever used.
-                if (out[k].error) return;
-            }
-        });
-    };
-
     BrushListOwner solid, nonSolid;
-    size_t added = 0;
-    for (size_t c = 0; c < chunks; ++c) {
-        for (; added < chunks && added <= c + ahead; ++added) draftChunk(added);
-        work.Wait(static_cast<int32_t>(c));
-        std::unique_ptr<BrushDraft[]> done = std::move(drafts.front());
-        drafts.pop_front();
-        const size_t first = c * chunk;
-        const size_t count = std::min(chunk, order.size() - first);
-        for (size_t k = 0; k < count; ++k) {
+    for (size_t c = 0; c < d.chunks.size(); ++c) {
+        d.work.Wait(static_cast<int32_t>(c));
+        std::unique_ptr<BrushDraft[]> done = std::move(d.chunks[c]);
+        const size_t first = c * Drafts::kChunk;
+        for (size_t k = 0; k < d.Count(c); ++k) {
             ++ProgressCount;
-            Brush* brush = CommitBrush(*order[first + k], boxIndex, &done[k]);
+            Brush* brush = CommitBrush(*d.order[first + k], d.boxIndex, &done[k]);
             if (!brush) continue;
             if (IsSolidForFill(brush->contents))
                 solid.Push(brush);
@@ -400,4 +408,8 @@ BlockList* BuildEntityBlocks(const SourceBlock* blocks, int32_t boxIndex, const 
     while (!nonSolid.empty()) solid.Push(nonSolid.Pop());
     list->brushes = solid.Release();
     return list.release();
+}
+
+BlockList* BuildEntityBlocks(const SourceBlock* blocks, int32_t boxIndex, const HullBox& box) {
+    return EntityBrushes(blocks, boxIndex, box).Finish();
 }
