@@ -18,6 +18,7 @@
 #include "compiler/core/geometry/bsp/bsp_build.h"
 #include "compiler/core/geometry/bsp/bsp_node.h"
 #include "compiler/core/geometry/bsp/outside_fill.h"
+#include "compiler/core/geometry/bsp/portal_file.h"
 #include "compiler/core/geometry/bsp/portals.h"
 #include "compiler/core/geometry/bsp/tjunctions.h"
 #include "compiler/core/geometry/output/bsp_output.h"
@@ -87,7 +88,7 @@ void BuildCollisionTree(HullWork* work) {
     if (tree.get()->IsLeaf())
         AlwaysWarn("W051", " \nWARNING W051: Node could not be created. Misplaced\n detail brushes ?\n");
     if (work->row == 0 && !gOptions.noFill) {
-        PortalizeTree(tree.get(), hull, brushes, false);
+        PortalizeTree(tree.get(), hull, brushes, KeepNoWinding);
         if (FillOutside(tree.get(), hull)) {
             BspNode::FreePortals(tree.get());
             PlaneFaceList* lists = BspNode::RecollectFaces(tree.Release());
@@ -123,14 +124,14 @@ void BuildVisibleTree(HullWork* work) {
     if (first) LogPrintf(" \nTesselating surfaces ...");
     tree.Reset(BuildBspTree(faces, first, 0, brushes));
     if (first && !gOptions.noFill) {
-        PortalizeTree(tree.get(), 0, brushes, false);
+        PortalizeTree(tree.get(), 0, brushes, KeepNoWinding);
         if (!FillOutside(tree.get(), 0) && gEntityCount > 2)
             AlwaysWarn("W092", " \nWARNING W092: Level leaking!\n");
         BspNode::FreePortals(tree.get());
         PlaneFaceList* lists = BspNode::RecollectFaces(tree.Release());
         MergePlaneFaces(lists);
         tree.Reset(BuildBspTree(lists, false, 0, brushes));
-        PortalizeTree(tree.get(), 0, brushes);
+        PortalizeTree(tree.get(), 0, brushes, PortalFileWritesWinding);
         // The portal file only numbers the leaves and reads the portals; the
         // T-junction fixing only changes the faces: the two run at once.
         OrderedTasks steps;

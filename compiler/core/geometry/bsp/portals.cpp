@@ -77,7 +77,7 @@ void BoxPlanes(const BlockList* blockList, Plane planes[6]) {
     }
 }
 
-void CutPortals(BspNode* node, int32_t hull, bool keepWindings);
+void CutPortals(BspNode* node, int32_t hull, KeepWinding keep);
 
 // The order in which the box planes are looked up in the plane table.
 constexpr int kBoxPlaneOrder[6] = {0, 3, 1, 4, 2, 5};
@@ -172,7 +172,7 @@ void AddBoxPortalPlanes(int32_t hull, const BlockList* blockList) {
     }
 }
 
-void PortalizeTree(BspNode* root, int32_t hull, const BlockList* blockList, bool keepWindings) {
+void PortalizeTree(BspNode* root, int32_t hull, const BlockList* blockList, KeepWinding keep) {
     BspNode& outside = Outside();
 
     Plane planes[6];
@@ -203,19 +203,19 @@ void PortalizeTree(BspNode* root, int32_t hull, const BlockList* blockList, bool
 
     ProgressCount = 0;
     ProgressTotal = 2 * WorkingPlaneCount();
-    CutPortals(root, hull, keepWindings);
+    CutPortals(root, hull, keep);
 }
 
 namespace {
 
-// Without keepWindings, a portal between two leaves is never cut again and
-// only its nodes are asked for (the outside fill walks them): its winding goes
-// at once, and its memory serves the next cut.
-void Settle(Portal* p, bool keepWindings) {
-    if (!keepWindings && p->nodes[0]->IsLeaf() && p->nodes[1]->IsLeaf()) p->winding.reset();
+// A portal between two leaves is never cut again: unless its winding is
+// asked for later, the winding goes at once, and its memory serves the next
+// cut.
+void Settle(Portal* p, KeepWinding keep) {
+    if (keep && p->nodes[0]->IsLeaf() && p->nodes[1]->IsLeaf() && !keep(*p)) p->winding.reset();
 }
 
-void CutPortals(BspNode* node, int32_t hull, bool keepWindings) {
+void CutPortals(BspNode* node, int32_t hull, KeepWinding keep) {
     if (node->IsLeaf()) return;
 
     const Plane& plane = WorkingPlane(node->planeNum);
@@ -236,7 +236,7 @@ void CutPortals(BspNode* node, int32_t hull, bool keepWindings) {
         p->planeNum = node->planeNum;
         p->winding = std::move(w);
         AddPortalToNodes(p.get(), node->children[0], node->children[1]);
-        Settle(p.release(), keepWindings);
+        Settle(p.release(), keep);
     }
 
     // The node's own portals go to the children they now border.
@@ -254,7 +254,7 @@ void CutPortals(BspNode* node, int32_t hull, bool keepWindings) {
                 AddPortalToNodes(p, child, other);
             else
                 AddPortalToNodes(p, other, child);
-            Settle(p, keepWindings);
+            Settle(p, keep);
         };
         if (!front) {
             q->winding = std::move(back);
@@ -274,14 +274,18 @@ void CutPortals(BspNode* node, int32_t hull, bool keepWindings) {
     }
 
     ++ProgressCount;
-    CutPortals(node->children[0], hull, keepWindings);
-    CutPortals(node->children[1], hull, keepWindings);
+    CutPortals(node->children[0], hull, keep);
+    CutPortals(node->children[1], hull, keep);
 }
 
 }  // namespace
 
 void CutNodePortals(BspNode* node, int32_t hull) {
-    CutPortals(node, hull, true);
+    CutPortals(node, hull, nullptr);
+}
+
+bool KeepNoWinding(const Portal&) {
+    return false;
 }
 
 void BspNode::FreePortals(BspNode* root) {

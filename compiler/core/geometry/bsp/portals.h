@@ -62,9 +62,14 @@ void RemovePortalFromNode(Portal* p, BspNode* node);
 // found in the working plane table with the hull number as box index), then
 // the portals of every split plane down the tree (CutNodePortals).
 // ProgressTotal is twice the working plane count; ProgressCount counts the
-// inner nodes. Without keepWindings (a tree only for the outside fill) the
-// portals between two leaves lose their windings as soon as they are made.
-void PortalizeTree(BspNode* root, int32_t hull, const BlockList* blockList, bool keepWindings = true);
+// inner nodes. With `keep`, a portal between two leaves loses its winding as
+// soon as it is made unless keep says the winding is asked for later (the
+// outside fill only walks the portals' nodes; the portal file writes some
+// windings only).
+using KeepWinding = bool (*)(const Portal&);
+void PortalizeTree(BspNode* root, int32_t hull, const BlockList* blockList, KeepWinding keep = nullptr);
+// Keeps no winding (a tree only for the outside fill).
+bool KeepNoWinding(const Portal&);
 
 // Finds or adds the planes of those six portals in the working plane table,
 // in the order PortalizeTree does, so that the table can be complete before

@@ -190,7 +190,7 @@ TEST_F(PortalsTest, AFillTreeHasTheSamePortalsWithoutWindings) {
     int windings[2] = {0, 0};
     for (int keep = 0; keep < 2; ++keep) {
         PortalTree tree(BuildBspTree(CsgEntityBlocks(brushes.get(), false), true, 0, brushes.get()));
-        PortalizeTree(tree.get(), 0, brushes.get(), keep == 1);
+        PortalizeTree(tree.get(), 0, brushes.get(), keep == 1 ? nullptr : KeepNoWinding);
         ForEachLeaf(tree.get(), [&](const BspNode& leaf) {
             std::vector<int32_t> planes;
             for (const Portal* p = leaf.portals; p; p = p->NextIn(&leaf)) {
