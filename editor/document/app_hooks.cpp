@@ -17,3 +17,9 @@ void NotifyDocumentChanged() {
 plat::MenuPtr GetTemplateMenu(int kind) {
     return AppHooks.templateMenu ? AppHooks.templateMenu(kind) : nullptr;
 }
+
+bool RequestDocumentReload() {
+    if (!AppHooks.reloadDocument) return false;
+    AppHooks.reloadDocument();
+    return true;
+}

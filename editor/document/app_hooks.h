@@ -1,9 +1,9 @@
 #pragma once
 // What the document core needs of the application: the recent-file list, the
-// active document, the shared menus of the document templates, and a word
-// when a document came or went. The application installs the pointers when it
-// starts; until then (and in tests without one) they are null and the
-// wrappers below do nothing and answer null.
+// active document, the shared menus of the document templates, a word when a
+// document came or went, and the reload of the level from its file. The application installs the pointers
+// when it starts; until then (and in tests without one) they are null and the wrappers below do nothing and
+// answer null.
 
 #include "platform/ui/menu_model.h"
 
@@ -19,6 +19,10 @@ struct AppHookSet {
     void (*documentChanged)() = nullptr;
     // The shared menu of the document template of a view kind (1, 2, 4, 8).
     plat::MenuPtr (*templateMenu)(int kind) = nullptr;
+    // The active level is to be read again from its file, dropping what was
+    // not saved; done once the current event has been handled (the reload
+    // closes the document).
+    void (*reloadDocument)() = nullptr;
 };
 
 extern AppHookSet AppHooks;
@@ -29,3 +33,5 @@ void AddToRecentFileList(const char* path);
 CZIVDoc* GetActiveDocument();
 void NotifyDocumentChanged();
 plat::MenuPtr GetTemplateMenu(int kind);
+// False when no application takes the request.
+bool RequestDocumentReload();

@@ -35,8 +35,8 @@
 #include "level/entities/sound_entity.h"
 #include "level/entities/start_entity.h"
 #include "level/files/level_reader.h"
-#include "level/files/reader_block.h"
 #include "level/files/lvx_reader.h"
+#include "level/files/reader_block.h"
 #include "level/imports/brush_map_reader.h"
 #include "level/imports/text_dump_reader.h"
 #include "level/objects/group_object.h"
@@ -59,6 +59,7 @@ bool IsGroupType(const CLevelObj* object) {
 }  // namespace
 
 bool ReportReaderError(CLevelReader& reader, int index) {
+    if (CZIVDoc* doc = ZivDocument()) doc->NoteLoadError();
     if (gLoadState.errorsQuiet) return !gLoadState.abort;
     const char* const* messages = nullptr;
     int second = 0;
@@ -145,13 +146,24 @@ CLevelObj* MakeEntity(const ReaderItem& item, int mode, CVec3& position, CVec3& 
 // the outermost BuildObjectTree began. A file whose lists name an ancestor
 // would otherwise be built without end, and one that names an item under
 // two groups would repeat it. Nesting deeper than any level needs is refused
-// too, before it exhausts the stack.
+// too, before it exhausts the stack. Only the reference is refused: the item
+// stays where it was built.
 struct TreeWalk {
     static constexpr int kMaxDepth = 256;
     std::unordered_set<int> built;
+    std::unordered_set<int> open;  // the item being built and its ancestors
     int depth = 0;
 };
 TreeWalk gTreeWalk;
+
+// Why a child list may not name the item here; empty when it may.
+std::string RefusedReference(int index) {
+    if (gTreeWalk.open.count(index)) return "object " + std::to_string(index) + " would hold itself";
+    if (gTreeWalk.built.count(index)) return "object " + std::to_string(index) + " is named a second time";
+    if (gTreeWalk.depth >= TreeWalk::kMaxDepth)
+        return "groups nested deeper than " + std::to_string(TreeWalk::kMaxDepth);
+    return {};
+}
 
 CLevelObj* BuildItem(CLevelReader& reader, int index, int mode);
 
@@ -159,14 +171,22 @@ CLevelObj* BuildItem(CLevelReader& reader, int index, int mode);
 
 CLevelObj* BuildObjectTree(CLevelReader& reader, int index, int mode) {
     if (gLoadState.abort) return nullptr;
-    if (gTreeWalk.depth == 0) gTreeWalk.built.clear();
-    if (gTreeWalk.depth >= TreeWalk::kMaxDepth || !gTreeWalk.built.insert(index).second) {
+    if (gTreeWalk.depth == 0) {
+        gTreeWalk.built.clear();
+        gTreeWalk.open.clear();
+    }
+    // The child lists are checked before they get here (with the line of
+    // the reference); this guards any other caller.
+    if (!RefusedReference(index).empty()) {
         ReportReaderError(reader, index);
         return nullptr;
     }
+    gTreeWalk.built.insert(index);
+    gTreeWalk.open.insert(index);
     ++gTreeWalk.depth;
     CLevelObj* result = BuildItem(reader, index, mode);
     --gTreeWalk.depth;
+    gTreeWalk.open.erase(index);
     return result;
 }
 
@@ -178,6 +198,9 @@ CLevelObj* BuildItem(CLevelReader& reader, int index, int mode) {
         ReportReaderError(reader, index);
         return nullptr;
     }
+    // The record named children that are not there: said, and the item is
+    // built with the others.
+    if (item.flags & kItemDroppedChildren) ReportReaderError(reader, index);
     CVec3 position(0.0f, 0.0f, 0.0f), rotation(0.0f, 0.0f, 0.0f), scale(1.0f, 1.0f, 1.0f);
     if (item.flags & kItemHasPlacement) {
         position = item.position;
@@ -207,8 +230,15 @@ CLevelObj* BuildItem(CLevelReader& reader, int index, int mode) {
     CGroupObj* group = nullptr;
     if (hasChildren) {
         group = new CGroupObj;
-        for (int32_t child : children)
-            if (CLevelObj* object = BuildObjectTree(reader, child, mode)) group->AppendChild(object);
+        for (size_t k = 0; k < children.size() && !gLoadState.abort; ++k) {
+            const std::string refused = RefusedReference(children[k]);
+            if (!refused.empty()) {
+                reader.NoteRefusedChild(index, int(k), refused.c_str());
+                ReportReaderError(reader, children[k]);
+            } else if (CLevelObj* object = BuildObjectTree(reader, children[k], mode)) {
+                group->AppendChild(object);
+            }
+        }
     }
 
     std::vector<CLevelObj*> parts;

@@ -37,3 +37,16 @@ bool ReplaceFileWith(const std::string& path, const std::string& bytes) {
     if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), stream) != bytes.size()) return false;
     return file.Commit();
 }
+
+bool CopyFileReplacing(std::FILE* from, const std::string& path) {
+    if (!from || std::fseek(from, 0, SEEK_SET) != 0) return false;
+    FileReplacement file(path);
+    std::FILE* stream = file.Open();
+    if (!stream) return false;
+    char buffer[65536];
+    size_t read;
+    while ((read = std::fread(buffer, 1, sizeof buffer, from)) > 0)
+        if (std::fwrite(buffer, 1, read, stream) != read) return false;
+    if (std::ferror(from)) return false;
+    return file.Commit();
+}

@@ -29,3 +29,7 @@ private:
     std::string temp_;
     std::FILE* stream_ = nullptr;
 };
+
+// Copies the whole stream (from its start) to path the same way; false (the
+// old file at path untouched) on failure.
+bool CopyFileReplacing(std::FILE* from, const std::string& path);

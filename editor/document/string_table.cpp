@@ -198,6 +198,15 @@ constexpr StringTableEntry kStringTable[] = {
     {kStrByxCrash, "Crash in BYX Modul:\n'%1' "},
     {kStrLineTooBig, "%s\nLine too big (max %d bytes)"},
     {kStrBuildStillRunning, "The last build is still being compiled.\nBuild again when it has finished."},
+    {kStrBuildNeedsSavedLevel, "The level has not been saved yet.\nSave it, then build it."},
+    {kStrSaveOverLoadErrors,
+     "%1\nhad errors when it was opened: the objects that could not be read were dropped.\n"
+     "Saving replaces the file with what is left. Save anyway?"},
+    {kStrSaveOverChangedFile,
+     "%1\nwas changed on disk since it was opened or saved here.\nSaving replaces those changes. Save "
+     "anyway?"},
+    {kStrReloadChangedFile, "%1\nwas changed on disk.\nReload it?"},
+    {kStrReloadLosingChanges, "%1\nwas changed on disk.\nReload it and lose the changes made here?"},
 };
 
 constexpr bool IsSortedById() {

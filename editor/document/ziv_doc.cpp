@@ -8,13 +8,13 @@
 #include "editor/document/app_hooks.h"
 #include "editor/document/commands/command_sets.h"
 #include "editor/document/commands/editor_command.h"
-#include "editor/document/resources/add_menus.h"
 #include "editor/document/commands/key_dispatch.h"
 #include "editor/document/commands/menu_handlers.h"
 #include "editor/document/frame_hooks.h"
 #include "editor/document/game_names.h"
 #include "editor/document/modes/tool_mode.h"
 #include "editor/document/object_mode_menu.h"
+#include "editor/document/resources/add_menus.h"
 #include "editor/document/resources/file_dialogs.h"
 #include "editor/document/resources/project_archives.h"
 #include "editor/document/resources/resource_files.h"
@@ -27,6 +27,7 @@
 #include "editor/document/ziv_messages.h"
 #include "level/editing/level_tree_state.h"
 #include "level/editing/undo_stack.h"
+#include "level/files/level_text_file.h"
 #include "level/files/save_level.h"
 #include "level/files/side_file_writer.h"
 #include "level/services/editor_services.h"
@@ -106,9 +107,9 @@ CZIVDoc::~CZIVDoc() {
 // The close, in this order: the key hook goes and the views stop drawing;
 // the default tool mode, and the base command set bound with no document so
 // that every command reports disabled; the undo list and the selection are
-// freed and the Object Properties window destroyed; the main script and the script actions are forgotten; the resource
-// list is emptied; the level path goes; the WAD list is freed and the
-// project's archives closed; the tree is destroyed with its tree state.
+// freed and the Object Properties window destroyed; the main script and the script actions are forgotten; the
+// resource list is emptied; the level path goes; the WAD list is freed and the project's archives closed; the
+// tree is destroyed with its tree state.
 void CZIVDoc::CloseLevel() {
     if (levelClosed_) return;
     levelClosed_ = true;
@@ -151,19 +152,42 @@ bool CZIVDoc::OnOpenDocument(std::string& path) {
     }
     probe.Close();
     SetModifiedFlag(0);
-    return LoadLevel(path);
+    // Taken before the read: a change made while it reads is a change too.
+    const std::string given = path;
+    const plat::FileStamp stamp = LevelFileStamp(given.c_str());
+    loadingLevel_ = true;
+    loadedWithErrors_ = false;
+    const bool loaded = LoadLevel(path);
+    loadingLevel_ = false;
+    if (!loaded) return false;
+    RememberLevelFile(levelPath ? levelPath->GetFullPath() : given.c_str(), &stamp);
+    // What a killed save of this level left beside it.
+    RemoveDeadTempFiles(levelPath ? levelPath->GetFullPath() : given.c_str());
+    return true;
 }
 
 bool CZIVDoc::OnSaveDocument(const char* path) {
+    int backup = kSaveBackup;
+    if (!ConfirmSaveOver(path, backup)) return false;
     // The writers need the level's file name: a level that has none yet is
     // written under the name it is being saved as, and stays without one
     // when that fails.
     const bool untitled = !levelPath;
     if (untitled && path && *path) SetLevelPath(path);
-    const bool saved = SaveLevel(path, 1);
+    std::string failure;
+    const bool saved = SaveLevel(path, backup, &failure);
     // Only a level source gives the level its name; an export does not.
     if (untitled && (!saved || !levelPath || !IsLevelSourceName(path))) levelPath.reset();
-    if (!saved) return false;
+    if (!saved) {
+        ReportSaveFailure(path, failure);
+        return false;
+    }
+    // The file now holds the level as it is here (an export written over
+    // the brush map the level came from too).
+    if (IsLevelSourceName(path) || IsLevelFile(path)) {
+        RememberLevelFile(path);
+        loadedWithErrors_ = false;
+    }
     SetModifiedFlag(0);
     return true;
 }
@@ -198,7 +222,11 @@ bool CZIVDoc::SaveModified() {
     AskSaveModifiedWads();
     // An empty or untitled name would give a side file named ".ziv" or
     // "untitled.ziv" beside whatever folder is current.
-    if (levelPath && IsLevelNamed(levelPath->GetFullPath())) WriteEditorFile(levelPath->GetFullPath());
+    // Changes left unsaved are dropped: the object states written are those
+    // of the level file on disk, which the next open reads.
+    if (levelPath && IsLevelNamed(levelPath->GetFullPath()))
+        WriteEditorFile(levelPath->GetFullPath(),
+                        IsModified() ? SideFileObjects::AsOnDisk : SideFileObjects::FromLevel);
     return true;
 }
 
@@ -247,11 +275,13 @@ void CZIVDoc::CompleteLoad() {
     BuildObjectModeMenu();
 }
 
-void CZIVDoc::OnActivate(int) {
+void CZIVDoc::OnActivate(int activating) {
     if (!levelReady || gActivating) return;
     gActivating = true;
     SetModifiedFlag(IsModified());
     ShowModeStatus();
+    // The question's own box activates the frame again when it closes.
+    if (activating) OfferReload();
     gActivating = false;
 }
 

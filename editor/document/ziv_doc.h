@@ -23,6 +23,7 @@
 #include "editor/document/resources/resource_list.h"
 #include "level/services/level_document.h"
 #include "library/file_name.h"
+#include "platform/os/file_stamp.h"
 #include "platform/ui/command_target.h"
 
 // Command ids of the framework's document commands.
@@ -53,7 +54,12 @@ public:
     // relative path is rewritten as LoadLevel says.
     bool OnOpenDocument(std::string& path);
     // Saves the level (the format by the path's extension, the old file kept
-    // as ".bak"); clears the modified flag when that worked.
+    // as ".bak"); clears the modified flag when that worked. Over the
+    // level's own file, a level that lost objects when it was read, or a
+    // file changed on disk since it was read or written, is saved only when
+    // the designer agrees; then the previous file becomes the backup only
+    // while there is none (the backup keeps the last good file). A failed
+    // save says what failed and where.
     bool OnSaveDocument(const char* path);
     // CloseLevel, then the document is deleted: the caller must not touch it
     // afterwards.
@@ -87,8 +93,20 @@ public:
     void CompleteLoad();
     // The main frame was activated: the modified flag and the mode status
     // are shown anew (not while the level is not ready, nor from within
-    // itself).
+    // itself); then a level file changed on disk is offered for reload
+    // (OfferReload).
     void OnActivate(int activating);
+
+    // --- The level's file on disk (level_file_checks.cpp).
+    // A load error while this document reads its level: objects were
+    // dropped (ReportReaderError).
+    void NoteLoadError();
+    // "Reload of externally modified files": Prompt asks whether to reload a
+    // level whose file changed on disk; Auto reloads an unmodified level and
+    // asks only when there are unsaved changes; Disable does nothing. A
+    // change the designer chose to keep is not asked about again. True when
+    // the reload was requested of the application (it closes this document).
+    bool OfferReload();
 
     // Level loading (level_loading.cpp).
     bool InitNewLevel();
@@ -278,6 +296,27 @@ public:
     CScriptAction* selectedAction = nullptr;
 
 private:
+    // The level's file as this document last read or wrote it (the stamp
+    // taken now when none is given), and whether a path names it.
+    void RememberLevelFile(const char* path, const plat::FileStamp* stamp = nullptr);
+    static plat::FileStamp LevelFileStamp(const char* path);
+    bool IsLevelFile(const char* path) const;
+    // The level's file changed on disk since this document read or wrote it.
+    bool ChangedOnDisk() const;
+    // Before a save to path: false when the designer refused to replace the
+    // level's file; backup becomes the backup rule of the save.
+    bool ConfirmSaveOver(const char* path, int& backup);
+    // The "Can't write" box with what failed and where.
+    void ReportSaveFailure(const char* path, const std::string& failure);
+
+    // The level's file (empty while it has none), its stamp when last read or
+    // written here, and the stamp of a change the designer chose to keep.
+    std::string diskPath_;
+    plat::FileStamp diskStamp_;
+    plat::FileStamp keptStamp_;
+    bool loadingLevel_ = false;
+    bool loadedWithErrors_ = false;
+    bool reloadRequested_ = false;
     std::string pathName_;
     std::string title_;
     bool levelClosed_ = false;

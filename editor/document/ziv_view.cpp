@@ -5,11 +5,13 @@
 
 #include "editor/document/frame_hooks.h"
 #include "editor/document/modes/tool_modes.h"
+#include "editor/document/renderer_caps.h"
 #include "editor/document/settings/settings_store.h"
 #include "editor/document/string_ids.h"
 #include "editor/document/view_document_hooks.h"
 #include "editor/document/view_globals.h"
 #include "editor/document/view_table.h"
+#include "editor/document/ziv_doc.h"
 #include "editor/document/ziv_messages.h"
 #include "level/editing/snapping.h"
 #include "level/services/editor_services.h"
@@ -164,6 +166,10 @@ int CZIVView::AttachRenderer() {
         renderer = previous;
         return 0;
     }
+    // The view's object comes from the object it was given: that one's
+    // library tells whether it keeps pictures.
+    keepsScenes_ = (GetRendererCaps(previous) & kByxCapsKeptScene) != 0;
+    kept_.valid = false;
     initialized_ = true;
     return 1;
 }
@@ -172,6 +178,16 @@ void CZIVView::SetRendererGrid() {
     CEditorPrefs& e = gSettings.editor;
     const int mode = kind == kView3D ? e.grid3DMode : e.grid2DMode;
     WithRenderer([&](IViewRenderer& r) { r.SetGrid(mode, &e.gridSize, &e.gridHi, &e.gridAutoSize, 15); });
+}
+
+void CZIVView::JoinOpenLevel() {
+    const CZIVDoc* doc = ZivDocument();
+    if (!doc || !doc->levelReady || !renderer) return;
+    try {
+        OnViewRendererInstalled(this, renderer);
+    } catch (...) {
+        RendererFailed();
+    }
 }
 
 bool CZIVView::SetUpRenderer(float depth) {

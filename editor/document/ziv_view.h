@@ -20,6 +20,7 @@
 #include <string>
 
 #include "editor/document/modes/view_input.h"
+#include "editor/document/scene_key.h"
 #include "level/math/matrix.h"
 #include "level/math/vec.h"
 #include "level/objects/view_renderer.h"
@@ -284,6 +285,10 @@ protected:
     bool SetUpRenderer(float depth);
     // The kind's grid settings to the renderer.
     void SetRendererGrid();
+    // A view made after a level was set up gets what the set-up gave every
+    // view then: the palette and the view colours, and in 3-D the level's
+    // textures (OnViewRendererInstalled). Nothing while the level loads.
+    void JoinOpenLevel();
     // A failed SafeRefresh or a second crash: the object goes (an object of
     // the view's own is deleted) and the view is left without one.
     void DropRenderer();
@@ -293,7 +298,16 @@ protected:
 private:
     void Register();
     void Unregister();
-    void DrawLevel(IViewRenderer& r);
+    // A frame: the level without its selection (kept during a drag, or
+    // taken from the kept picture), then the selection, the edit handles and
+    // the camera marker.
+    void DrawFrame(IViewRenderer& r);
+    // drawAside: the selection inside groups drawn aside (a drag step).
+    void DrawUnselected(IViewRenderer& r, bool selection, bool drawAside);
+    void DrawSelection(IViewRenderer& r, bool selection);
+    // The renderer's visibility answers for the kept picture's objects
+    // drawn aside, asked anew.
+    std::vector<uint8_t> ProbeAside(IViewRenderer& r);
     void ProjectEditHandlesWith(IViewRenderer& r);
     void OnMessage(const plat::Message& message);
 
@@ -301,6 +315,9 @@ private:
     bool windowCreated_ = false;
     bool initialized_ = false;
     bool ownsRenderer_ = false;
+    // The object's library keeps pictures (kByxCapsKeptScene).
+    bool keepsScenes_ = false;
+    KeptViewScene kept_;
     int crashCount_ = 0;
     // Set when a crash made the view fall back to the default; a crash in
     // the next frame leaves the view without a renderer.

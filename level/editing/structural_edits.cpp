@@ -165,6 +165,8 @@ void CLevelDocument::ForgetSubtree(CLevelObj* object) {
     // has scoped into) gives way to the group the object leaves.
     if (gLevelState.currentGroup && IsInSubtree(gLevelState.currentGroup, object))
         if (CGroupObj* parent = ParentGroup(object)) SetScope(parent, 0, 0);
+    // Nor the Object Properties pages, whichever way the object leaves.
+    DropObjectPages(object);
 }
 
 CLevelObj* CLevelDocument::DetachObject(CLevelObj* object, CLevelObj* group) {
@@ -176,7 +178,6 @@ CLevelObj* CLevelDocument::DetachObject(CLevelObj* object, CLevelObj* group) {
     CLevelObj* removed = RemoveFromGroup(object, group);
     if (!removed) return nullptr;
     if (const char* file = EntityFileName(removed)) ReleaseResourceByName(file);
-    DropObjectPages(removed);
     RemoveObjectTreeItems(removed, group);
     return removed;
 }

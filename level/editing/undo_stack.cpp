@@ -58,6 +58,22 @@ int RecordUndo(CLevelObj* object, CLevelObj* parent, int newStep, int type) {
     return 0;
 }
 
+int RecordUndoAction(CUndoAction* action, int newStep) {
+    if (action) {
+        if (newStep) {
+            delete recording;
+            recording = new (std::nothrow) CUndoStep;
+        }
+        if (recording) {
+            recording->actions.insert(recording->actions.begin(), action);
+            return 1;
+        }
+        delete action;
+    }
+    ClearUndo();
+    return 0;
+}
+
 int CommitUndoStep() {
     if (!recording || recording->actions.empty()) return 0;
     const int keep = Depth() - 1;

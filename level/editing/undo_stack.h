@@ -31,6 +31,10 @@ public:
 // the front of the step. 1 when recorded; on any failure the whole history
 // is cleared and 0 returned.
 int RecordUndo(CLevelObj* object, CLevelObj* parent, int newStep, int type);
+// The same for an action made by the caller (values of the document that
+// are no object of the tree): it is owned by the step from then on. A null
+// action clears the history and gives 0.
+int RecordUndoAction(CUndoAction* action, int newStep);
 // Pushes the step being recorded when it holds an action, after cutting the
 // list to its newest (depth - 1) steps; refreshes the commands. 1 when
 // pushed.

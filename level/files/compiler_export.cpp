@@ -54,10 +54,16 @@ int WriteExportRecordVisitor(CLevelObj* object, void* user) {
 
 }  // namespace
 
-bool WriteBuildExport(const char* path) {
-    if (!LevelReadyToWrite()) return false;
+bool WriteBuildExport(const char* path, std::string* failure) {
+    if (!LevelReadyToWrite()) {
+        if (failure) *failure = kLevelNotReadyText;
+        return false;
+    }
     CLevelTextFile file;
-    if (!file.Open(path)) return false;
+    if (!file.Open(path)) {
+        if (failure) *failure = file.Failure();
+        return false;
+    }
     LevelWriteContext ctx;
     ctx.file = &file;
     ctx.exportMode = true;
@@ -72,5 +78,7 @@ bool WriteBuildExport(const char* path) {
     }
     file.Write("\n\n");
     root.ForEach(WriteExportRecordVisitor, &ctx);
-    return file.Commit();
+    if (file.Commit()) return true;
+    if (failure) *failure = file.Failure();
+    return false;
 }

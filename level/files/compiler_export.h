@@ -7,4 +7,7 @@
 // in place only when all of it was written. The export is regenerated for
 // every build, so no backup of a previous one is kept.
 
-bool WriteBuildExport(const char* path);
+#include <string>
+
+// With failure given, what failed and where lands there.
+bool WriteBuildExport(const char* path, std::string* failure = nullptr);

@@ -25,4 +25,8 @@ public:
     // The number of messages, newest first in messages (untouched when there
     // are none); second gets 0.
     virtual int GetErrors(const char* const*& messages, int& second) = 0;
+    // The caller did not take child k of item n's child list (a reference
+    // the level's tree cannot hold): the reason becomes the newest message,
+    // with the line where the reference stands when the format has lines.
+    virtual void NoteRefusedChild(int n, int k, const char* reason) = 0;
 };

@@ -93,6 +93,10 @@ inline constexpr int32_t kItemHasPlacement = 0x02;  // always set
 inline constexpr int32_t kItemHasChildren = 0x10;
 inline constexpr int32_t kItemHasBlock = 0x20;
 inline constexpr int32_t kItemHasEntity = 0x80;
+// The record named children that cannot be there (a number beyond the object
+// count, or no number); they were left out of the child list and the error
+// list says why.
+inline constexpr int32_t kItemDroppedChildren = 0x100;
 
 // The block's property group: its flags word and property name.
 struct ReaderBlockProperties {

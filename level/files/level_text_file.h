@@ -6,7 +6,8 @@
 // it in place, by a rename, so the previous good file stays untouched until
 // the new one is complete, and a failed write leaves no partial file. Every
 // write, the flush and the close are checked: one failure makes the whole
-// file fail.
+// file fail, and Failure tells what failed and where. A folder is never
+// written over, moved or replaced.
 //
 // The text is written with "\n" line ends and stored with CR-LF, the line
 // ends the original tools wrote (their files are exchanged with the engine
@@ -27,8 +28,10 @@ public:
 
     // Starts the file for path, resolved as the file library resolves paths
     // (either separator; an existing file found without regard to case):
-    // creates the temporary file beside it. false when that cannot be done
-    // (nothing is changed on disk then).
+    // removes what writers of that file killed in the middle of a write left
+    // (RemoveDeadTempFiles) and creates the temporary file beside it. false
+    // when that cannot be done or the path names a folder (nothing is
+    // changed on disk then).
     bool Open(const char* path);
     bool IsOpen() const { return stream_ != nullptr; }
 
@@ -42,16 +45,27 @@ public:
     // true once a write has failed (or the file is not open).
     bool Failed() const { return failed_ || !stream_; }
 
+    // Commit leaves a target that already holds the same text as it is (and
+    // its backup too): lines that begin with the prefix (a date) do not
+    // count in the comparison. Unchanged tells afterwards.
+    void KeepWhenUnchanged(std::string ignoredLinePrefix);
+    bool Unchanged() const { return unchanged_; }
+
     // Flushes, syncs and closes the temporary file; when all of it was
     // written, puts it in place of the target. With a backup path (resolved
-    // like the target), an
-    // existing target is first kept under that name (an older file of that
-    // name is replaced); the target never disappears without the new file
+    // like the target), an existing target is first kept under that name:
+    // an older file of that name is replaced, unless replaceBackup is false,
+    // which leaves an existing backup as it is (the target is then replaced
+    // without being kept). The target never disappears without the new file
     // taking its place. false (the target and the backup as they were, the
     // temporary file removed) on any failure.
-    bool Commit(const char* backupPath = nullptr);
+    bool Commit(const char* backupPath = nullptr, bool replaceBackup = true);
     // Closes and removes the temporary file; the target stays as it was.
     void Discard();
+
+    // After Open or Commit failed: what failed and where, as "<step> <path>:
+    // <the system's reason>"; empty while nothing failed.
+    const std::string& Failure() const { return failure_; }
 
     // For tests: opens the stream of a file being written in place of the
     // temporary file (for example /dev/full, or a memory stream). The
@@ -61,10 +75,22 @@ public:
 
 private:
     bool CloseStream();
+    // Remembers the first failure (step, path, errno value); false.
+    bool Fail(const char* step, const std::string& path, int error);
 
     FILE* stream_ = nullptr;
     std::string tempPath_;
     std::string targetPath_;
     bool failed_ = false;
+    int writeError_ = 0;
     long written_ = 0;
+    bool keepUnchanged_ = false;
+    std::string ignoredLinePrefix_;
+    bool unchanged_ = false;
+    std::string failure_;
 };
+
+// Removes the temporary files that writers of the path (resolved as the file
+// library resolves it) left beside it when their process ended in the middle
+// of a write; those of processes that still run stay.
+void RemoveDeadTempFiles(const char* path);

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstring>
+#include <string>
 
 #include "level/files/level_line_scanner.h"
 #include "level/files/level_text_format.h"
@@ -165,7 +166,12 @@ void CLvxReader::ReadPropertyLine(BlockRecord& block, int k, const char* line) {
 }
 
 bool CLvxReader::ParseBlockFaces(BlockRecord& block) {
-    if (!lex_ || !FindBlock(block.number)) return false;
+    if (!lex_) return false;
+    if (!FindBlock(block.number)) {
+        faultLine_ = 0;
+        faultReason_ = "no record";
+        return false;
+    }
     const char* opening = lex_->getCurrLinePos();
     const char* line = NextLine();
     if (line && line[0] != '(') {
@@ -202,12 +208,14 @@ bool CLvxReader::ParseBlockFaces(BlockRecord& block) {
         if (depth > 1 || line[0] != '(') continue;
         // The limit is checked before the line is looked at.
         if (++faceLines > kMaxBlockFaces) {
+            Refuse("more than " + std::to_string(kMaxBlockFaces) + " faces");
             failed = true;
             break;
         }
         CVec3 points[3];
         const char* tail = ReadThreePoints(line, points);
         if (!tail) {
+            Refuse("bad point");
             failed = true;
             break;
         }
@@ -234,6 +242,13 @@ bool CLvxReader::ParseBlockFaces(BlockRecord& block) {
         built = solid.faces[i].GetCount() >= kMinFaceIndices && solid.faces[i].GetCount() <= kMaxFaceIndices;
     blockSearchLine_ = lex_->getLineNum();
     if (!built) {
+        // A face line that failed noted its fault where it was found.
+        if (!failed && !closed)
+            Refuse("unexpected end of file");
+        else if (!failed && int(planes.size()) < kMinBlockFaces)
+            Refuse("fewer than " + std::to_string(kMinBlockFaces) + " faces");
+        else if (!failed)
+            Refuse("the faces enclose no block");
         ReportError(2, lex_.get());
         block.vertices.clear();
         block.faces.clear();
@@ -261,29 +276,33 @@ bool CLvxReader::ParseBlockFaces(BlockRecord& block) {
 bool CLvxReader::ParseBlockVertices(BlockRecord& block, const char* openingLine) {
     if (!lex_) return false;
     const int number = block.number;
-    auto fail = [this, &block, number] {
+    auto fail = [this, &block, number](std::string reason) {
+        Refuse(std::move(reason));
         block.Clear();
         block.number = number;
         blockSearchLine_ = lex_->getLineNum();
         return false;
     };
     int32_t vertexCount = 0, faceCount = 0;
-    if (!ReadCountLine(NextLine(), "vertices", vertexCount) || !ReadCountLine(NextLine(), "faces", faceCount))
-        return fail();
-    if (vertexCount < kMinBlockVertices || vertexCount > kMaxBlockVertices || faceCount < kMinBlockFaces ||
-        faceCount > kMaxBlockFaces)
-        return fail();
+    if (!ReadCountLine(NextLine(), "vertices", vertexCount)) return fail("no \"vertices\" count");
+    if (vertexCount < kMinBlockVertices || vertexCount > kMaxBlockVertices)
+        return fail("vertex count outside " + std::to_string(kMinBlockVertices) + " to " +
+                    std::to_string(kMaxBlockVertices));
+    if (!ReadCountLine(NextLine(), "faces", faceCount)) return fail("no \"faces\" count");
+    if (faceCount < kMinBlockFaces || faceCount > kMaxBlockFaces)
+        return fail("face count outside " + std::to_string(kMinBlockFaces) + " to " +
+                    std::to_string(kMaxBlockFaces));
 
     // Vertices: triples of reals, any number of them on a line.
     std::vector<CVec3> vertices;
     vertices.reserve(size_t(vertexCount));
     while (int(vertices.size()) < vertexCount) {
         const char* line = NextLine();
-        if (!line) return fail();
+        if (!line) return fail("unexpected end of file");
         LevelLineScanner s(line);
         while (int(vertices.size()) < vertexCount && s.WordsLeft() >= 3) {
             CVec3 v;
-            if (!s.Real(v.x) || !s.Real(v.y) || !s.Real(v.z)) return fail();
+            if (!s.Real(v.x) || !s.Real(v.y) || !s.Real(v.z)) return fail("bad number");
             vertices.push_back(v);
         }
     }
@@ -293,17 +312,24 @@ bool CLvxReader::ParseBlockVertices(BlockRecord& block, const char* openingLine)
     faces.reserve(size_t(faceCount));
     for (int f = 0; f < faceCount; ++f) {
         const char* line = NextLine();
-        if (!line) return fail();
+        if (!line) return fail("unexpected end of file");
         LevelLineScanner s(line);
         int32_t count;
-        if (!s.Int(count) || count < kMinFaceIndices || count > kMaxFaceIndices) return fail();
+        if (!s.Int(count)) return fail("bad number");
+        if (count < kMinFaceIndices || count > kMaxFaceIndices)
+            return fail("face corner count outside " + std::to_string(kMinFaceIndices) + " to " +
+                        std::to_string(kMaxFaceIndices));
         int32_t ring[kMaxFaceIndices];
-        for (int i = 0; i < count; ++i)
-            if (!s.Int(ring[i]) || ring[i] < 0 || ring[i] >= vertexCount) return fail();
+        for (int i = 0; i < count; ++i) {
+            if (!s.Int(ring[i])) return fail("bad number");
+            if (ring[i] < 0 || ring[i] >= vertexCount)
+                return fail("vertex index " + std::to_string(ring[i]) + " beyond the vertex count " +
+                            std::to_string(vertexCount));
+        }
         BlockFace face;
         for (int i = 0; i < count; ++i) face.polygon.AddEdge(ring[i], ring[(i + 1) % count]);
         if (s.Literal(':')) ReadVertexListTexture(s, face.surface, face.textured);
-        if (!PlaneFromRing(vertices, ring, count, face.plane)) return fail();
+        if (!PlaneFromRing(vertices, ring, count, face.plane)) return fail("the face makes no plane");
         faces.push_back(std::move(face));
     }
 

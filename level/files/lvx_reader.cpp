@@ -83,7 +83,12 @@ void CLvxReader::Reset() {
     objectCount_ = entityCount_ = blockCount_ = -1;
     objectTable_.clear();
     objectTable_.shrink_to_fit();
+    childLineTable_.clear();
+    childLineTable_.shrink_to_fit();
+    referenceLines_.clear();
+    referenceLines_.shrink_to_fit();
     spareChildren_.clear();
+    spareChildLines_.clear();
     editorSection_.Clear();
     recordIndex_.Clear();
     objectSearchLine_ = entitySearchLine_ = blockSearchLine_ = 0;
@@ -97,6 +102,8 @@ void CLvxReader::ClearItemRecords() {
     entity_.Clear();
     blocksParsed_ = 0;
     entitiesParsed_ = 0;
+    faultReason_.clear();
+    faultLine_ = 0;
 }
 
 bool CLvxReader::LoadText(const char* path) {
@@ -161,6 +168,8 @@ bool CLvxReader::Open(const char* path) {
     // object table from nothing but the number written.
     objectCount_ = std::clamp(objectCount_, 0, lex_->getLinesNumber());
     objectTable_.resize(size_t(objectCount_));
+    childLineTable_.resize(size_t(objectCount_));
+    referenceLines_.assign(size_t(objectCount_), 0);
     ReadLvxEditorSection(*lex_, editorSection_);
     objectSearchLine_ = entitySearchLine_ = blockSearchLine_ = lex_->getLineNum();
     return true;
@@ -242,8 +251,30 @@ int CLvxReader::ReportError(int kind, const CLex* lexer) {
         std::snprintf(message, sizeof message, "line %d", line);
     else
         return 0;
-    AddError(message);
+    AddError(faultReason_.empty() ? std::string(message) : message + (": " + faultReason_));
     return 0;
+}
+
+bool CLvxReader::Refuse(std::string reason) {
+    faultReason_ = std::move(reason);
+    faultLine_ = CurrentLineNumber();
+    return false;
+}
+
+std::string CLvxReader::NestedReason(const std::string& what) const {
+    std::string reason = what;
+    if (faultLine_ > 0) reason += ", line " + std::to_string(faultLine_);
+    if (!faultReason_.empty()) reason += ": " + faultReason_;
+    return reason;
+}
+
+void CLvxReader::NoteRefusedChild(int n, int k, const char* reason) {
+    const std::string why = reason ? reason : "";
+    int line = 0;
+    if (n >= 0 && size_t(n) < childLineTable_.size() && k >= 0 &&
+        size_t(k) < childLineTable_[size_t(n)].size())
+        line = childLineTable_[size_t(n)][size_t(k)];
+    AddError(line > 0 ? "line " + std::to_string(line) + ": " + why : why);
 }
 
 int CLvxReader::CurrentLineNumber() const {
@@ -343,19 +374,40 @@ void CLvxReader::ReadRecordName(const char* line, char* out, size_t size) const 
 }
 
 bool CLvxReader::ParseObject(int n, ReaderItem& out) {
-    auto fail = [this] { return ReportError(2, lex_.get()) != 0; };
-    if (!lex_ || n < 0 || n >= objectCount_ || !FindObject(n)) return fail();
-    const char* opening = lex_->getCurrLinePos();
+    auto fail = [this](std::string reason) {
+        faultReason_ = std::move(reason);
+        return ReportError(2, lex_.get()) != 0;
+    };
+    if (!lex_) return fail("");
+    if (n < 0 || n >= objectCount_) {
+        AddError("object " + std::to_string(n) + " beyond the object count " + std::to_string(objectCount_));
+        return false;
+    }
+    if (!FindObject(n)) {
+        // Said where the object is named, when it is.
+        const int named = referenceLines_.size() > size_t(n) ? referenceLines_[size_t(n)] : 0;
+        const std::string reason = "no record \"object " + std::to_string(n) + " {\"";
+        AddError(named > 0 ? "line " + std::to_string(named) + ": " + reason : reason);
+        return false;
+    }
+    const char* openingLine = lex_->getCurrLinePos();
 
     CVec3 position, rotation, scale(1.0f, 1.0f, 1.0f);
-    std::vector<int32_t> children;
+    std::vector<int32_t> children, childLines;
+    // The first reference that could not be taken, and how many there were.
+    std::string dropped;
+    int droppedCount = 0;
+    auto drop = [&](const std::string& reason) {
+        if (droppedCount++ == 0) dropped = "line " + std::to_string(CurrentLineNumber()) + ": " + reason;
+    };
     bool transformRead = false;
     int depth = 0;
     while (true) {
         const char* line = NextLine();
-        if (!line) return fail();
+        if (!line) return fail("unexpected end of file");
         if (line[0] == '{') {
-            if (++depth > kMaxObjectDepth) return fail();
+            if (++depth > kMaxObjectDepth)
+                return fail("braces nested deeper than " + std::to_string(kMaxObjectDepth));
             continue;
         }
         if (line[0] == '}') {
@@ -364,7 +416,7 @@ bool CLvxReader::ParseObject(int n, ReaderItem& out) {
         }
         if (depth > 0) continue;
         if (!transformRead) {
-            if (!ReadTransform(line, position, rotation, scale)) return fail();
+            if (!ReadTransform(line, position, rotation, scale)) return fail("bad placement");
             transformRead = true;
             continue;
         }
@@ -374,38 +426,75 @@ bool CLvxReader::ParseObject(int n, ReaderItem& out) {
         size_t length = 0;
         s.Word(word, length);
         if (WordIs(word, length, "object")) {
+            // A reference that cannot be taken is left out: the objects the
+            // list names rightly still belong here.
+            const int here = CurrentLineNumber();
             do {
                 int32_t child;
-                if (!s.Int(child) || child < 0 || child >= objectCount_) return fail();
+                if (!s.Int(child)) {
+                    drop("bad object number");
+                    break;
+                }
+                if (child < 0 || child >= objectCount_) {
+                    drop("object " + std::to_string(child) + " beyond the object count " +
+                         std::to_string(objectCount_));
+                    continue;
+                }
                 children.push_back(child);
+                childLines.push_back(here);
+                if (referenceLines_.size() > size_t(child) && referenceLines_[size_t(child)] == 0)
+                    referenceLines_[size_t(child)] = here;
             } while (s.Literal(','));
             continue;
         }
         int32_t number;
-        if (!s.Int(number)) return fail();
+        if (!s.Int(number)) return fail("bad number");
         const int resume = lex_->getLineNum();
+        const std::string what(word, length);
         if (WordIs(word, length, "block")) {
-            if (number < 0 || number >= blockCount_) return fail();
+            if (number < 0 || number >= blockCount_)
+                return fail("block " + std::to_string(number) + " beyond the block count " +
+                            std::to_string(blockCount_));
             block_.Clear();
             block_.number = number;
+            faultReason_.clear();
+            faultLine_ = 0;
             const bool parsed = ParseBlockFaces(block_);
             SeekLine(resume);
-            if (!parsed) return fail();
+            if (!parsed) return fail(NestedReason("block " + std::to_string(number)));
             ++blocksParsed_;
         } else {
-            if (number < 0 || number >= entityCount_) return fail();
+            if (number < 0 || number >= entityCount_)
+                return fail(what + " " + std::to_string(number) + " beyond the entity count " +
+                            std::to_string(entityCount_));
             entity_.Clear();
             CopyLevelField(entity_.keyword, sizeof entity_.keyword, word, long(length));
             entity_.number = number;
+            faultReason_.clear();
+            faultLine_ = 0;
             const bool parsed = ParseEntity(entity_);
             SeekLine(resume);
-            if (!parsed) return fail();
+            if (!parsed) return fail(NestedReason(what + " " + std::to_string(number)));
             ++entitiesParsed_;
         }
     }
-    ReadRecordName(opening, out.name, sizeof out.name);
+    ReadRecordName(openingLine, out.name, sizeof out.name);
     BuildObjectItem(n, position, rotation, scale, std::move(children), out);
+    KeepChildLines(n, std::move(childLines));
+    if (droppedCount > 0) {
+        if (droppedCount > 1) dropped += " (and " + std::to_string(droppedCount - 1) + " more)";
+        AddError(dropped);
+        out.flags |= kItemDroppedChildren;
+    }
     return true;
+}
+
+void CLvxReader::KeepChildLines(int number, std::vector<int32_t> lines) {
+    std::vector<int32_t>& slot = number >= 0 && size_t(number) < childLineTable_.size()
+                                     ? childLineTable_[size_t(number)]
+                                     : spareChildLines_;
+    slot = std::move(lines);
+    if (slot.empty()) slot.shrink_to_fit();
 }
 
 void CLvxReader::BuildObjectItem(int number, const CVec3& position, const CVec3& rotation, const CVec3& scale,
@@ -449,6 +538,7 @@ void CLvxReader::BuildObjectItem(int number, const CVec3& position, const CVec3&
         number >= 0 && size_t(number) < objectTable_.size() ? objectTable_[size_t(number)] : spareChildren_;
     slot = std::move(children);
     if (slot.empty()) slot.shrink_to_fit();
+    KeepChildLines(number, {});
     if (!slot.empty()) {
         out.flags |= kItemHasChildren;
         if (!out.name[0]) CopyLevelField(out.name, sizeof out.name, "group");
@@ -459,12 +549,19 @@ void CLvxReader::BuildObjectItem(int number, const CVec3& position, const CVec3&
 }
 
 bool CLvxReader::ParseEntity(EntityRecord& entity) {
-    if (!FindEntity(entity.keyword, entity.number)) return false;
+    if (!FindEntity(entity.keyword, entity.number)) {
+        faultLine_ = 0;
+        faultReason_ = "no record";
+        return false;
+    }
     const char* opening = lex_->getCurrLinePos();
     if (!opening || opening < text_ || opening >= text_ + textLength_) return false;
     const long rest = textLength_ - long(opening - text_);
     const long length = CLex::GetDefinitionBlockSize(opening, rest);
-    if (length <= 0) return ReportError(2, lex_.get()) != 0;
+    if (length <= 0) {
+        Refuse("no closing brace");
+        return ReportError(2, lex_.get()) != 0;
+    }
     entity.output = ReaderEntity();
     entity.output.classIndex = EntityClassIndex(entity.keyword);
     CopyLevelField(entity.output.keyword, sizeof entity.output.keyword, entity.keyword);

@@ -49,6 +49,7 @@ public:
     bool GetBlockFace(int i, ReaderFace& out) override;
     bool GetBlockVertex(int i, ReaderVertex& out) override;
     int GetErrors(const char* const*& messages, int& second) override;
+    void NoteRefusedChild(int n, int k, const char* reason) override;
 
     // Forgets the file, the counts, the editor section, the object table and
     // the error list.
@@ -105,6 +106,9 @@ protected:
     // object table's slot of number.
     virtual void BuildObjectItem(int number, const CVec3& position, const CVec3& rotation, const CVec3& scale,
                                  std::vector<int32_t> children, ReaderItem& out);
+    // Keeps the lines the children of the item just built are named on,
+    // beside its child list.
+    void KeepChildLines(int number, std::vector<int32_t> lines);
     // Locates the entity's record text and takes its name.
     virtual bool ParseEntity(EntityRecord& entity);
     virtual const char* FindEntity(const char* keyword, int n);
@@ -121,8 +125,15 @@ protected:
     static void ReadPropertyLine(BlockRecord& block, int k, const char* line);
 
     // Adds "Syntax error: line %d" (kind 1) or "line %d" (kind 2) with the
-    // lexer's current line; nothing for other kinds. Returns 0.
+    // lexer's current line, followed by ": " and the reason of the fault
+    // noted last when there is one; nothing for other kinds. Returns 0.
     int ReportError(int kind, const CLex* lexer);
+    // Notes why the parse under way fails, with the lexer's current line
+    // (0: no line, a record that is missing); returns false.
+    bool Refuse(std::string reason);
+    // The reason of a failed object whose block or entity failed:
+    // "what, line %d: reason" from the fault noted by that parse.
+    std::string NestedReason(const std::string& what) const;
     // Puts a message at the front of the error list (not an empty one).
     void AddError(const std::string& message);
     // Moves the block so that the mean of its vertices is the origin, adding
@@ -157,8 +168,16 @@ protected:
     int objectCount_ = -1;
     int entityCount_ = -1;
     int blockCount_ = -1;
-    // Per object number, the child list of the group item read last.
+    // Per object number, the child list of the group item read last, and
+    // the line each child is named on.
     std::vector<std::vector<int32_t>> objectTable_;
+    std::vector<std::vector<int32_t>> childLineTable_;
+    // Per object number, the line it is first named on in a child list
+    // (0 until named).
+    std::vector<int32_t> referenceLines_;
+    // The fault of the parse under way (Refuse).
+    std::string faultReason_;
+    int faultLine_ = 0;
     ReaderEditorSection editorSection_;
     int objectSearchLine_ = 0;
     int entitySearchLine_ = 0;
@@ -180,4 +199,5 @@ private:
     LevelRecordIndex recordIndex_;
     // Child lists of numbers beyond the object table (derived readers).
     std::vector<int32_t> spareChildren_;
+    std::vector<int32_t> spareChildLines_;
 };

@@ -41,11 +41,14 @@ Counts CountObjects(CLevelObj& top) {
     return c;
 }
 
+// The one line of a level source that changes without the level changing.
+constexpr const char kCreatedLinePrefix[] = "// Created ";
+
 void WriteHeader(LevelWriteContext& ctx, const Counts& counts, int entityCount) {
     CLevelTextFile& file = *ctx.file;
     file.Write("// LVX2\n");
     file.Print("// KELZIV V %s\n", kLevelEditorVersion);
-    file.Print("// Created %s\n", GetLevelDateText().c_str());
+    file.Print("%s%s\n", kCreatedLinePrefix, GetLevelDateText().c_str());
     if (gSettings.session.writeSourceVersion) {
         std::string version = "version ";
         BuildVersionText(version, false);
@@ -197,11 +200,26 @@ bool WriteEditorSection(const char* path, LevelWriteContext& ctx, int writeSideF
 }
 
 bool WriteLevelSource(const char* path, const char* backupPath) {
-    if (!LevelReadyToWrite() || !path || !*path) return false;
+    LevelSourceSave save;
+    save.backupPath = backupPath;
+    return WriteLevelSource(path, save);
+}
+
+bool WriteLevelSource(const char* path, LevelSourceSave& save) {
+    save.unchanged = false;
+    save.failure.clear();
+    if (!LevelReadyToWrite() || !path || !*path) {
+        save.failure = kLevelNotReadyText;
+        return false;
+    }
     // The side file is named after the file actually written.
     const std::string target = file_t::SystemPath(path);
     CLevelTextFile file;
-    if (!file.Open(target.c_str())) return false;
+    if (save.keepUnchanged) file.KeepWhenUnchanged(kCreatedLinePrefix);
+    if (!file.Open(target.c_str())) {
+        save.failure = file.Failure();
+        return false;
+    }
     CLevelObj& root = *gLevelState.root;
     LevelWriteContext ctx;
     ctx.file = &file;
@@ -211,7 +229,11 @@ bool WriteLevelSource(const char* path, const char* backupPath) {
     WriteHeader(ctx, counts, counts.entities + 1);
     WriteEditorSection(target.c_str(), ctx, 1);
     WriteRecords(root, ctx, true);
-    if (!file.Commit(backupPath)) return false;
+    if (!file.Commit(save.backupPath, save.replaceBackup)) {
+        save.failure = file.Failure();
+        return false;
+    }
+    save.unchanged = file.Unchanged();
     if (!ctx.sideFileLevelPath.empty()) WriteEditorFile(ctx.sideFileLevelPath.c_str());
     return true;
 }

@@ -18,6 +18,8 @@ class CLevelObj;
 // True when there is a document with a level file name and a palette file
 // name, and a level root: what every level file writer needs.
 bool LevelReadyToWrite();
+// What a writer reports when LevelReadyToWrite fails.
+inline constexpr const char kLevelNotReadyText[] = "The level has no file name, palette or root to write";
 // The level in the editor's text format. Needs a document with a level file
 // name and a palette file name, and a level root. The path is resolved as
 // the file library resolves it. With a backup path, an existing file at
@@ -25,6 +27,23 @@ bool LevelReadyToWrite();
 // level is in place, the side file beside it (a level that fails leaves the
 // side file as it was).
 bool WriteLevelSource(const char* path, const char* backupPath = nullptr);
+// How WriteLevelSource puts the level in place, and what came of it.
+struct LevelSourceSave {
+    // An existing file at the path is kept under this name (none: it is
+    // simply replaced).
+    const char* backupPath = nullptr;
+    // false: an existing backup stays as it is, and the file at the path is
+    // replaced without being kept.
+    bool replaceBackup = true;
+    // A file that already holds this level (its date line apart) is left as
+    // it is, and so is its backup.
+    bool keepUnchanged = false;
+    // Out: the file was left as it was (keepUnchanged).
+    bool unchanged = false;
+    // Out: what failed and where, when the write failed.
+    std::string failure;
+};
+bool WriteLevelSource(const char* path, LevelSourceSave& save);
 // The sub-tree below object (mode 1, the only mode): no level record, no
 // side file, entity numbers not shifted, the sub-tree's root in the neutral
 // transform. Same preconditions as WriteLevelSource.

@@ -34,22 +34,36 @@ std::string FolderOfPath(const fname_t& path) {
 
 }  // namespace
 
-bool SaveLevel(const char* path, int backup) {
-    if (!theDocument || !path || !*path) return false;
+bool SaveLevel(const char* path, int backup, std::string* failure) {
+    std::string ignored;
+    std::string& reason = failure ? *failure : ignored;
+    reason.clear();
+    if (!theDocument || !path || !*path) {
+        reason = kLevelNotReadyText;
+        return false;
+    }
     // The file a read of the path opens is the one replaced and backed up.
     const std::string real = file_t::SystemPath(path);
     const fname_t target(real.c_str());
     switch (FormOfPath(target)) {
         case SaveForm::kRefused:
+            reason = "Only level sources (.lvx) and compiler exports (.$$M) are saved";
             return false;
         case SaveForm::kExport:
-            return WriteBuildExport(real.c_str());
+            return WriteBuildExport(real.c_str(), &reason);
         case SaveForm::kLevelSource:
             break;
     }
     fname_t backupName(real.c_str());
     backupName.SetExt("bak");
-    if (!WriteLevelSource(real.c_str(), backup ? backupName.GetFullPath() : nullptr)) return false;
+    LevelSourceSave save;
+    save.backupPath = backup != kSaveNoBackup ? backupName.GetFullPath() : nullptr;
+    save.replaceBackup = backup != kSaveBackupKeepOlder;
+    save.keepUnchanged = true;
+    if (!WriteLevelSource(real.c_str(), save)) {
+        reason = save.failure;
+        return false;
+    }
 
     theDocument->SetLevelPath(real.c_str());
     SetWorkFolder(FolderOfPath(target).c_str());

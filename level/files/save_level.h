@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 // The document's save: the level source (extension "lvx", also taken for a
 // path without extension) or the compiler export ("$$M"), chosen by the
 // path's extension without regard to case; any other extension fails before
@@ -17,5 +19,18 @@
 // the one replaced and backed up. After a level source is saved, that file
 // becomes the document's level path and its folder the work folder and the
 // current folder.
+//
+// A level source is not written when the file at the path already holds the
+// same level (its date line apart): the file and its backup stay as they
+// are, and the save counts as done. Nothing ever writes over a folder at the
+// path, nor moves one aside as the backup.
+//
+// backup: kSaveBackup keeps the previous file (replacing an older backup),
+// kSaveBackupKeepOlder keeps it only while there is no backup yet (an older
+// one stays; the previous file is then simply replaced), kSaveNoBackup
+// replaces it. With failure given, what failed and where lands there.
+inline constexpr int kSaveNoBackup = 0;
+inline constexpr int kSaveBackup = 1;
+inline constexpr int kSaveBackupKeepOlder = 2;
 
-bool SaveLevel(const char* path, int backup = 1);
+bool SaveLevel(const char* path, int backup = kSaveBackup, std::string* failure = nullptr);

@@ -1,17 +1,22 @@
 #include "level/files/side_file_writer.h"
 
-#include <cmath>
-#include <string>
+#include <strings.h>
 
-#include "level/objects/group_object.h"
-#include "level/services/level_document.h"
-#include "level/services/level_file_services.h"
-#include "level/objects/level_object.h"
-#include "level/services/level_state.h"
+#include <cmath>
+#include <memory>
+#include <string>
+#include <string_view>
+
 #include "level/files/level_text_file.h"
 #include "level/files/level_text_format.h"
+#include "level/objects/group_object.h"
+#include "level/objects/level_object.h"
+#include "level/services/level_document.h"
+#include "level/services/level_file_services.h"
+#include "level/services/level_state.h"
 #include "level/services/settings_records.h"
 #include "level/services/view_state.h"
+#include "library/file.h"
 #include "library/file_name.h"
 
 namespace {
@@ -160,12 +165,51 @@ void WriteObjectStates(CLevelTextFile& file, const CLevelDocument& doc) {
     file.Write("\n}\n");
 }
 
+// The "objects" section of the side file at the path, from its opening
+// line to its closing one, with "\n" line ends; empty when it has none.
+std::string ObjectsSectionOnDisk(const char* sidePath) {
+    file_t file;
+    if (!file.OpenRead(sidePath)) return {};
+    unsigned char* bytes = nullptr;
+    long length = 0;
+    file.GetText(&bytes, length);
+    file.Close();
+    const std::unique_ptr<unsigned char[]> owned(bytes);
+    if (!bytes || length <= 0) return {};
+    const std::string_view text(reinterpret_cast<const char*>(bytes), size_t(length));
+    std::string section;
+    bool inside = false;
+    for (size_t start = 0; start < text.size();) {
+        size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        start = end + 1;
+        const size_t first = line.find_first_not_of(" \t");
+        const std::string_view trimmed =
+            first == std::string_view::npos ? std::string_view() : line.substr(first);
+        if (!inside) {
+            // The reader's test: the keyword in any case, then "{".
+            if (trimmed.size() < 7 || strncasecmp(trimmed.data(), "objects", 7) != 0) continue;
+            const size_t brace = trimmed.find_first_not_of(" \t", 7);
+            if (brace == std::string_view::npos || trimmed[brace] != '{') continue;
+            inside = true;
+        }
+        section.append(line).append("\n");
+        if (inside && !trimmed.empty() && trimmed[0] == '}') return section;
+    }
+    // A section cut short is no section.
+    return {};
+}
+
 }  // namespace
 
-bool WriteEditorFile(const char* levelPath) {
+bool WriteEditorFile(const char* levelPath, SideFileObjects objects) {
     if (!theDocument || !levelPath || !*levelPath) return false;
     fname_t path(levelPath);
     path.SetExt("ziv");
+    const std::string onDisk =
+        objects == SideFileObjects::AsOnDisk ? ObjectsSectionOnDisk(path.GetFullPath()) : std::string();
     CLevelTextFile file;
     if (!file.Open(path.GetFullPath())) return false;
     const CLevelDocument& doc = *theDocument;
@@ -174,7 +218,10 @@ bool WriteEditorFile(const char* levelPath) {
     WriteBrowserPanels(file, doc);
     WriteViews(file);
     WriteViewSets(file, doc);
-    WriteObjectStates(file, doc);
+    if (objects == SideFileObjects::FromLevel)
+        WriteObjectStates(file, doc);
+    else if (!onDisk.empty())
+        file.Write("\n" + onDisk);
     file.Write("\n");
     return file.Commit();
 }

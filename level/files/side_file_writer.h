@@ -10,4 +10,12 @@
 // previous side file untouched, when there is no document or the file cannot
 // be written completely.
 
-bool WriteEditorFile(const char* levelPath);
+//
+// The object states describe the level as it is in memory. When the level's
+// unsaved changes are dropped (the level closes without being saved), its
+// file on disk is what the next open reads: the "objects" section is then
+// the one the side file already there holds (none when there is none),
+// since the tree in memory no longer matches that file.
+enum class SideFileObjects { FromLevel, AsOnDisk };
+
+bool WriteEditorFile(const char* levelPath, SideFileObjects objects = SideFileObjects::FromLevel);

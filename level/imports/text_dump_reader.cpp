@@ -5,9 +5,9 @@
 #include <cstring>
 #include <string>
 
-#include "level/imports/entity_keys.h"
 #include "level/files/entity_keywords.h"
 #include "level/files/level_line_scanner.h"
+#include "level/imports/entity_keys.h"
 #include "library/lex.h"
 
 namespace {
@@ -198,7 +198,10 @@ bool CTextDumpReader::ParseObject(int n, ReaderItem& out) {
             const int resume = lex_->getLineNum();
             const bool parsed = ParseBlockFaces(block_);
             SeekLine(resume);
-            if (!parsed) return fail();
+            if (!parsed) {
+                faultReason_ = NestedReason("brush " + std::to_string(number));
+                return fail();
+            }
             ++blocksParsed_;
         } else if ((k = Keyword(line, kEntity))) {
             int32_t number;
@@ -210,7 +213,10 @@ bool CTextDumpReader::ParseObject(int n, ReaderItem& out) {
             const int resume = lex_->getLineNum();
             const bool parsed = ParseEntity(entity_);
             SeekLine(resume);
-            if (!parsed) return fail();
+            if (!parsed) {
+                faultReason_ = NestedReason("entity " + std::to_string(number));
+                return fail();
+            }
             ++entitiesParsed_;
         }
     }

@@ -137,8 +137,9 @@ public:
     // tree items released); the object is not deleted.
     CLevelObj* DetachObject(CLevelObj* object, CLevelObj* group);
     // Takes the object and its sub-tree out of the multiple selection and
-    // the editing state (deselect check, vertex edit, edit handles), and
-    // the scope out of the sub-tree, before it leaves the tree by any path.
+    // the editing state (deselect check, vertex edit, edit handles), the
+    // scope out of the sub-tree, and drops the property pages that show it
+    // (DropObjectPages), before it leaves the tree by any path.
     void ForgetSubtree(CLevelObj* object);
     CLevelObj* RemoveObject(CLevelObj* object);
     // Removes and hands the object to a committed undo step (deleted at once

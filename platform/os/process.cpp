@@ -107,4 +107,10 @@ bool ReapProcess(pid_t pid, bool wait, int* exitCode) {
     return true;
 }
 
+bool IsProcessRunning(pid_t pid) {
+    if (pid <= 0) return false;
+    // Signal 0 only asks; a process of another user answers EPERM.
+    return ::kill(pid, 0) == 0 || errno == EPERM;
+}
+
 }  // namespace plat

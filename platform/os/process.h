@@ -38,4 +38,7 @@ int WaitProcess(pid_t pid);
 // no child of this process (collected already).
 bool ReapProcess(pid_t pid, bool wait, int* exitCode);
 
+// True while a process of that id exists on this machine (whoever owns it).
+bool IsProcessRunning(pid_t pid);
+
 }  // namespace plat

@@ -45,8 +45,24 @@ DialogBase::~DialogBase() {
     for (const QPointer<QWidget>& control : controls) delete control.data();
 }
 
+namespace {
+
+bool HasTemplateFont(const DialogTemplate& t) {
+    return (t.style & DS_SETFONT) && !t.fontName.empty() && t.fontSize > 0;
+}
+
+QFont TemplateFont(const DialogTemplate& t) {
+    return QFont(QString::fromStdString(t.fontName), t.fontSize);
+}
+
+}  // namespace
+
+DialogBaseUnits DialogBase::BaseUnits() const {
+    return BaseUnitsOf(HasTemplateFont(template_) ? TemplateFont(template_) : font());
+}
+
 QSize DialogBase::TemplateClientSize() const {
-    return DialogUnitsToPixels(QSize(template_.cx, template_.cy));
+    return DialogUnitsToPixels(QSize(template_.cx, template_.cy), BaseUnits());
 }
 
 bool DialogBase::Build(QWidget* parent, bool child) {
@@ -56,14 +72,13 @@ bool DialogBase::Build(QWidget* parent, bool child) {
         setParent(parent, windowFlags() | Qt::Dialog);
     if (created_) return true;
     setWindowTitle(FromAnsi(template_.caption));
-    if ((template_.style & DS_SETFONT) && !template_.fontName.empty() && template_.fontSize > 0)
-        setFont(QFont(QString::fromStdString(template_.fontName), template_.fontSize));
+    if (HasTemplateFont(template_)) setFont(TemplateFont(template_));
     const QSize size = TemplateClientSize();
     if (child || (template_.style & WS_THICKFRAME))
         resize(size);
     else
         setFixedSize(size);
-    CreateDialogControls(this, template_.controls, this);
+    CreateDialogControls(this, template_.controls, this, BaseUnits());
     created_ = true;
     return true;
 }
@@ -99,6 +114,10 @@ int DialogBase::DoModal() {
         // Nobody can press a button: closed as by its close box.
         std::fprintf(stderr, "dialog %d \"%s\" cancelled: nobody can answer it on the offscreen platform\n",
                      template_.id, template_.caption.c_str());
+        // What it said is all that is left of it.
+        const QString text = MessageText();
+        if (!text.isEmpty())
+            std::fprintf(stderr, "%s: %s\n", ToAnsi(windowTitle()).c_str(), ToAnsi(text).c_str());
         OnCancel();
         result = IDCANCEL;
     } else {
@@ -121,10 +140,15 @@ bool DialogBase::CreateModeless(QWidget* parent) {
 bool DialogBase::CreateChild(QWidget* parent) {
     if (created_) return false;
     Build(parent, true);
-    move(DialogUnitsToPixelsX(template_.x), DialogUnitsToPixelsY(template_.y));
+    const DialogBaseUnits base = BaseUnits();
+    move(DialogUnitsToPixelsX(template_.x, base), DialogUnitsToPixelsY(template_.y, base));
     OnInitDialog();
     setVisible((template_.style & WS_VISIBLE) != 0);
     return true;
+}
+
+QString DialogBase::MessageText() const {
+    return {};
 }
 
 void DialogBase::EndDialog(int result) {

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "platform/ui/dialog_template.h"
+#include "platform/ui/dialog_units.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/posted_message.h"
 
@@ -67,6 +68,9 @@ public:
     void ControlNotify(int id, int code, const NotifyInfo& info) override;
     void ControlScroll(int id, int code, int pos, bool vertical) override;
 
+    // The base units of the dialog's font (the template's, else the one it
+    // inherits), in which its template is laid out.
+    DialogBaseUnits BaseUnits() const;
     // The client size of the template in pixels.
     QSize TemplateClientSize() const;
 
@@ -89,6 +93,10 @@ protected:
     // A message posted to Port().
     virtual void OnMessage(const Message& message);
     virtual void DoDataExchange(DataExchange& dx);
+    // The message a person reads in the dialog before answering it (a
+    // message box's text); printed when nobody can answer it. The base has
+    // none.
+    virtual QString MessageText() const;
 
     // QDialog's Escape, close box and Enter go the framework's way.
     void reject() override;

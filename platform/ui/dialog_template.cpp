@@ -124,13 +124,18 @@ private:
 };
 
 // A check box or radio button that changes its state on a click only when
-// its style says so (the AUTO styles), in the system's order of states.
+// its style says so (the AUTO styles), in the system's order of states, and
+// that takes a click anywhere in its cell.
 template <class Base>
 class TemplateButton : public Base {
 public:
     TemplateButton(const QString& text, QWidget* parent, unsigned type) : Base(text, parent), type_(type) {}
 
 protected:
+    // The system's buttons take a click anywhere in their window, not only on
+    // the mark and the caption.
+    bool hitButton(const QPoint& pos) const override { return this->rect().contains(pos); }
+
     void nextCheckState() override {
         switch (type_) {
             case BS_AUTOCHECKBOX:
@@ -453,7 +458,7 @@ bool IsControlClassRegistered(const std::string& name) {
 }
 
 std::vector<QWidget*> CreateDialogControls(QWidget* parent, const std::vector<ControlTemplate>& controls,
-                                           ControlEvents* events) {
+                                           ControlEvents* events, DialogBaseUnits base) {
     std::vector<QWidget*> made;
     made.reserve(controls.size());
     QButtonGroup* radioGroup = nullptr;
@@ -483,7 +488,7 @@ std::vector<QWidget*> CreateDialogControls(QWidget* parent, const std::vector<Co
         SetControlId(control, c.id);
         control->setProperty(kClassProperty, QString::fromStdString(c.className));
         control->setProperty(kStyleProperty, static_cast<uint>(c.style));
-        PlaceInDialogUnits(control, c.x, c.y, c.cx, c.cy);
+        PlaceInDialogUnits(control, c.x, c.y, c.cx, c.cy, base);
         if (qobject_cast<QComboBox*>(control) && control->height() > kComboBoxPixelHeight)
             control->resize(control->width(), kComboBoxPixelHeight);
         control->setEnabled(!(c.style & WS_DISABLED));

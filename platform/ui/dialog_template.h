@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/dialog_units.h"
+
 class QWidget;
 
 namespace plat {
@@ -231,13 +233,14 @@ void UnregisterControlClass(const std::string& name);
 bool IsControlClassRegistered(const std::string& name);
 
 // Creates the controls of the template as children of parent, at their
-// pixel rectangles (dialog units with the dialog's base units), with their
+// pixel rectangles (dialog units in the dialog's base units), with their
 // ids, texts and styles. Notifications go to events, or, when it is null,
 // to the nearest ancestor that is a ControlEvents. A control whose class is
 // unknown is not created and reported on standard error. Returns the
 // widgets in template order (null for controls not created).
 std::vector<QWidget*> CreateDialogControls(QWidget* parent, const std::vector<ControlTemplate>& controls,
-                                           ControlEvents* events = nullptr);
+                                           ControlEvents* events = nullptr,
+                                           DialogBaseUnits base = kMsSansSerif8BaseUnits);
 
 // The class name and style bits that a template control was created with
 // (empty and 0 for widgets not made from a template).

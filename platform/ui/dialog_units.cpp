@@ -1,6 +1,9 @@
 #include "platform/ui/dialog_units.h"
 
+#include <QFont>
+#include <QFontMetrics>
 #include <QWidget>
+#include <algorithm>
 
 namespace plat {
 
@@ -14,6 +17,14 @@ int MulDiv(int a, int b, int c) {
 }
 
 }  // namespace
+
+DialogBaseUnits BaseUnitsOf(const QFont& font) {
+    const QFontMetrics metrics(font);
+    const int letters =
+        metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+    // (width / 26 + 1) / 2: the average of 52 letters, rounded.
+    return DialogBaseUnits{std::max(1, (letters / 26 + 1) / 2), std::max(1, metrics.height())};
+}
 
 int DialogUnitsToPixelsX(int units, DialogBaseUnits base) {
     return MulDiv(units, base.x, 4);

@@ -77,6 +77,9 @@ public:
     // The widget SendKey aims at: it counts as the key's first receiver.
     QWidget* sendTarget = nullptr;
 
+    // The widget a press was sent to went during its shortcut check: no press follows.
+    void ForgetPending() { pending_.valid = false; }
+
 protected:
     bool eventFilter(QObject* object, QEvent* event) override {
         switch (event->type()) {
@@ -128,10 +131,19 @@ protected:
         KeyMessage message = MakeKeyMessage(*key);
         if (!message.valid()) return false;
         UpdateKeyStates(*key, message);
+        // Handling the key may delete the widget (a command that closes its window): from here on
+        // it is reached only through the guard.
+        QPointer<QWidget> receiver(widget);
         bool consumed = Route(widget, message);
         if (event->type() == QEvent::ShortcutOverride) {
-            pending_ = Pending{
-                true, widget, key->key(), key->modifiers(), key->isAutoRepeat(), key->timestamp(), consumed};
+            pending_ = Pending{true,
+                               receiver,
+                               receiver.isNull(),
+                               key->key(),
+                               key->modifiers(),
+                               key->isAutoRepeat(),
+                               key->timestamp(),
+                               consumed};
         }
         if (consumed) event->accept();
         return consumed;
@@ -142,6 +154,10 @@ private:
     struct Pending {
         bool valid = false;
         QPointer<QWidget> receiver;
+        // The receiver went while its key was handled: the press that follows (and the check that
+        // a press sent by the program brings along) comes to whichever widget has the focus now,
+        // and is the same key all the same.
+        bool receiverGone = false;
         int key = 0;
         Qt::KeyboardModifiers modifiers;
         bool autoRepeat = false;
@@ -150,8 +166,9 @@ private:
 
         bool Matches(QWidget* widget, const QKeyEvent& event) const {
             if (event.type() != QEvent::ShortcutOverride && event.type() != QEvent::KeyPress) return false;
-            return valid && receiver == widget && key == event.key() && modifiers == event.modifiers() &&
-                   autoRepeat == event.isAutoRepeat() && timestamp == event.timestamp();
+            return valid && (receiverGone || receiver == widget) && key == event.key() &&
+                   modifiers == event.modifiers() && autoRepeat == event.isAutoRepeat() &&
+                   timestamp == event.timestamp();
         }
     };
 
@@ -275,6 +292,8 @@ void SendKey(QWidget* widget, int virtualKey, bool down, bool autoRepeat, unsign
     if (receiver) {
         QKeyEvent event(down ? QEvent::KeyPress : QEvent::KeyRelease, qtKey, mods, text, autoRepeat);
         QApplication::sendEvent(widget, &event);
+    } else if (router) {
+        router->ForgetPending();
     }
     if (router) router->sendTarget = previous;
 }

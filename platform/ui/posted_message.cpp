@@ -61,6 +61,14 @@ void MessageWindow::close() {
     QCoreApplication::removePostedEvents(this, PostedMessageType());
 }
 
+void MessageWindow::handleQueued() {
+    QCoreApplication::sendPostedEvents(this, PostedMessageType());
+}
+
+void MessageWindow::dropQueued() {
+    QCoreApplication::removePostedEvents(this, PostedMessageType());
+}
+
 bool MessageWindow::onOwnThread() const {
     return QThread::currentThread() == thread();
 }

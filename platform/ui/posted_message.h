@@ -67,6 +67,12 @@ public:
     void close();
     bool isOpen() const { return port_->IsOpen(); }
 
+    // The messages already queued are handled now, in posting order; call on
+    // the window's own thread.
+    void handleQueued();
+    // The messages already queued are dropped; the port stays open.
+    void dropQueued();
+
     // True when called on the thread that handles the messages.
     bool onOwnThread() const;
 

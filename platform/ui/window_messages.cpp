@@ -26,4 +26,12 @@ bool PostToWindow(const QWidget* window, unsigned id, uintptr_t wParam, intptr_t
     return messages && messages->port()->Post(id, wParam, lParam);
 }
 
+void HandlePostedMessages(const QWidget* window) {
+    if (MessageWindow* messages = FindMessageWindow(window)) messages->handleQueued();
+}
+
+void DropPostedMessages(const QWidget* window) {
+    if (MessageWindow* messages = FindMessageWindow(window)) messages->dropQueued();
+}
+
 }  // namespace plat

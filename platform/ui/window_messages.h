@@ -27,4 +27,9 @@ MessageWindow* FindMessageWindow(const QWidget* window);
 // null or takes no posted messages.
 bool PostToWindow(const QWidget* window, unsigned id, uintptr_t wParam = 0, intptr_t lParam = 0);
 
+// The messages already posted to the widget are handled now, or dropped;
+// nothing for a widget that takes no posted messages.
+void HandlePostedMessages(const QWidget* window);
+void DropPostedMessages(const QWidget* window);
+
 }  // namespace plat

@@ -75,6 +75,31 @@ void TypeText(QWidget* widget, const QString& text) {
     }
 }
 
+namespace {
+
+QWidget* KeyReceiver() {
+    if (QWidget* focus = QApplication::focusWidget()) return focus;
+    return QApplication::activeWindow();
+}
+
+}  // namespace
+
+void TypeKey(int qtKey, Qt::KeyboardModifiers modifiers) {
+    QWidget* widget = KeyReceiver();
+    if (!widget) return;
+    QKeyEvent check(QEvent::ShortcutOverride, qtKey, modifiers);
+    check.ignore();
+    QApplication::sendEvent(widget, &check);
+    if ((widget = KeyReceiver())) {
+        QKeyEvent press(QEvent::KeyPress, qtKey, modifiers);
+        QApplication::sendEvent(widget, &press);
+    }
+    if ((widget = KeyReceiver())) {
+        QKeyEvent release(QEvent::KeyRelease, qtKey, modifiers);
+        QApplication::sendEvent(widget, &release);
+    }
+}
+
 void FocusWidget(QWidget* widget) {
     QWidget* window = widget->window();
     window->show();

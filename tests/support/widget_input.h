@@ -24,6 +24,11 @@ void KeyClick(QWidget* widget, int qtKey, const QString& text = QString(),
               Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 // Each character as a key click with its text.
 void TypeText(QWidget* widget, const QString& text);
+// A key typed as the window system delivers it: the shortcut check goes to
+// the widget with the focus, then the press and the release each go to the
+// widget that has the focus by then, or to the active window (handling the
+// check may have closed the first one). Nothing without either.
+void TypeKey(int qtKey, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 
 // Shows the widget's window, makes it active and gives the widget the focus.
 void FocusWidget(QWidget* widget);

@@ -73,6 +73,15 @@ bool AnsweredYes(int questionId, BuildQuestions questions) {
     return ButtonMessageBox(FindStringText(questionId), kStrYes, kStrCancel, 0) == kStrYes;
 }
 
+// Why the build did not start: in a box, or on standard error for a build
+// nobody watches.
+void TellWhy(int textId, BuildQuestions questions) {
+    if (questions == BuildQuestions::AnswerYes)
+        std::fprintf(stderr, "ZIV: %s\n", FindStringText(textId));
+    else
+        MessageBoxId(textId);
+}
+
 bool AnyBuildKind(const CBuildPrefs& prefs) {
     return prefs.buildLevelMap || prefs.buildEntityMap || prefs.buildTestMap || prefs.updateEntities ||
            prefs.updateTextures || prefs.updateLights;
@@ -106,7 +115,13 @@ bool Written(bool ok, const std::string& file) {
 
 int BuildLevel(BuildQuestions questions) {
     CZIVDoc* doc = ZivDocument();
-    if (!doc || !doc->GetLevelPath() || !doc->GetLevelPath()->GetFullPath()) return 0;
+    if (!doc) return 0;
+    // The build files are named after the level's file: a level never saved
+    // has none, and a build that silently does nothing looks like a hang.
+    if (!doc->GetLevelPath() || !doc->GetLevelPath()->GetFullPath()) {
+        TellWhy(kStrBuildNeedsSavedLevel, questions);
+        return 0;
+    }
     if (!AnyBuildKind(theSettings.build)) return 0;
     fname_t path(*doc->GetLevelPath());
     const std::string name = path.GetBaseName() ? path.GetBaseName() : "";

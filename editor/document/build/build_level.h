@@ -25,7 +25,8 @@ enum class BuildQuestions { Ask, AnswerYes };
 // Builds the open level. 1 when the compiler's task was started; 0 when
 // nothing was built (no level, no file name, no build kind chosen, a
 // question answered "Cancel", a file that could not be written, an earlier
-// build still compiling, or no free task slot).
+// build still compiling, or no free task slot). A level never saved is told
+// to be saved first (61428).
 int BuildLevel(BuildQuestions questions = BuildQuestions::Ask);
 
 // Runs the engine runner on the level's main script, or its compiled level

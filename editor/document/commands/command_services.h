@@ -23,8 +23,6 @@ struct CommandServiceSet {
     // The script text dialog with its two labels and the text.
     void (*scriptTextDialog)(const char* actionLabel, const char* definedInLabel, const char* text,
                              long length) = nullptr;
-    // The Object Properties window shown even without an object.
-    void (*showPropertiesWindow)() = nullptr;
 
     // --- Adding objects at a world point (the Add menus). 1 when added.
     // size 0 small, 1 medium, 2 large; hollow 0 or 1.

@@ -236,8 +236,8 @@ void ExecSelectNone(EditorCommand*, int, int) {
 void ExecObjectProperties(EditorCommand*, int, int) {
     CZIVDoc* doc = CommandDocument();
     if (!doc) return;
+    // Forced: the window shows even without an object.
     doc->ShowPropertiesWindow(1);
-    if (CommandServices.showPropertiesWindow) CommandServices.showPropertiesWindow();
 }
 
 void ExecSavePrefab(EditorCommand*, int, int) {

@@ -40,6 +40,15 @@ bool ModeTakesKeys(CZIVView* view) {
     return !gViewInput.nudgeActive && view && gCurrentMode.onKey && ViewInputWantsKeys(gViewInput);
 }
 
+// A drag holds objects (and its undo step) from the press to the release:
+// a key that ran a command meanwhile could free them or switch the mode
+// under it, so the keys of a held button are the mode's or nobody's. A
+// keyboard nudge is no such drag: its own key ends it before the next
+// command runs.
+bool DragOwnsKeys() {
+    return !gViewInput.nudgeActive && (gViewInput.leftDown || gViewInput.rightDown);
+}
+
 }  // namespace
 
 int32_t KeyCodeWithModifiers(int virtualKey) {
@@ -66,6 +75,7 @@ int KeyMessageFilter(CZIVView* view, unsigned message, uintptr_t wParam, intptr_
             gCurrentMode.onKey(&gCurrentMode, view, gKeyState.keyCode, 0, autoRepeat ? 1 : 0);
             return 1;
         }
+        if (DragOwnsKeys()) return 1;
         return DispatchShortcut(virtualKey, 0, lParam & kKeyRepeatBit);
     }
     if (message == kWmKeyUp || message == kWmSysKeyUp) {
@@ -76,6 +86,7 @@ int KeyMessageFilter(CZIVView* view, unsigned message, uintptr_t wParam, intptr_
             gCurrentMode.onKey(&gCurrentMode, view, gKeyState.keyCode, 1, 0);
             return 1;
         }
+        if (DragOwnsKeys()) return 1;
         return DispatchShortcut(virtualKey, 1, 0);
     }
     return 0;

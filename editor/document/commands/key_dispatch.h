@@ -1,7 +1,9 @@
 #pragma once
 // The key filter: views and the project bar's trees hand it every key message
 // before the framework translates it. While a mouse button is held in a view
-// (or walk-through runs) keys go to the current tool mode; otherwise a key
+// (or walk-through runs) keys go to the current tool mode; a held button's
+// key that the mode has no handler for is consumed and runs nothing, so no
+// command frees or switches what a drag holds. Otherwise a key
 // bound in the shortcut table runs its command: on press, again on each
 // auto-repeat (repeat flag), once more on release (release flag), or posted
 // to the main frame (post flag). A consumed key reaches nothing else.

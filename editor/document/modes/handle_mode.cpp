@@ -18,6 +18,7 @@
 #include "editor/document/string_table.h"
 #include "editor/document/ziv_view.h"
 #include "level/editing/level_tree_state.h"
+#include "level/editing/undo_stack.h"
 #include "level/editing/working_copy.h"
 #include "level/objects/edit_handle_display.h"
 #include "level/objects/edit_handles.h"
@@ -109,6 +110,7 @@ void HandleEnd(CZIVView* view) {
         int messageId = 0;
         bool valid = object->CheckGeometry(&messageId) != 0;
         bool keepInvalid = false;
+        bool putBack = false;
         if (!valid) {
             if (messageId && !(gCurrentMode.param & kAskSuppressed)) {
                 const int answer = AskAboutGeometry(messageId);
@@ -118,6 +120,7 @@ void HandleEnd(CZIVView* view) {
                     // "Ok" puts the shape back as it was before the press;
                     // Escape does too, and ends the operation.
                     ResolveEditedObject(object);
+                    putBack = true;
                     valid = answer != kStrOk;
                 }
             } else {
@@ -127,6 +130,9 @@ void HandleEnd(CZIVView* view) {
         if (valid) {
             gCurrentMode.param &= ~kGeometryInvalid;
             ClearPendingDeselect();
+            // A drag put back changed nothing: its step would only push a
+            // real one out of the list.
+            if (putBack) DiscardUndoStep();
             RunPhase(object, *handle, now, 1);
         } else if (keepInvalid) {
             if (gTreeState.pendingObject != object)

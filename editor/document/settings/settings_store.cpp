@@ -1,12 +1,13 @@
 #include "editor/document/settings/settings_store.h"
 
 #include <cstring>
+#include <string>
 #include <vector>
 
-#include "editor/document/textures/browser_options.h"
-#include "editor/document/replace_file.h"
 #include "editor/document/commands/shortcut_table.h"
+#include "editor/document/replace_file.h"
 #include "editor/document/settings/shortcut_state_section.h"
+#include "editor/document/textures/browser_options.h"
 
 namespace {
 
@@ -63,6 +64,11 @@ struct In {
     float Float() { return at += 4, GetFloat(at - 4); }
     void Chars(char* field, int size) { GetChars(at, field, size), at += size; }
 };
+
+// Where a damaged settings file is kept.
+std::string DamagedCopyName(const char* fileName) {
+    return std::string(fileName) + ".bad";
+}
 
 bool WriteBytes(std::FILE* file, const std::vector<uint8_t>& bytes) {
     return bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
@@ -698,6 +704,7 @@ CSettingsSection* CSettingsStore::Section(int sectionId) {
 }
 
 void CSettingsStore::Load() {
+    uncopiedDamagedFile_.clear();
     file = std::fopen(fileName, "rb");
     if (!file) return;
     for (auto& section : sections_) section->loaded = 0;
@@ -705,7 +712,10 @@ void CSettingsStore::Load() {
     if (std::fseek(file, 0, SEEK_END) == 0) size = std::ftell(file);
     std::fseek(file, 0, SEEK_SET);
     long position = 0;
+    // Cleared where the load gives up before the end of the file.
+    bool intact = true;
     while (position < size) {
+        intact = false;
         uint8_t bytes[12];
         if (size - position < 12 || std::fread(bytes, 1, 12, file) != 12) break;
         SettingsRecordHeader record{Get32(bytes), Get32(bytes + 4), Get32(bytes + 8)};
@@ -732,12 +742,23 @@ void CSettingsStore::Load() {
         }
         position += record.length;
         if (std::fseek(file, position, SEEK_SET) != 0) break;
+        intact = true;
     }
+    // The sections behind the fault went back to their defaults; a designer
+    // recovers them from the copy.
+    if (!intact && !CopyFileReplacing(file, DamagedCopyName(fileName))) uncopiedDamagedFile_ = fileName;
     std::fclose(file);
     file = nullptr;
 }
 
 void CSettingsStore::Save() {
+    if (!uncopiedDamagedFile_.empty() && uncopiedDamagedFile_ == fileName) {
+        std::FILE* damaged = std::fopen(fileName, "rb");
+        const bool copied = damaged && CopyFileReplacing(damaged, DamagedCopyName(fileName));
+        if (damaged) std::fclose(damaged);
+        if (!copied) return;
+        uncopiedDamagedFile_.clear();
+    }
     FileReplacement out(fileName);
     file = out.Open();
     if (!file) return;
@@ -769,4 +790,5 @@ void ResetSettingsForTests() {
     InitDefaultShortcuts();
     ResetFileTypes();
     CopySettingsText(theSettings.fileName, "ZIVS.CFG");
+    theSettings.ForgetDamagedFile();
 }

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <string>
 
 #include "editor/document/settings/settings_file_types.h"
 #include "editor/document/settings/settings_named_blobs.h"
@@ -88,11 +89,17 @@ public:
     // loaded one yet. No file: defaults. A record of unknown id, a header
     // that cannot be read or a length beyond the file ends the load; a
     // record no section takes is skipped; a record a section cannot read
-    // ends the load, keeping what was read.
+    // ends the load, keeping what was read. A file whose load ended before
+    // its end is damaged: it is copied whole to fileName + ".bad" (replacing
+    // an older copy), since the next Save writes over what could not be read.
     void Load();
     // Writes every section; nothing when the file cannot be created. The file
-    // is written beside the old one and renamed over it when complete.
+    // is written beside the old one and renamed over it when complete. A
+    // damaged file that could not be copied when it was loaded is copied
+    // now, and is not written over when that fails again.
     void Save();
+    // Forgets a damaged file not yet copied (tests).
+    void ForgetDamagedFile() { uncopiedDamagedFile_.clear(); }
 
     // The section object of an id (1..13), or null.
     CSettingsSection* Section(int id);
@@ -101,6 +108,8 @@ private:
     // In file order: 1, 2, 3, 8, 7, 4, 5, 6, 9, 10, 11, 12, 13.
     // The thirteen sections, then the record of every shortcut key.
     std::array<std::unique_ptr<CSettingsSection>, kSettingsSectionCount + 1> sections_;
+    // The damaged file loaded last when its copy could not be made.
+    std::string uncopiedDamagedFile_;
 };
 
 extern CSettingsStore theSettings;

@@ -201,7 +201,14 @@ int CZIVDoc::AddWad(const char* path, int redraw) {
     if (existing && existing->GetTextureSet()) return 0;
     CBrowserTextureSet* set = LoadWadFile(path);
     if (!set) return 0;
-    CWadEntry* entry = existing ? existing : AddWadEntry(AbsoluteOf(path).c_str());
+    const std::string loadedFrom = AbsoluteOf(path);
+    CWadEntry* entry = existing ? existing : AddWadEntry(loadedFrom.c_str());
+    // The level's entry of that name points where the archive was missing:
+    // it names the file just loaded, where Save WAD writes it back.
+    if (entry == existing) {
+        entry->Set(loadedFrom.c_str());
+        entry->Locate(true);
+    }
     entry->SetTextureSet(set);
     set->PrepareAll();
     IViewRenderer* renderer = GetRenderer3D();
@@ -289,6 +296,10 @@ void CZIVDoc::RemoveWad(const char* name) {
         entry->ReleaseObject();
         delete set;
     }
+    // The Resources page shows the WADs by their list index: its tree is
+    // made anew, so no item keeps the entry that goes now.
+    if (selectedResource == entry.get()) selectedResource = nullptr;
+    BuildProjectTree(true);
     entry.reset();
     SetModifiedFlag(1);
 }

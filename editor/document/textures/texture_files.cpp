@@ -62,9 +62,9 @@ int AddTextureFromFile(const char* path, CTextureSet* set) {
         MessageBoxId(kStrUnknownImageFormat, fileName);
         return 0;
     }
-    // Each of the three mip levels halves the sides: only sides that are
-    // multiples of 8 halve exactly down to the last level.
-    if (width % 8 != 0 || height % 8 != 0) {
+    // The mip levels take the sides halved and cut to whole pixels, so a
+    // side need only be a multiple of 4.
+    if (width % 4 != 0 || height % 4 != 0) {
         char text[512];
         std::snprintf(text, sizeof text, LoadResString(kStrBadTextureSize), fileName, int(width),
                       int(height));

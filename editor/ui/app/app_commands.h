@@ -12,6 +12,9 @@ inline constexpr unsigned kCmdPreferences = 32888;
 inline constexpr unsigned kCmdTutorial = 32863;
 // Posted to the main window at start: reopen the most recent file.
 inline constexpr unsigned kCmdReopenRecent = 32973;
+// Posted to the main window when the open level is to be read again from
+// its file.
+inline constexpr unsigned kCmdReloadLevel = 32970;
 inline constexpr unsigned kCmdObjectModeAll = 32974;
 
 // Command-table entry of the Tutorial command.

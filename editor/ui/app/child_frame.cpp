@@ -2,8 +2,10 @@
 
 #include <QCloseEvent>
 #include <QMdiArea>
+#include <algorithm>
 
 #include "editor/document/frame_hooks.h"
+#include "editor/document/settings/settings_store.h"
 #include "editor/document/view_table.h"
 #include "editor/document/ziv_doc.h"
 #include "editor/ui/views/view_factory.h"
@@ -16,6 +18,23 @@ constexpr unsigned kCmdCloseDocument = 57602;
 
 QMdiArea* AreaOf(const QMdiSubWindow* frame) {
     return frame ? frame->mdiArea() : nullptr;
+}
+
+// A layout read from a level's side file may come from a larger window: the
+// frame is kept inside the main frame's client area, moved in and, where it
+// is larger, cut to it.
+RectRecord InsideClient(const RectRecord& rect) {
+    const RectRecord& client = theSettings.mainWindow.clientRect;
+    const int32_t width = client.right - client.left, height = client.bottom - client.top;
+    if (width <= 0 || height <= 0 || rect.left >= rect.right || rect.top >= rect.bottom) return rect;
+    const int32_t w = std::min(rect.right - rect.left, width), h = std::min(rect.bottom - rect.top, height);
+    const int32_t left = std::clamp(rect.left, int32_t(0), width - w);
+    const int32_t top = std::clamp(rect.top, int32_t(0), height - h);
+    return RectRecord{left, top, left + w, top + h};
+}
+
+bool Same(const RectRecord& a, const RectRecord& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
 }  // namespace
@@ -57,6 +76,7 @@ CZIVViewWidget* CChildFrame::CreateView(int32_t kind) {
     QObject::connect(view_, &QWidget::windowTitleChanged, this,
                      [this](const QString& t) { setWindowTitle(t); });
     if (rect_.left < rect_.right && rect_.top < rect_.bottom) {
+        rect_ = InsideClient(rect_);
         placing_ = true;
         setGeometry(rect_.left, rect_.top, rect_.right - rect_.left, rect_.bottom - rect_.top);
         placing_ = false;
@@ -64,10 +84,9 @@ CZIVViewWidget* CChildFrame::CreateView(int32_t kind) {
     return view_;
 }
 
-void CChildFrame::SetLayoutRect(const RectRecord& rect, bool repaint) {
-    if (rect.left == rect_.left && rect.top == rect_.top && rect.right == rect_.right &&
-        rect.bottom == rect_.bottom)
-        return;
+void CChildFrame::SetLayoutRect(const RectRecord& asked, bool repaint) {
+    const RectRecord rect = InsideClient(asked);
+    if (Same(rect, rect_)) return;
     rect_ = rect;
     placing_ = true;
     if (isMaximized() || isMinimized()) showNormal();
@@ -114,8 +133,12 @@ void CChildFrame::resizeEvent(QResizeEvent* event) {
 void CChildFrame::closeEvent(QCloseEvent* event) {
     // Closing the last view closes the document, which asks first and takes
     // every frame down itself.
+    // Frames closed just before it may still wait to be deleted: they no
+    // longer count.
     QMdiArea* area = AreaOf(this);
-    const bool last = area && area->subWindowList().size() == 1;
+    bool last = area != nullptr;
+    for (const QMdiSubWindow* other : area ? area->subWindowList() : QList<QMdiSubWindow*>())
+        if (other != this && !other->testAttribute(Qt::WA_DeleteOnClose)) last = false;
     if (last && ZivDocument()) {
         event->ignore();
         FramePostMessage(0x0111, kCmdCloseDocument, 0);

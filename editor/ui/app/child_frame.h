@@ -4,7 +4,8 @@
 // slot's rectangle, records itself in the slot's view-table entry and gives
 // its rectangle back to the slot when it goes, so a view reopens where it was
 // (an all-zero rectangle when it was minimised or maximised: the next frame
-// of the slot opens at the default place).
+// of the slot opens at the default place). A rectangle is kept inside the
+// main frame's client area.
 #include <QMdiSubWindow>
 #include <cstdint>
 
@@ -28,7 +29,8 @@ public:
 
     int Slot() const { return slot_; }
     const RectRecord& LayoutRect() const { return rect_; }
-    // Stores and moves to the rectangle when it differs from the stored one.
+    // Stores and moves to the rectangle (kept inside the client area) when it
+    // differs from the stored one.
     void SetLayoutRect(const RectRecord& rect, bool repaint);
     CZIVViewWidget* View() const { return view_; }
 

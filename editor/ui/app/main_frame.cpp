@@ -6,12 +6,14 @@
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QTimer>
+#include <memory>
 
 #include "editor/document/commands/editor_command.h"
 #include "editor/document/frame_hooks.h"
 #include "editor/document/settings/settings_store.h"
 #include "editor/document/string_ids.h"
 #include "editor/document/string_table.h"
+#include "editor/document/textures/texture_ui_hooks.h"
 #include "editor/document/view_table.h"
 #include "editor/document/ziv_doc.h"
 #include "editor/ui/app/add_menu_wiring.h"
@@ -31,6 +33,7 @@
 #include "editor/ui/pages/objects_tree_page.h"
 #include "editor/ui/pages/project_tree_page.h"
 #include "editor/ui/views/renderer_plugins.h"
+#include "editor/ui/views/view_context_menu.h"
 #include "editor/ui/views/view_widget.h"
 #include "level/services/settings_records.h"
 #include "platform/ui/ansi_text.h"
@@ -131,6 +134,20 @@ int ViewFramePlacement(CZIVViewWidget* view, uint32_t* style, int32_t* left, int
     return 1;
 }
 
+// What a view's context menu needs of the frame: its command routing (the
+// items' states), and the texture browser resting while the menu is open.
+plat::CommandTarget* ViewMenuRoute() {
+    return gFrame;
+}
+
+void PauseBrowserForMenu(int pause) {
+    static std::unique_ptr<BrowserAnimationPause> held;
+    if (pause)
+        held = std::make_unique<BrowserAnimationPause>();
+    else
+        held.reset();
+}
+
 }  // namespace
 
 CProjectBar* FrameReady() {
@@ -155,6 +172,8 @@ CMainFrame::~CMainFrame() {
         gFrame = nullptr;
         FrameHooks = FrameHookSet();
         ViewFrameHooks = ViewFrameHookSet();
+        ViewMenuHooks.route = nullptr;
+        ViewMenuHooks.pauseBrowser = nullptr;
     }
 }
 
@@ -216,6 +235,8 @@ bool CMainFrame::Create() {
     FrameHooks.closeViewFrames = &CloseFrames;
     ViewFrameHooks.placeFrame = &PlaceViewFrame;
     ViewFrameHooks.framePlacement = &ViewFramePlacement;
+    ViewMenuHooks.route = &ViewMenuRoute;
+    ViewMenuHooks.pauseBrowser = &PauseBrowserForMenu;
     // SIGTERM and SIGINT close the window as its close box does.
     plat::CloseOnTerminationSignal(this);
 
@@ -232,7 +253,7 @@ bool CMainFrame::Create() {
 
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
     // The client area changes size with the frame and with its bars.
-    if (watched == client_ && event->type() == QEvent::Resize) KeepClientRect();
+    if (watched == client_ && event->type() == QEvent::Resize) OnClientResized();
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -491,8 +512,10 @@ void CMainFrame::ApplyDefaultLayout() {
             const LayoutSlot& s = slots[size_t(slot)];
             frame->SetLayoutRect(RectRecord{s.left, s.top, s.right, s.bottom}, true);
         } else {
-            client_->removeSubWindow(frame);
-            delete frame;
+            // Closed as its close box closes it: the document goes with its
+            // last frame instead of staying open without a view.
+            QMetaObject::invokeMethod(
+                frame, [frame] { frame->close(); }, Qt::QueuedConnection);
         }
     }
 }
@@ -517,9 +540,34 @@ void CMainFrame::KeepClientRect() {
     theSettings.mainWindow.clientRect = RectRecord{0, 0, client_->width(), client_->height()};
 }
 
-void CMainFrame::resizeEvent(QResizeEvent* event) {
-    QMainWindow::resizeEvent(event);
-    if (ZivDocument() && gSettings.general.autoDefaultLayout) ExecuteCommand(kDefaultLayoutCommand);
+// The views follow the client area, whether the window or the Project bar
+// changed it: with "Auto Default Layout" on, through the Default Layout
+// command; otherwise while they still lie as the default layout put them.
+void CMainFrame::OnClientResized() {
+    const bool tiled = ShowsDefaultLayout();
+    KeepClientRect();
+    if (!ZivDocument()) return;
+    if (gSettings.general.autoDefaultLayout)
+        ExecuteCommand(kDefaultLayoutCommand);
+    else if (tiled)
+        app_.ResetLayout();
+}
+
+bool CMainFrame::ShowsDefaultLayout() const {
+    if (!client_) return false;
+    const QList<QMdiSubWindow*> windows = client_->subWindowList();
+    if (windows.isEmpty()) return false;
+    for (QMdiSubWindow* window : windows) {
+        auto* frame = dynamic_cast<CChildFrame*>(window);
+        if (!frame || frame->Slot() < 0 || frame->Slot() > 3 || frame->isMaximized() || frame->isMinimized())
+            return false;
+        const RectRecord& at = frame->LayoutRect();
+        const RectRecord quarter = CZIVApp::DefaultSlotRect(theSettings.mainWindow.clientRect, frame->Slot());
+        if (at.left != quarter.left || at.top != quarter.top || at.right != quarter.right ||
+            at.bottom != quarter.bottom)
+            return false;
+    }
+    return true;
 }
 
 void CMainFrame::changeEvent(QEvent* event) {

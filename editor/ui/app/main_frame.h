@@ -4,8 +4,9 @@
 // Edit and View tool bars (ids 134 to 136), the Project bar docked at the
 // left (id 137) and, as its client area, the child frames of the views, one
 // per layout slot. It keeps its placement and bar layout in the settings,
-// re-runs the default view layout when it is resized with "Auto Default
-// Layout" on, forwards activation to the document and runs command-table
+// re-runs the default view layout when its client area changes size with
+// "Auto Default Layout" on (or while the views still lie as the default
+// layout put them), forwards activation to the document and runs command-table
 // entries posted to it (0x8077). Commands go to the active document first,
 // then to the application: one call point (OnCmdMsg) for every menu item,
 // tool-bar button and accelerator.
@@ -116,7 +117,6 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -126,6 +126,10 @@ private:
     bool CreateToolBars();
     QWidget* BarOfCommand(unsigned id) const;
     void KeepClientRect();
+    void OnClientResized();
+    // True while every view frame is one of slots 0 to 3 at its quarter of
+    // the client area last kept.
+    bool ShowsDefaultLayout() const;
 
     CZIVApp& app_;
     plat::MessageWindow* messages_ = nullptr;

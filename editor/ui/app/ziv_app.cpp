@@ -61,6 +61,7 @@ struct AppCommands {
     static void Tutorial(CZIVApp&, unsigned) { ExecuteCommand(kTutorialCommand); }
     static void UpdateTutorial(CZIVApp&, plat::CmdUI& ui) { UpdateCommandUI(ui, kTutorialCommand); }
     static void Reopen(CZIVApp& app, unsigned) { app.ReopenRecentFile(); }
+    static void Reload(CZIVApp& app, unsigned) { app.ReloadActiveDocument(); }
     // With a document open the document's handler (command 10) takes it.
     static void Preferences(CZIVApp&, unsigned) { ShowPreferences(QApplication::activeWindow()); }
 };
@@ -74,6 +75,7 @@ const plat::CommandMapEntry<CZIVApp> kAppCommands[] = {
     {kCmdTutorial, kCmdTutorial, &AppCommands::Tutorial, &AppCommands::UpdateTutorial},
     {kCmdPreferences, kCmdPreferences, &AppCommands::Preferences, nullptr},
     {kCmdReopenRecent, kCmdReopenRecent, &AppCommands::Reopen, nullptr},
+    {kCmdReloadLevel, kCmdReloadLevel, &AppCommands::Reload, nullptr},
     {kCmdFileMru1, kCmdFileMruLast, &AppCommands::Recent, &AppCommands::UpdateRecent},
     {kCmdAppExit, kCmdAppExit, &AppCommands::Exit, nullptr},
 };
@@ -94,6 +96,11 @@ void DocumentChanged() {
 plat::MenuPtr TemplateMenu(int kind) {
     CZivMultiViewTemplate* t = gApp ? gApp->GetTemplateForKind(kind) : nullptr;
     return t ? t->Menu() : nullptr;
+}
+
+// Posted: the reload closes the document that asks for it.
+void ReloadDocument() {
+    if (gApp && gApp->MainFrame()) gApp->MainFrame()->Port()->Post(plat::WM_COMMAND, kCmdReloadLevel);
 }
 
 }  // namespace
@@ -287,6 +294,7 @@ void CZIVApp::InstallHooks() {
     AppHooks.activeDocument = &ActiveDocument;
     AppHooks.documentChanged = &DocumentChanged;
     AppHooks.templateMenu = &TemplateMenu;
+    AppHooks.reloadDocument = &ReloadDocument;
 }
 
 void CZIVApp::RemoveHooks() {
@@ -309,21 +317,30 @@ CZivMultiViewTemplate* CZIVApp::GetTemplateForKind(int kind) const {
     return nullptr;
 }
 
-void CZIVApp::ComputeDefaultLayout() {
-    const RectRecord& client = theSettings.mainWindow.clientRect;
+RectRecord CZIVApp::DefaultSlotRect(const RectRecord& client, int slot) {
     const int32_t w = client.right, h = client.bottom;
     const int32_t w2 = w / 2, h2 = h / 2;
+    switch (slot) {
+        case 0:
+            return RectRecord{0, 0, w2, h2};
+        case 1:
+            return RectRecord{0, h2, w2, h};
+        case 2:
+            return RectRecord{w2, h2, w, h};
+        default:
+            return RectRecord{w2, 0, w, h2};
+    }
+}
+
+void CZIVApp::ComputeDefaultLayout() {
     auto& slots = gSettings.viewState.slots;
-    auto place = [&slots](int i, int32_t l, int32_t t, int32_t r, int32_t b) {
-        slots[size_t(i)].left = l;
-        slots[size_t(i)].top = t;
-        slots[size_t(i)].right = r;
-        slots[size_t(i)].bottom = b;
-    };
-    place(0, 0, 0, w2, h2);
-    place(1, 0, h2, w2, h);
-    place(2, w2, h2, w, h);
-    place(3, w2, 0, w, h2);
+    for (int i = 0; i < 4; ++i) {
+        const RectRecord r = DefaultSlotRect(theSettings.mainWindow.clientRect, i);
+        slots[size_t(i)].left = r.left;
+        slots[size_t(i)].top = r.top;
+        slots[size_t(i)].right = r.right;
+        slots[size_t(i)].bottom = r.bottom;
+    }
 }
 
 void CZIVApp::ResetLayout() {
@@ -378,6 +395,18 @@ void CZIVApp::ReopenRecentFile() {
         gSettings.editor.startupRecent = 0;
         recent_.Remove(0);
     }
+}
+
+CZIVDoc* CZIVApp::ReloadActiveDocument() {
+    CZIVDoc* doc = GetActiveDocument();
+    if (!doc || doc->GetPathName().empty()) return nullptr;
+    const std::string path = doc->GetPathName();
+    // The file replaces the level as it is here, so the level is not offered
+    // for saving (nor its side file written over one that came with the
+    // file); changed WAD files are still asked about.
+    doc->AskSaveModifiedWads();
+    doc->OnCloseDocument();
+    return OpenDocumentFile(path.c_str());
 }
 
 bool CZIVApp::OnMainFrameClose() {

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/document/settings/settings_sections.h"
 #include "editor/ui/app/settings_location.h"
 #include "platform/os/profile_file.h"
 #include "platform/os/recent_file_list.h"
@@ -64,6 +65,9 @@ public:
     bool CloseActiveDocument();
     // The common tail of New and Open.
     void AfterOpen(CZIVDoc* doc);
+    // Reads the active level again from its file, dropping what was not
+    // saved: the new document, or null.
+    CZIVDoc* ReloadActiveDocument();
     // Reopens the most recent file (posted at start); a failed reopen
     // switches "Startup Recent" off and drops the entry.
     void ReopenRecentFile();
@@ -84,6 +88,8 @@ public:
     static std::array<int, 4> GetViewKinds() { return {1, 2, 4, 8}; }
     // Slots 0 to 3 become the quarters of the main window's client area.
     static void ComputeDefaultLayout();
+    // The quarter of the client area that the default layout gives slot 0 to 3.
+    static RectRecord DefaultSlotRect(const RectRecord& client, int slot);
     void ResetLayout();
 
     // The main window is closing: the open level is asked and closed. False

@@ -28,7 +28,7 @@ QWidget* MakeRgbEdit(QWidget* parent, const plat::ControlTemplate&) {
 
 QWidget* MakePanel(QWidget* parent, const plat::ControlTemplate& c) {
     auto* panel = new CPullDownPanel(parent);
-    const QSize size = plat::DialogUnitsToPixels(QSize(c.cx, c.cy));
+    const QSize size = plat::DialogUnitsToPixels(QSize(c.cx, c.cy), plat::BaseUnitsOf(parent->font()));
     panel->OnCreate(size.width(), size.height());
     return panel;
 }

@@ -2,7 +2,7 @@
 // Binding an editor control class to a standard control of a dialog
 // template, as the dialogs subclassed their tab controls and list views:
 // the template's widget gives way to one of the class, at the same place,
-// with the same id, class name and style, shown or hidden as it was.
+// with the same id, class name, style and caption, shown or hidden as it was.
 #include <QAbstractButton>
 #include <QWidget>
 

@@ -98,6 +98,10 @@ void CChoiceBoxDlg::OnCancel() {
     EndDialog(0);
 }
 
+QString CChoiceBoxDlg::MessageText() const {
+    return plat::FromAnsi(text_);
+}
+
 int RunChoiceBox(const char* text, int buttonId1, int buttonId2, int buttonId3) {
     CChoiceBoxDlg dialog(text, buttonId1, buttonId2, buttonId3, QApplication::activeWindow());
     dialog.DoModal();

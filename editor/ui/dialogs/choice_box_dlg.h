@@ -29,6 +29,7 @@ protected:
     // Enter presses no button of its own: only the three buttons answer.
     void OnOK() override;
     void OnCancel() override;
+    QString MessageText() const override;
 
 private:
     // The visible buttons side by side, 5 pixels apart, centred on the window.

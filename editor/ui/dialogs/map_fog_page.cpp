@@ -1,6 +1,7 @@
 #include "editor/ui/dialogs/map_fog_page.h"
 
 #include "editor/document/map_properties.h"
+#include "editor/document/properties/map_property_edit.h"
 #include "editor/ui/controls/custom_controls.h"
 #include "editor/ui/controls/rgb_edit.h"
 #include "level/services/level_document.h"
@@ -40,7 +41,8 @@ bool CMapFogPage::OnInitDialog() {
 void CMapFogPage::OnMessage(const plat::Message& message) {
     if (message.id != kMapPropsNotify) return CMapPropsPage::OnMessage(message);
     if (message.wParam < kMapFogCode || message.wParam >= kMapFogCode + kFogCount) return;
-    SetFogColorRef(static_cast<int>(message.wParam - kMapFogCode), static_cast<uint32_t>(message.lParam));
+    const int index = static_cast<int>(message.wParam - kMapFogCode);
+    MapPropertiesEdit::Apply([&] { SetFogColorRef(index, static_cast<uint32_t>(message.lParam)); });
 }
 
 void CMapFogPage::Apply() {
@@ -48,6 +50,6 @@ void CMapFogPage::Apply() {
         CRgbEdit* edit = FogEdit(i);
         if (!edit) continue;
         edit->ApplyText();
-        SetFogColorRef(i, edit->Color());
+        MapPropertiesEdit::Apply([&] { SetFogColorRef(i, edit->Color()); });
     }
 }

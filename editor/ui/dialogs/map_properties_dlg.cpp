@@ -2,6 +2,7 @@
 
 #include <QKeyEvent>
 
+#include "editor/document/properties/map_property_edit.h"
 #include "editor/ui/controls/custom_controls.h"
 #include "editor/ui/controls/page_tab_ctrl.h"
 #include "editor/ui/controls/subclass_control.h"
@@ -105,6 +106,11 @@ bool CMapPropertiesDlg::OnNotify(int id, int code, const plat::NotifyInfo& info)
 
 void ShowMapProperties(QWidget* parent) {
     if (!theDocument) return;
-    CMapPropertiesDlg dialog(parent);
-    dialog.DoModal();
+    // Whatever the dialog changes is one undo step.
+    MapPropertiesEdit::Begin();
+    {
+        CMapPropertiesDlg dialog(parent);
+        dialog.DoModal();
+    }
+    MapPropertiesEdit::End();
 }

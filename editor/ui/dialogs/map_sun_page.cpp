@@ -1,6 +1,7 @@
 #include "editor/ui/dialogs/map_sun_page.h"
 
 #include "editor/document/map_properties.h"
+#include "editor/document/properties/map_property_edit.h"
 #include "editor/ui/controls/custom_controls.h"
 #include "editor/ui/controls/float_spin_edit.h"
 #include "editor/ui/controls/rgb_edit.h"
@@ -72,7 +73,9 @@ void CMapSunPage::StoreAngle(int spinId) {
     CFloatSpinEdit* spin = Spin(spinId);
     if (!spin) return;
     const float value = static_cast<float>(spin->Value());
-    const float stored = spinId == kAzimuthSpin ? SetSunAzimuth(value) : SetSunElevation(value);
+    float stored = value;
+    MapPropertiesEdit::Apply(
+        [&] { stored = spinId == kAzimuthSpin ? SetSunAzimuth(value) : SetSunElevation(value); });
     if (stored != value) spin->SetValue(stored);
 }
 
@@ -81,10 +84,10 @@ void CMapSunPage::OnMessage(const plat::Message& message) {
     const auto color = static_cast<uint32_t>(message.lParam);
     switch (message.wParam) {
         case kMapSunColorCode:
-            SetSunColorRef(color);
+            MapPropertiesEdit::Apply([color] { SetSunColorRef(color); });
             break;
         case kMapAmbientCode:
-            SetAmbientColorRef(color);
+            MapPropertiesEdit::Apply([color] { SetAmbientColorRef(color); });
             break;
         case kMapAzimuthCode:
             StoreAngle(kAzimuthSpin);
@@ -104,14 +107,14 @@ void CMapSunPage::Apply() {
     if (CRgbEdit* sun = ColorEdit(kSunEdit)) {
         sun->ApplyText();
         if (sun->Color() != GetSunColor()) {
-            SetSunColorRef(sun->Color());
+            MapPropertiesEdit::Apply([sun] { SetSunColorRef(sun->Color()); });
             redraw = true;
         }
     }
     if (CRgbEdit* ambient = ColorEdit(kAmbientEdit)) {
         ambient->ApplyText();
         if (ambient->Color() != GetAmbientColor()) {
-            SetAmbientColorRef(ambient->Color());
+            MapPropertiesEdit::Apply([ambient] { SetAmbientColorRef(ambient->Color()); });
             redraw = true;
         }
     }

@@ -1,5 +1,6 @@
 #include "editor/ui/pages/object_properties_wnd.h"
 
+#include <QApplication>
 #include <memory>
 
 #include "editor/document/properties_window_hooks.h"
@@ -7,11 +8,13 @@
 #include "editor/ui/controls/subclass_control.h"
 #include "editor/ui/pages/obj_prop_page.h"
 #include "editor/ui/pages/page_kinds.h"
+#include "level/editing/level_tree_state.h"
 #include "level/editing/selection.h"
 #include "level/objects/group_object.h"
 #include "level/objects/object_types.h"
 #include "level/objects/property_pages.h"
 #include "level/services/level_state.h"
+#include "platform/ui/window_messages.h"
 
 namespace {
 
@@ -20,6 +23,14 @@ int gLastTabIndex = 0;
 
 QWidget* gOwner = nullptr;
 std::unique_ptr<CObjectPropertiesWnd> gWindow;
+
+// The action on the page and on the pages inside it, inner ones first (a
+// sub-page passes its messages on to the page holding it).
+void ForEachPageWidget(QWidget* widget, void (*action)(const QWidget*)) {
+    for (QObject* child : widget->children())
+        if (child->isWidgetType()) ForEachPageWidget(static_cast<QWidget*>(child), action);
+    if (dynamic_cast<CObjPropPage*>(widget)) action(widget);
+}
 
 }  // namespace
 
@@ -41,6 +52,9 @@ CObjectPropertiesWnd::CObjectPropertiesWnd(CLevelObj** binding)
     : plat::DialogBase(MakeTemplate()), binding_(binding) {}
 
 CObjectPropertiesWnd::~CObjectPropertiesWnd() {
+    // The document is closing: nothing the pages still hold is applied.
+    SettlePages(false);
+    shown_ = nullptr;
     DropPages();
     visible_ = false;
     // The pages were placed in this window: they go with it and are made
@@ -79,8 +93,27 @@ CObjPropPage* CObjectPropertiesWnd::SelectedPage() const {
 bool CObjectPropertiesWnd::OnInitDialog() {
     plat::DialogBase::OnInitDialog();
     tabs_ = SubclassDlgItem<CPageTabCtrl>(this, kTabId);
+    FitLargestPage();
     BuildPages();
     return false;
+}
+
+// The pages' templates are larger than the page area of the window's tab
+// control: fitted into it, a page would lose its lower rows.
+void CObjectPropertiesWnd::FitLargestPage() {
+    if (!tabs_) return;
+    QSize largest(0, 0);
+    for (const PageKindEntry& kind : PageKindTable())
+        if (kind.tab)
+            if (CObjPropPage* page = GetObjPropPage(kind.templateId))
+                largest = largest.expandedTo(page->TemplateClientSize());
+    const QSize grow = (largest - tabs_->GetPageRect().size()).expandedTo(QSize(0, 0));
+    if (grow == QSize(0, 0)) return;
+    tabs_->resize(tabs_->size() + grow);
+    if (minimumSize() == maximumSize())
+        setFixedSize(size() + grow);
+    else
+        resize(size() + grow);
 }
 
 // The close box hides the window (and so drops the pages).
@@ -112,7 +145,7 @@ void CObjectPropertiesWnd::RefreshPage() {
 
 bool CObjectPropertiesWnd::AddPage(CObjPropPage* page, const char* caption, bool refresh) {
     if (!tabs_ || tabs_->PageCount() >= CPageTabCtrl::kMaxPages) return false;
-    page->SetObject(binding_, 0);
+    page->SetObject(&shown_, 0);
     if (refresh && page->IsCreated()) page->Refresh();
     const int index = int(pages_.size());
     if (page->TemplateId() == gLastTemplateId) gLastTabIndex = index;
@@ -126,9 +159,10 @@ bool CObjectPropertiesWnd::AddPage(CObjPropPage* page, const char* caption, bool
 void CObjectPropertiesWnd::BuildPages() {
     DropPages();
     if (!tabs_) return;
-    if (CLevelObj* object = binding_ ? *binding_ : nullptr) {
+    shown_ = binding_ ? *binding_ : nullptr;
+    if (shown_) {
         PropertyPageList list;
-        object->GetPropertyPages(list, 0);
+        shown_->GetPropertyPages(list, 0);
         for (int i = 0; i < list.Count(); ++i) {
             CObjPropPage* page = GetObjPropPage(list.ids[size_t(i)]);
             if (!page) continue;
@@ -142,7 +176,7 @@ void CObjectPropertiesWnd::BuildPages() {
 }
 
 void CObjectPropertiesWnd::AddSharedPages() {
-    CLevelObj* object = binding_ ? *binding_ : nullptr;
+    CLevelObj* object = shown_;
     const std::vector<CLevelObj*>* members = nullptr;
     if (object) {
         if (object->type != OBJ_ROOT && object->type != OBJ_GROUP) return;
@@ -168,11 +202,25 @@ void CObjectPropertiesWnd::UnbindPage(CObjPropPage* page) {
     page->Release();
 }
 
+void CObjectPropertiesWnd::SettlePages(bool handle) {
+    QWidget* focus = QApplication::focusWidget();
+    if (focus && isAncestorOf(focus)) focus->clearFocus();
+    for (CObjPropPage* page : pages_)
+        ForEachPageWidget(page, handle ? &plat::HandlePostedMessages : &plat::DropPostedMessages);
+}
+
 void CObjectPropertiesWnd::DropPages() {
-    if (pages_.empty()) return;
+    if (pages_.empty()) {
+        shown_ = nullptr;
+        return;
+    }
+    // What the pages still hold goes to the object they show: what their
+    // controls posted, then what each applies as it is hidden.
+    SettlePages(true);
     CObjPropPage* selected = SelectedPage();
     gLastTemplateId = selected ? selected->TemplateId() : 0;
     for (CObjPropPage* page : pages_) UnbindPage(page);
+    shown_ = nullptr;
     if (tabs_) tabs_->RemoveAllPages();
     pages_.clear();
     ids_.clear();
@@ -180,6 +228,16 @@ void CObjectPropertiesWnd::DropPages() {
 }
 
 void CObjectPropertiesWnd::DropObjectPages(CLevelObj* object) {
+    if (shown_ && object && IsInSubtree(shown_, object)) {
+        SettlePages(false);
+        shown_ = nullptr;
+        DropPages();
+        // The selection, unless it is leaving too (the document lets go of
+        // it next).
+        CLevelObj* selected = binding_ ? *binding_ : nullptr;
+        if (visible_ && !(selected && IsInSubtree(selected, object))) BuildPages();
+        return;
+    }
     for (CObjPropPage* page : pages_) {
         if (page->KeepForDeletedObject(object)) continue;
         UnbindPage(page);

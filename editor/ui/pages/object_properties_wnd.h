@@ -4,6 +4,11 @@
 // document's properties object), then the pages a group's members or a
 // multiple selection share. It reopens on the page of the same template as
 // before, else on the same tab position, else on the first tab.
+//
+// The pages are bound to the object the window built them for, not to the
+// document's slot: the document changes its slot before it asks for new
+// pages, and what the old pages still hold (a field being left, a value
+// typed and not yet applied) belongs to the object they showed.
 #include <string>
 #include <vector>
 
@@ -29,7 +34,10 @@ public:
     void ShowPages();
     // The selected page re-reads its object, while the window is shown.
     void RefreshPage();
-    // Pages that must not outlive the object leave the tab control.
+    // The object leaves the tree: when the pages show it (or something
+    // inside it) they let it go, with whatever they still hold for it, and
+    // the window shows the selection; pages that must not outlive the object
+    // leave the tab control.
     void DropObjectPages(CLevelObj* object);
     void BuildPages();
     void DropPages();
@@ -42,6 +50,8 @@ public:
     std::vector<std::string> TabTexts() const;
     // The selected page, or null.
     CObjPropPage* SelectedPage() const;
+    // The object the pages show (the slot's object when they were built).
+    CLevelObj* ShownObject() const { return shown_; }
 
     // Process-wide: the template of the page shown when the pages were last
     // dropped, and the selected tab.
@@ -57,12 +67,20 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    // Grows the tab control, and the window with it, until the largest page
+    // shows whole.
+    void FitLargestPage();
     void AddSharedPages();
     // Binds, remembers and adds one page; false when the tab control is full.
     bool AddPage(CObjPropPage* page, const char* caption, bool refresh);
     void UnbindPage(CObjPropPage* page);
+    // A page's field that has the focus gives it up (and commits what it
+    // holds); then what the pages' controls posted to them is handled now,
+    // for the object they show, or dropped.
+    void SettlePages(bool handle);
 
     CLevelObj** binding_;
+    CLevelObj* shown_ = nullptr;
     CLevelObj* emptySlot_ = nullptr;
     bool visible_ = false;
     std::vector<CObjPropPage*> pages_;

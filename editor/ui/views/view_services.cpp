@@ -1,10 +1,12 @@
 #include "editor/ui/views/view_services.h"
 
 #include "editor/document/commands/key_dispatch.h"
+#include "editor/document/level_loaded_hooks.h"
 #include "editor/document/modes/tool_mode.h"
 #include "editor/document/modes/tool_modes.h"
 #include "editor/document/view_globals.h"
 #include "editor/document/view_table.h"
+#include "editor/document/ziv_messages.h"
 #include "editor/ui/views/fly_navigator.h"
 #include "editor/ui/views/view_widget.h"
 #include "level/services/level_file_services.h"
@@ -63,6 +65,8 @@ void InstallViewServices() {
     ToolModeHooks.showContextMenu = [](CZIVView* view) {
         if (view) view->ShowContextMenu();
     };
+    ToolModeHooks.buttonMessageBox = &ButtonMessageBox;
+    LevelLoadedHooks.detachToolModesFromViews = &DetachToolModesFromViews;
     KeyDispatchHooks.activeView = ActiveView;
     KeyDispatchHooks.isKeyDown = IsVirtualKeyDown;
     RegisterFlyNavigator();

@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <random>
+#include <set>
 
 #include "editor/document/frame_hooks.h"
 #include "editor/document/level_loaded_hooks.h"
@@ -17,6 +21,7 @@
 #include "level/entities/path_entity.h"
 #include "level/entities/start_entity.h"
 #include "level/files/lvx_reader.h"
+#include "level/files/lvx_writer.h"
 #include "level/objects/group_object.h"
 #include "level/services/level_state.h"
 #include "tests/editor/document/doc_test_support.h"
@@ -33,6 +38,13 @@ std::string Lines(const std::vector<std::string>& lines) {
     std::string text;
     for (const std::string& line : lines) text += line + "\n";
     return text;
+}
+
+// "line N" for the first line that is exactly text.
+std::string LineOf(const std::vector<std::string>& lines, const std::string& text) {
+    const auto at = std::find(lines.begin(), lines.end(), text);
+    EXPECT_NE(at, lines.end()) << text;
+    return "line " + std::to_string(at - lines.begin() + 1);
 }
 
 const std::vector<std::string> kBox = {
@@ -158,9 +170,13 @@ TEST_F(LevelLoadingTest, TheSampleLevelSavesBackUnchanged) {
     EXPECT_EQ(doc->savedViews[1].states[3].viewKind, kView3D);
     EXPECT_EQ(doc->savedViews[1].states[3].zoom, 1.5f);
 
+    // Save finds the file holding the level and leaves it; written anew, the
+    // level has the same bytes.
     ASSERT_TRUE(doc->DoFileSave());
     EXPECT_EQ(ReadBytes(dir.file("sample.lvx")), original);
-    EXPECT_EQ(ReadBytes(dir.file("sample.bak")), original);
+    EXPECT_FALSE(fs::exists(dir.file("sample.bak")));
+    ASSERT_TRUE(WriteLevelSource(dir.file("again.lvx").c_str()));
+    EXPECT_EQ(ReadBytes(dir.file("again.lvx")), original);
     fs::remove(dir.path() / "sample.ziv");
     ASSERT_TRUE(doc->SaveModified());
     EXPECT_EQ(ReadBytes(dir.file("sample.ziv")), originalSide)
@@ -257,7 +273,7 @@ TEST_F(LevelLoadingTest, ASingleBlockIsWrappedIntoTheRoot) {
 
 // A child list naming an item built already (here an ancestor, and the block
 // listed under two groups) gets the load-error box for that item instead of
-// building it again without end.
+// building it again without end; the box says where and why.
 TEST_F(LevelLoadingTest, AnItemIsBuiltOnceEvenWhenChildListsNameItAgain) {
     std::vector<std::string> lines = {"// LVX2", "blocks 1", "entities 0", "objects 3", "block 0 {"};
     lines.insert(lines.end(), kBox.begin(), kBox.end());
@@ -269,8 +285,10 @@ TEST_F(LevelLoadingTest, AnItemIsBuiltOnceEvenWhenChildListsNameItAgain) {
     CZIVDoc* doc = Open("loop.lvx", Lines(lines));
     ASSERT_NE(doc, nullptr);
     ASSERT_EQ(boxes().size(), 2u);
-    EXPECT_EQ(boxes()[0].text.rfind("Load error  object #0\n", 0), 0u) << boxes()[0].text;
-    EXPECT_EQ(boxes()[1].text.rfind("Load error  object #2\n", 0), 0u) << boxes()[1].text;
+    EXPECT_EQ(boxes()[0].text,
+              "Load error  object #0\n" + LineOf(lines, "\tobject 2, 0") + ": object 0 would hold itself\n");
+    EXPECT_EQ(boxes()[1].text, "Load error  object #2\n" + LineOf(lines, "\tobject 1, 2") +
+                                   ": object 2 is named a second time\n");
     CGroupObj* root = gLevelState.root;
     ASSERT_EQ(root->GetChildCount(), 1);
     auto* inner = dynamic_cast<CGroupObj*>(root->GetChild(0));
@@ -296,8 +314,114 @@ TEST_F(LevelLoadingTest, NestingDeeperThanAnyLevelNeedsIsRefused) {
     CZIVDoc* doc = Open("deep.lvx", Lines(lines));
     ASSERT_NE(doc, nullptr);
     ASSERT_EQ(boxes().size(), 1u);
-    EXPECT_EQ(boxes()[0].text.rfind("Load error  object #256\n", 0), 0u) << boxes()[0].text;
+    EXPECT_EQ(boxes()[0].text, "Load error  object #256\n" + LineOf(lines, "\tobject 256") +
+                                   ": groups nested deeper than 256\n");
     EXPECT_EQ(gLevelState.root->CountKind(OBJ_BLOCK, kObjFamilyMask), 0);
+}
+
+// A child list naming an object the level does not have loses that
+// reference only: the box says so for the list's object, the rest of the
+// level loads and is saved.
+TEST_F(LevelLoadingTest, AChildBeyondTheCountLosesOnlyTheReference) {
+    answer() = kStrYes;
+    const std::string text = TwoPartLevel(2, "1, 2");
+    CZIVDoc* doc = Open("t.lvx", text);
+    ASSERT_NE(doc, nullptr);
+    std::vector<std::string> lines;
+    for (size_t at = 0, end; (end = text.find('\n', at)) != std::string::npos; at = end + 1)
+        lines.push_back(text.substr(at, end - at));
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_EQ(boxes()[0].text, "Load error  object #0\n" + LineOf(lines, "\tobject 1, 2") +
+                                   ": object 2 beyond the object count 2\n");
+    EXPECT_EQ(gLevelState.root->CountKind(OBJ_BLOCK, kObjFamilyMask), 1);
+    EXPECT_EQ(gLevelState.root->CountKind(OBJ_LIGHT, 0xFFFFFFFF), 1);
+    doc->SetPathName(dir.file("t.lvx").c_str(), false);
+    {
+        // Saving over a level that had errors is confirmed first.
+        doc_test::BoxRecorder yes({plat::IDYES});
+        ASSERT_TRUE(doc->DoFileSave());
+        EXPECT_EQ(yes.texts.size(), 1u);
+    }
+    doc->OnCloseDocument();
+    CLvxReader reader;
+    ASSERT_TRUE(reader.Open(dir.file("t.lvx").c_str()));
+    EXPECT_EQ(reader.GetObjectCount(), 4) << "root, the group of the two, the block and the light";
+}
+
+// Generated levels, their records in random order, whose child lists also
+// name objects beyond the count, the object itself, an ancestor or an
+// object named already: every object that a reference reaches which the
+// tree can take is kept once, under the first such reference met.
+TEST_F(LevelLoadingTest, EveryObjectAGoodReferenceReachesIsKept) {
+    answer() = kStrYes;
+    std::mt19937 random(20260105);
+    auto below = [&random](int n) { return int(random() % unsigned(n)); };
+    for (int round = 0; round < 60; ++round) {
+        const int count = 2 + below(24);
+        // A tree first, so that every object can be reached; then references
+        // that cannot all be taken, anywhere in the lists.
+        std::vector<std::vector<int>> lists(static_cast<size_t>(count));
+        for (int n = 1; n < count; ++n) lists[size_t(below(n))].push_back(n);
+        for (int k = below(10); k > 0; --k) {
+            std::vector<int>& list = lists[size_t(below(count))];
+            list.insert(list.begin() + below(int(list.size()) + 1), below(count + 4) - 2);
+        }
+        auto isGroup = [&](int n) {
+            const std::vector<int>& list = lists[size_t(n)];
+            return std::any_of(list.begin(), list.end(), [count](int c) { return c >= 0 && c < count; });
+        };
+
+        // The records; an object without a list holds a light of its own.
+        std::vector<std::string> records;
+        int lights = 0;
+        for (int n = 0; n < count; ++n) {
+            std::string record = "object " + std::to_string(n) + " {  // o" + std::to_string(n) +
+                                 "\n\t(0 0 0) (0 0 0) (1 1 1)\n";
+            if (!lists[size_t(n)].empty()) {
+                record += "\tobject ";
+                for (size_t k = 0; k < lists[size_t(n)].size(); ++k)
+                    record += (k ? ", " : "") + std::to_string(lists[size_t(n)][k]);
+                record += "\n";
+            }
+            if (!isGroup(n)) {
+                record += "\tlight " + std::to_string(lights) + "\n";
+                records.push_back("light " + std::to_string(lights++) + " {\n\t100 50 0 300\n}\n");
+            }
+            records.push_back(record + "}\n");
+        }
+        std::shuffle(records.begin(), records.end(), random);
+        std::string text =
+            "blocks 0\nentities " + std::to_string(lights) + "\nobjects " + std::to_string(count) + "\n";
+        for (const std::string& record : records) text += record;
+
+        // What the tree must be: depth first, a reference taken when its
+        // object is in range, neither open above it nor built already.
+        std::set<int> built, open;
+        std::function<std::string(int)> expect = [&](int n) {
+            built.insert(n);
+            std::string out = "o" + std::to_string(n);
+            if (!isGroup(n)) return out;
+            open.insert(n);
+            out += "(";
+            for (int c : lists[size_t(n)])
+                if (c >= 0 && c < count && !open.count(c) && !built.count(c)) out += expect(c) + " ";
+            open.erase(n);
+            return out + ")";
+        };
+        std::function<std::string(const CLevelObj*)> dump = [&](const CLevelObj* object) {
+            std::string out = object == gLevelState.root ? "o0" : object->name;
+            if (!IsObjFamily(object->type, OBJ_GROUP) && object->type != OBJ_ROOT) return out;
+            out += "(";
+            for (const CLevelObj* child : static_cast<const CGroupObj*>(object)->children)
+                out += dump(child) + " ";
+            return out + ")";
+        };
+
+        CZIVDoc* doc = Open("random.lvx", text);
+        ASSERT_NE(doc, nullptr) << text;
+        EXPECT_EQ(dump(gLevelState.root), expect(0)) << text;
+        doc->OnCloseDocument();
+    }
 }
 
 TEST_F(LevelLoadingTest, OpeningRefusesOtherFiles) {

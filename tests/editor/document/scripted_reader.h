@@ -103,6 +103,9 @@ public:
         messages = &errorText_;
         return 1;
     }
+    void NoteRefusedChild(int n, int k, const char* reason) override {
+        error_ = "child " + std::to_string(k) + " of " + std::to_string(n) + ": " + reason;
+    }
 
 private:
     std::vector<int32_t> children_;

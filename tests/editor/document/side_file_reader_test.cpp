@@ -378,4 +378,42 @@ TEST_F(SideFileRoundTripTest, ObjectStatesOfAnotherTreeAreNotApplied) {
     EXPECT_EQ(tree_.marked.size(), 2u) << "short and unreadable groups are passed over";
 }
 
+// The side file written as the level closes describes the level file on
+// disk, which the next open reads: with the level's changes dropped ("No",
+// or no question asked) it keeps the object states already there; saved,
+// it takes those of the level as it is.
+TEST_F(SideFileRoundTripTest, TheObjectStatesWrittenAtCloseAreThoseOfTheLevelOnDisk) {
+    CZIVDoc* doc = Open("");
+    ASSERT_NE(doc, nullptr);
+    const int count = gLevelState.root->CountKind(0, 0);
+    const std::string onDisk =
+        CrLf({"objects {", "\t" + std::to_string(count), "\t4 0 2097152 ; 7 0 65536 ; ", "}"});
+    const struct {
+        int ask;
+        int answer;
+        int written;  // the object count of the section written
+    } cases[] = {{1, plat::IDNO, count}, {0, 0, count}, {1, plat::IDYES, count + 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        doc = Open(onDisk);
+        ASSERT_NE(doc, nullptr);
+        doc->SetPathName(dir.file("castle.lvx").c_str(), false);
+        ASSERT_EQ(doc->AddCube(CVec3(), CVec3(), 0), 1);
+        ASSERT_TRUE(doc->IsModified());
+        gSettings.general.unsavedQuery = c.ask;
+        doc_test::BoxRecorder question({c.answer});
+        ASSERT_TRUE(doc->SaveModified());
+        const std::string text = testing_support::ReadText(dir.file("castle.ziv"));
+        const size_t at = text.find("objects {");
+        ASSERT_NE(at, std::string::npos);
+        const std::string section = text.substr(at, text.find("}\r\n", at) + 3 - at);
+        if (c.written == count)
+            EXPECT_EQ(section, onDisk);
+        else
+            EXPECT_EQ(section.rfind("objects {\r\n\t" + std::to_string(c.written) + "\r\n", 0), 0u)
+                << section;
+        EXPECT_NE(text.find("texview {"), std::string::npos) << "the rest is written as always";
+    }
+}
+
 }  // namespace

@@ -163,7 +163,9 @@ TEST_F(ZivDocTest, SaveAsAsksForANameProposingUntitled) {
     EXPECT_EQ(doc->GetTitle(), "hall.lvx");
     EXPECT_EQ(recent, std::vector<std::string>{dir.file("hall.lvx")}) << "a new name joins the recent files";
 
-    // Save now writes to the name without asking; the old file becomes the backup.
+    // Save now writes a change to the name without asking; the old file
+    // becomes the backup.
+    doc->AddCube(CVec3(), CVec3(), 0);
     EXPECT_TRUE(doc->DoFileSave());
     EXPECT_EQ(asked.size(), 2u);
     EXPECT_TRUE(fs::exists(dir.file("hall.bak")));

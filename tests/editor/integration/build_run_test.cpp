@@ -12,6 +12,7 @@
 #include <set>
 
 #include "editor/document/build/background_task.h"
+#include "editor/document/build/build_level.h"
 #include "editor/document/frame_hooks.h"
 #include "editor/document/resources/resource_files.h"
 #include "editor/document/string_ids.h"
@@ -238,6 +239,35 @@ TEST_F(BuildRunTest, APaletteFileKeptInTheLevelsFolderIsNotReplaced) {
     const auto pal = std::find(run.args.begin(), run.args.end(), "-pal");
     ASSERT_LT(pal + 1, run.args.end());
     EXPECT_EQ(pal[1], "palette.pcx");
+}
+
+// A level never saved has no name for the build files: Build says so and
+// writes and starts nothing; a build nobody watches says it on standard
+// error.
+TEST_F(BuildRunTest, ALevelNeverSavedIsToldToBeSavedFirst) {
+    StandIn("lvx2lvc");
+    CZIVApp& app = MakeApp();
+    ASSERT_TRUE(app.InitInstance());
+    FramePostMessage(plat::WM_COMMAND, kCmdFileNew, 0);
+    ASSERT_TRUE(PumpUntil([] { return ZivDocument() && gLevelState.root; }));
+    FramePostMessage(plat::WM_COMMAND, kCmdAddCubeSmall, 0);
+    ASSERT_TRUE(PumpUntil([] { return gLevelState.root->children.size() == 1; }));
+    boxes.clear();
+
+    ASSERT_TRUE(Command(kCmdBuild));
+    Finish();
+    EXPECT_EQ(boxes, std::vector<std::string>{FindStringText(kStrBuildNeedsSavedLevel)});
+    EXPECT_TRUE(questions.empty());
+    for (const auto& entry : fs::directory_iterator(searchpath::GetWorkFolder()))
+        EXPECT_NE(entry.path().extension(), ".$$M") << entry.path();
+    EXPECT_FALSE(fs::exists(fs::path(searchpath::GetWorkFolder()) / "lvx2lvc.rec"));
+
+    boxes.clear();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(BuildLevel(BuildQuestions::AnswerYes), 0);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_NE(said.find(FindStringText(kStrBuildNeedsSavedLevel)), std::string::npos) << said;
 }
 
 // The sample without its archive: every texture is missing. Asked, "Cancel"

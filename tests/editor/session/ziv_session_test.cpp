@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QPoint>
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -252,17 +253,21 @@ protected:
         return titles;
     }
     // The place of the WAD Manager's control in the dialog, as its template
-    // gives it.
-    QRect WadManagerControl(int id) {
+    // gives it in the base units of the dialog's font (worked out from the
+    // size the template gives the dialog).
+    QRect WadManagerControl(unsigned long dialog, int id) {
         const plat::DialogTemplate layout = CWadManagerDlg::MakeTemplate();
+        const ScreenRect place = display_.Place(dialog);
+        const plat::DialogBaseUnits base{int(std::lround(place.width * 4.0 / layout.cx)),
+                                         int(std::lround(place.height * 8.0 / layout.cy))};
         for (const plat::ControlTemplate& control : layout.controls)
             if (control.id == id)
-                return plat::DialogUnitsToPixels(QRect(control.x, control.y, control.cx, control.cy));
+                return plat::DialogUnitsToPixels(QRect(control.x, control.y, control.cx, control.cy), base);
         ADD_FAILURE() << "the WAD Manager has no control " << id;
         return {};
     }
     void ClickWadManagerButton(unsigned long dialog, int id) {
-        const QPoint middle = WadManagerControl(id).center();
+        const QPoint middle = WadManagerControl(dialog, id).center();
         Xdotool({"mousemove", "--sync", "--window", std::to_string(dialog), std::to_string(middle.x()),
                  std::to_string(middle.y())});
         Xdotool({"click", "1"});
@@ -271,7 +276,7 @@ protected:
     // a disabled one is light grey.
     bool WadManagerButtonEnabled(unsigned long dialog, int id) {
         const ScreenRect place = display_.Place(dialog);
-        const QRect button = WadManagerControl(id).adjusted(3, 3, -3, -3);
+        const QRect button = WadManagerControl(dialog, id).adjusted(3, 3, -3, -3);
         const QImage shot =
             display_.Grab({place.x + button.x(), place.y + button.y(), button.width(), button.height()});
         for (int y = 0; y < shot.height(); ++y)

@@ -493,6 +493,8 @@ TEST_F(StructuralEditsTest, HollowingReplacesTheBlockByItsWalls) {
     const int32_t serial = a_->serial;
     ASSERT_EQ(doc_->HollowObject(&holder), 1);
     ASSERT_NE(holder, nullptr);
+    // The pages showing the block let it go before it is freed.
+    EXPECT_EQ(doc_->droppedPages, std::vector<const CLevelObj*>{a_});
     EXPECT_EQ(holder->type, OBJ_GROUP);
     EXPECT_EQ(holder->parent, root_);
     EXPECT_EQ(gLevelState.currentObject, holder);
@@ -518,6 +520,7 @@ TEST_F(StructuralEditsTest, SubtractionDescendsOnlyIntoGroupsWithBlocks) {
     EXPECT_EQ(lights->GetChildCount(), 1);
     EXPECT_GT(hall_->GetChildCount(), hallChildren - 1);
     EXPECT_EQ(d_->parent, nullptr);  // cut and held by the undo step
+    EXPECT_EQ(doc_->droppedPages, std::vector<const CLevelObj*>{d_}) << "no page keeps the cut block";
     EXPECT_EQ(gLevelState.currentObject, cutter);
     EXPECT_EQ(GetUndoStepCount(), 1);
     ASSERT_EQ(Undo(), 1);

@@ -97,6 +97,20 @@ TEST(LevelTextFile, ReplacingKeepsTheFilesPermissions) {
     EXPECT_EQ(info.st_mode & 0777, 0640u);
 }
 
+// A folder made at the target while the file was being written is neither
+// moved aside as the backup nor replaced.
+TEST(LevelTextFile, AFolderThatAppearsAtTheTargetStays) {
+    TempDir dir;
+    const std::string path = dir.file("level.lvx");
+    CLevelTextFile file;
+    ASSERT_TRUE(file.Open(path.c_str()));
+    file.Write("new");
+    std::filesystem::create_directories(dir.file("level.lvx/inside"));
+    EXPECT_FALSE(file.Commit(dir.file("level.bak").c_str()));
+    EXPECT_EQ(Listing(dir), "level.lvx;");
+    EXPECT_TRUE(std::filesystem::is_directory(dir.file("level.lvx/inside")));
+}
+
 TEST(LevelTextFile, DiscardLeavesTheTargetAndNoTemporaryFile) {
     TempDir dir;
     const std::string path = dir.file("level.lvx");

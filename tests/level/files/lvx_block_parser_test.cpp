@@ -189,11 +189,13 @@ TEST_F(LvxBlockTest, Limits) {
 TEST_F(LvxBlockTest, The65thFaceLineIsNamedInTheMessage) {
     const Text body = ThreePointBody(MakeBipyramid(), 1);
     EXPECT_FALSE(ReadBlock(body));
-    // One message from the block, one from the object that asked for it.
-    const int faceLine = LineOf(level_, "block 0 {   // Pillar") + 65;
+    // One message from the block, one from the object that asked for it,
+    // which names the block's line too.
+    const std::string faceLine = "line " + std::to_string(LineOf(level_, "block 0 {   // Pillar") + 65);
     EXPECT_EQ(Errors(reader_),
-              (std::vector<std::string>{"line " + std::to_string(LineOf(level_, "\tblock 0")),
-                                        "line " + std::to_string(faceLine)}));
+              (std::vector<std::string>{"line " + std::to_string(LineOf(level_, "\tblock 0")) +
+                                            ": block 0, " + faceLine + ": more than 64 faces",
+                                        faceLine + ": more than 64 faces"}));
 }
 
 TEST_F(LvxBlockTest, AFailedVertexListBlockLeavesOnlyTheObjectsMessage) {
@@ -201,7 +203,9 @@ TEST_F(LvxBlockTest, AFailedVertexListBlockLeavesOnlyTheObjectsMessage) {
     body[1] = "\tfaces 65";
     EXPECT_FALSE(ReadBlock(body));
     EXPECT_EQ(Errors(reader_),
-              (std::vector<std::string>{"line " + std::to_string(LineOf(level_, "\tblock 0"))}));
+              (std::vector<std::string>{"line " + std::to_string(LineOf(level_, "\tblock 0")) +
+                                        ": block 0, line " + std::to_string(LineOf(level_, "\tfaces 65")) +
+                                        ": face count outside 4 to 64"}));
 }
 
 TEST_F(LvxBlockTest, ThreePointFacesWithAndWithoutTextures) {

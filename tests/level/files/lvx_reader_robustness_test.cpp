@@ -218,11 +218,11 @@ TEST_F(LvxRobustnessTest, LargeCountsWithoutRecordsFailEachItem) {
         }
     }
     EXPECT_EQ(read, 1);
-    // The list keeps the newest messages; a missing record is reported
-    // with the line the lexer stands on, the top.
+    // The list keeps the newest messages; a missing record that nothing
+    // names has no line to tell.
     const std::vector<std::string> errors = Errors(reader_);
     ASSERT_EQ(errors.size(), size_t(CLvxReader::kMaxErrors));
-    EXPECT_EQ(errors[0], "line 0");
+    EXPECT_EQ(errors[0], "no record \"object " + std::to_string(kCount - 1) + " {\"");
 }
 
 TEST_F(LvxRobustnessTest, HugeNumbersAndLongLinesStayWithinTheirFields) {

@@ -210,7 +210,8 @@ TEST_F(LvxReaderTest, BracesNestThreeDeepInAnObjectRecord) {
     ASSERT_TRUE(OpenLines(deeper));
     EXPECT_FALSE(reader_.ReadItem(item, 2, 0));
     // The fourth opening brace.
-    EXPECT_EQ(Errors(reader_), (std::vector<std::string>{"line " + std::to_string(at + 4)}));
+    EXPECT_EQ(Errors(reader_),
+              (std::vector<std::string>{"line " + std::to_string(at + 4) + ": braces nested deeper than 3"}));
 }
 
 TEST_F(LvxReaderTest, OpensThroughTheResourceSearchWhenTheFileIsNotOnDisk) {
@@ -289,48 +290,94 @@ struct ItemFailureCase {
     const char* line;         // replaces the line to change
     const char* replacement;  // its new text
     int item;
-    // The lines whose numbers the messages give, newest first.
-    std::vector<const char*> messageLines;
+    // The line whose number the message gives (null: none) and the reason.
+    const char* messageLine;
+    const char* reason;
 };
 
-TEST_F(LvxReaderTest, ItemsThatFailAddTheirLineNumbers) {
+TEST_F(LvxReaderTest, ItemsThatFailSayTheLineAndWhy) {
     const ItemFailureCase cases[] = {
-        {"child number equal to the count", "\tobject 1, 2", "\tobject 1, 3", 0, {"\tobject 1, 3"}},
-        {"negative child number", "\tobject 1, 2", "\tobject -1", 0, {"\tobject -1"}},
-        {"child list that is no number", "\tobject 1, 2", "\tobject 1, two", 0, {"\tobject 1, two"}},
-        {"block number out of range", "\tblock 0", "\tblock 1", 1, {"\tblock 1"}},
-        {"entity number out of range", "\tlight 1", "\tlight 2", 2, {"\tlight 2"}},
-        {"keyword without record", "\tlight 1", "\tlamp 1", 2, {"\tlamp 1"}},
-        {"keyword without number", "\tlight 1", "\tlight", 2, {"\tlight"}},
-        {"missing transform",
-         "\t(1 2 3) (0.5 0 0) (1 1 1)",
-         "\t(1 2 3) (0.5 0 0)",
-         2,
-         {"\t(1 2 3) (0.5 0 0)"}},
-        {"transform that is no number",
-         "\t(1 2 3) (0.5 0 0) (1 1 1)",
-         "\t(1 2 3) (0.5 x 0) (1 1 1)",
-         2,
-         {"\t(1 2 3) (0.5 x 0) (1 1 1)"}},
-        {"object record missing", "object 2 {", "object 12 {", 2, {}},
-        {"item number out of range", "object 2 {", "object 2 {", 3, {}},
+        {"block number out of range", "\tblock 0", "\tblock 1", 1, "\tblock 1",
+         "block 1 beyond the block count 1"},
+        {"entity number out of range", "\tlight 1", "\tlight 2", 2, "\tlight 2",
+         "light 2 beyond the entity count 2"},
+        {"keyword without record", "\tlight 1", "\tlamp 1", 2, "\tlamp 1", "lamp 1: no record"},
+        {"keyword without number", "\tlight 1", "\tlight", 2, "\tlight", "bad number"},
+        {"missing transform", "\t(1 2 3) (0.5 0 0) (1 1 1)", "\t(1 2 3) (0.5 0 0)", 2, "\t(1 2 3) (0.5 0 0)",
+         "bad placement"},
+        {"transform that is no number", "\t(1 2 3) (0.5 0 0) (1 1 1)", "\t(1 2 3) (0.5 x 0) (1 1 1)", 2,
+         "\t(1 2 3) (0.5 x 0) (1 1 1)", "bad placement"},
+        {"record cut off", "\tlevel 0", "", 0, nullptr, "unexpected end of file"},
     };
     for (const ItemFailureCase& c : cases) {
         Text level = SmallLevel();
-        level[size_t(LineOf(level, c.line) - 1)] = c.replacement;
+        if (c.replacement[0])
+            level[size_t(LineOf(level, c.line) - 1)] = c.replacement;
+        else
+            level.resize(size_t(LineOf(level, c.line)));
         ASSERT_TRUE(OpenLines(level)) << c.what;
         ReaderItem item;
         EXPECT_FALSE(reader_.ReadItem(item, c.item, 0)) << c.what;
-        const std::vector<std::string> errors = Errors(reader_);
-        if (c.messageLines.empty()) {
-            EXPECT_FALSE(errors.empty()) << c.what;
-            continue;
-        }
-        std::vector<std::string> expected;
-        for (const char* line : c.messageLines)
-            expected.push_back("line " + std::to_string(LineOf(level, line)));
-        EXPECT_EQ(errors, expected) << c.what;
+        // A file cut off ends on the line after its last line end.
+        const int line = c.messageLine ? LineOf(level, c.messageLine) : int(level.size()) + 1;
+        const std::string expected = "line " + std::to_string(line) + ": " + c.reason;
+        EXPECT_EQ(Errors(reader_), std::vector<std::string>{expected}) << c.what;
     }
+}
+
+// A child list naming objects that cannot be there loses just those
+// references; the record is read and says the first of them.
+TEST_F(LvxReaderTest, ChildReferencesThatCannotBeThereAreLeftOut) {
+    const struct {
+        const char* list;
+        std::vector<int32_t> children;
+        const char* reason;
+    } cases[] = {
+        {"\tobject 1, 3, 2", {1, 2}, "object 3 beyond the object count 3"},
+        {"\tobject -1, 2", {2}, "object -1 beyond the object count 3"},
+        {"\tobject 3, 1, 7, 2", {1, 2}, "object 3 beyond the object count 3 (and 1 more)"},
+        {"\tobject 1, two, 2", {1}, "bad object number"},
+    };
+    for (const auto& c : cases) {
+        Text level = SmallLevel();
+        level[size_t(LineOf(level, "\tobject 1, 2") - 1)] = c.list;
+        ASSERT_TRUE(OpenLines(level)) << c.list;
+        ReaderItem item;
+        ASSERT_TRUE(reader_.ReadItem(item, 0, 0)) << c.list;
+        EXPECT_TRUE(item.flags & kItemDroppedChildren) << c.list;
+        EXPECT_EQ(std::vector<int32_t>(item.children, item.children + item.childCount), c.children) << c.list;
+        EXPECT_EQ(Errors(reader_),
+                  std::vector<std::string>{"line " + std::to_string(LineOf(level, c.list)) + ": " + c.reason})
+            << c.list;
+    }
+    ASSERT_TRUE(OpenLines(SmallLevel()));
+    ReaderItem item;
+    ASSERT_TRUE(reader_.ReadItem(item, 0, 0));
+    EXPECT_FALSE(item.flags & kItemDroppedChildren);
+}
+
+// A missing record is said at the line that names it; a child the caller
+// refuses, at the line of its reference.
+TEST_F(LvxReaderTest, MissingAndRefusedChildrenAreSaidWhereTheyAreNamed) {
+    Text level = SmallLevel();
+    level[size_t(LineOf(level, "object 2 {") - 1)] = "object 12 {";
+    level[size_t(LineOf(level, "\tobject 1, 2") - 1)] = "\tobject 1";
+    level.insert(level.begin() + LineOf(level, "\tobject 1"), "\tobject 2");
+    ASSERT_TRUE(OpenLines(level));
+    ReaderItem item;
+    EXPECT_FALSE(reader_.ReadItem(item, 2, 0));
+    ASSERT_TRUE(reader_.ReadItem(item, 0, 0));
+    EXPECT_FALSE(reader_.ReadItem(item, 2, 0));
+    EXPECT_FALSE(reader_.ReadItem(item, 3, 0));
+    reader_.NoteRefusedChild(0, 0, "object 1 is named a second time");
+    reader_.NoteRefusedChild(0, 5, "out of the list");
+    EXPECT_EQ(Errors(reader_),
+              (std::vector<std::string>{
+                  "out of the list",
+                  "line " + std::to_string(LineOf(level, "\tobject 1")) + ": object 1 is named a second time",
+                  "object 3 beyond the object count 3",
+                  "line " + std::to_string(LineOf(level, "\tobject 2")) + ": no record \"object 2 {\"",
+                  "no record \"object 2 {\""}));
 }
 
 TEST_F(LvxReaderTest, AnUnclosedEntityRecordGivesTwoMessages) {
@@ -339,17 +386,18 @@ TEST_F(LvxReaderTest, AnUnclosedEntityRecordGivesTwoMessages) {
     ASSERT_TRUE(OpenLines(level));
     ReaderItem item;
     EXPECT_FALSE(reader_.ReadItem(item, 0, 0));
-    EXPECT_EQ(Errors(reader_), (std::vector<std::string>{"line 6", "line 8"}));
+    EXPECT_EQ(Errors(reader_), (std::vector<std::string>{"line 6: start 0, line 8: no closing brace",
+                                                         "line 8: no closing brace"}));
 }
 
 TEST_F(LvxReaderTest, TheErrorListKeepsTheNewestEightAndAReopenClearsIt) {
     Text level = SmallLevel();
-    // Ten objects that each name a child beyond the count, one line apart.
+    // Ten objects that each name a block beyond the count, one line apart.
     level[size_t(LineOf(level, "objects 3") - 1)] = "objects 13";
     for (int n = 3; n < 13; ++n) {
         level.push_back("object " + std::to_string(n) + " {");
         level.push_back("\t(0 0 0) (0 0 0) (1 1 1)");
-        level.push_back("\tobject 99");
+        level.push_back("\tblock 99");
         level.push_back("}");
     }
     ASSERT_TRUE(OpenLines(level));
@@ -358,7 +406,9 @@ TEST_F(LvxReaderTest, TheErrorListKeepsTheNewestEightAndAReopenClearsIt) {
     const std::vector<std::string> errors = Errors(reader_);
     ASSERT_EQ(errors.size(), 8u);
     const int lastChildLine = int(level.size()) - 1;
-    for (int i = 0; i < 8; ++i) EXPECT_EQ(errors[size_t(i)], "line " + std::to_string(lastChildLine - 4 * i));
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(errors[size_t(i)],
+                  "line " + std::to_string(lastChildLine - 4 * i) + ": block 99 beyond the block count 1");
 
     ASSERT_TRUE(OpenLines(level));
     EXPECT_TRUE(Errors(reader_).empty());

@@ -1,6 +1,7 @@
 #include "level/files/save_level.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -10,12 +11,14 @@
 #include "level/files/compiler_export.h"
 #include "level/files/level_text_file.h"
 #include "tests/level/level_writer_fixture.h"
+#include "tests/support/ended_process.h"
 
 namespace writer_test {
 namespace {
 
 using testing_support::ReadText;
 using testing_support::WriteText;
+using namespace std::string_literals;
 
 class SaveLevelTest : public LevelWriterTest {
 protected:
@@ -49,8 +52,53 @@ TEST_F(SaveLevelTest, SavingOverALevelKeepsThePreviousVersionAsBackup) {
     EXPECT_EQ(ReadText(temp_.file("castle.bak")), "previous level");
     EXPECT_EQ(Listing(), "castle.bak;castle.lvx;castle.ziv;");
 
+    services_.palette[0] ^= 1;  // another level
     ASSERT_TRUE(SaveLevel(path.c_str()));
     EXPECT_EQ(ReadText(temp_.file("castle.bak")), first);
+}
+
+// A file that already holds the level (its date apart) is not written again,
+// so Save without a change keeps the backup it has.
+TEST_F(SaveLevelTest, AnUnchangedLevelLeavesItsFileAndBackupAlone) {
+    // (The level names its WAD files relative to the work folder, which a
+    // save makes the level's own.)
+    services_.workFolder = temp_.path().string();
+    const std::string path = temp_.file("castle.lvx");
+    ASSERT_TRUE(SaveLevel(path.c_str()));
+    const std::string saved = ReadText(path);
+    WriteText(temp_.file("castle.bak"), "older level");
+    const auto written = std::filesystem::last_write_time(path);
+    LevelFileServices.GetDateText = [] { return std::string("15.12.2026"); };
+    ASSERT_TRUE(SaveLevel(path.c_str()));
+    EXPECT_EQ(ReadText(path), saved);
+    EXPECT_EQ(std::filesystem::last_write_time(path), written);
+    EXPECT_EQ(ReadText(temp_.file("castle.bak")), "older level");
+    EXPECT_EQ(Listing(), "castle.bak;castle.lvx;castle.ziv;");
+}
+
+// A folder put where the level was is never moved aside as the backup nor
+// replaced: the save fails and leaves it with what it holds.
+TEST_F(SaveLevelTest, AFolderAtTheLevelsPathStaysAsItIs) {
+    std::filesystem::create_directories(temp_.file("castle.lvx/inside"));
+    WriteText(temp_.file("castle.lvx/inside/note.txt"), "kept");
+    EXPECT_FALSE(SaveLevel(temp_.file("castle.lvx").c_str()));
+    EXPECT_EQ(Listing(), "castle.lvx;");
+    EXPECT_EQ(ReadText(temp_.file("castle.lvx/inside/note.txt")), "kept");
+}
+
+// Temporary files that a killed save left beside the level go with the next
+// save; those of an editor still writing stay, and so do other files.
+TEST_F(SaveLevelTest, ASaveRemovesTheTemporaryFilesOfKilledSavesOnly) {
+    const pid_t dead = testing_support::EndedProcessId();
+    ASSERT_GT(dead, 0);
+    const std::string killed = "castle.lvx.~" + std::to_string(dead) + "-1";
+    const std::string live = "castle.lvx.~" + std::to_string(getppid()) + "-4";
+    for (const std::string& name :
+         {killed, live, "castle.lvx.~x-1"s, "keep.lvx.~" + std::to_string(dead) + "-1"})
+        WriteText(temp_.file(name), "half a level");
+    ASSERT_TRUE(SaveLevel(temp_.file("castle.lvx").c_str()));
+    EXPECT_EQ(Listing(),
+              "castle.lvx;" + live + ";castle.lvx.~x-1;castle.ziv;keep.lvx.~" + std::to_string(dead) + "-1;");
 }
 
 // Paths follow the file library's rules: either separator divides folders,

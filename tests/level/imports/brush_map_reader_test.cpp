@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "level/entities/entity_names.h"
 #include "level/files/compiler_export.h"
 #include "level/files/entity_keywords.h"
-#include "level/entities/entity_names.h"
 #include "level/files/lvx_writer.h"
 #include "tests/level/level_tree_builder.h"
 #include "tests/level/level_writer_fixture.h"
@@ -332,7 +332,8 @@ TEST_F(BrushMapReaderTest, ABrushThatMakesNoBlockFailsItsItem) {
     ReaderItem item;
     EXPECT_FALSE(map.ReadItem(item, 1, 0));
     // One message from the block, one from the object.
-    EXPECT_EQ(Errors(map), (std::vector<std::string>{"line 7", "line 7"}));
+    EXPECT_EQ(Errors(map),
+              (std::vector<std::string>{"line 7: fewer than 4 faces", "line 7: fewer than 4 faces"}));
     EXPECT_TRUE(map.ReadItem(item, 0, 0));
     EXPECT_FALSE(map.ReadItem(item, 2, 0));
     EXPECT_FALSE(map.ReadItem(item, -1, 0));

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "level/files/entity_keywords.h"
 #include "level/entities/entity_names.h"
+#include "level/files/entity_keywords.h"
 #include "level/files/lvx_writer.h"
 #include "tests/level/level_tree_builder.h"
 #include "tests/level/level_writer_fixture.h"
@@ -207,8 +207,10 @@ TEST_F(TextDumpReaderTest, ABrushOfTooFewFacesFailsTheObject) {
     ASSERT_TRUE(OpenText(dump, Lines(lines)));
     ReaderItem item;
     EXPECT_FALSE(dump.ReadItem(item, 0, 0));
-    // The block's message names its last line; the object's its own line.
-    EXPECT_EQ(Errors(dump), (std::vector<std::string>{"line 5", "line 11"}));
+    // The block's message names its last line; the object's its own line
+    // and the block's.
+    EXPECT_EQ(Errors(dump), (std::vector<std::string>{"line 5: brush 0, line 11: fewer than 4 faces",
+                                                      "line 11: fewer than 4 faces"}));
 }
 
 TEST_F(TextDumpReaderTest, EntitiesByTheirClassNames) {
@@ -241,7 +243,8 @@ TEST_F(TextDumpReaderTest, AnUnclosedEntityOrObjectFails) {
     ReaderItem item;
     EXPECT_FALSE(entity.ReadItem(item, 0, 0));
     // The entity's message names its opening line.
-    EXPECT_EQ(Errors(entity), (std::vector<std::string>{"line 5", "line 7"}));
+    EXPECT_EQ(Errors(entity), (std::vector<std::string>{"line 5: entity 0, line 7: no closing brace",
+                                                        "line 7: no closing brace"}));
 
     // The last object has no "}": the message names the last line.
     CTextDumpReader object;

@@ -1,10 +1,14 @@
 // Dialog units in "MS Sans Serif" 8: 6 x 13 pixel base units, rounded to the
-// nearest pixel.
+// nearest pixel; a dialog takes its base units from the font that draws it.
 #include "platform/ui/dialog_units.h"
 
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
+#include <QLabel>
 #include <QWidget>
+
+#include "platform/ui/dialog_base.h"
 
 namespace {
 
@@ -29,6 +33,25 @@ TEST(DialogUnits, PlacesAControl) {
     QWidget control(&dialog);
     plat::PlaceInDialogUnits(&control, 6, 105, 201, 10);
     EXPECT_EQ(control.geometry(), QRect(9, 171, 302, 16));
+}
+
+// A caption that filled its cell in the font the template was laid out for
+// fits it in the font that stands in for it, however much wider that is.
+TEST(DialogUnits, ADialogIsLaidOutInTheUnitsOfItsFont) {
+    plat::DialogTemplate t;
+    t.cx = 120;
+    t.cy = 30;
+    t.controls = {{plat::kStaticClass, 5, "Reference counter:", 7, 9, 66, 8,
+                   plat::WS_CHILD | plat::WS_VISIBLE | plat::SS_LEFT}};
+    plat::DialogBase dialog(t);
+    ASSERT_TRUE(dialog.CreateModeless(nullptr));
+    auto* label = qobject_cast<QLabel*>(dialog.GetDlgItem(5));
+    ASSERT_NE(label, nullptr);
+    const QFontMetrics metrics(label->font());
+    EXPECT_GE(label->width(), metrics.horizontalAdvance(label->text()));
+    EXPECT_GE(label->height(), metrics.height());
+    EXPECT_TRUE(dialog.rect().contains(label->geometry()));
+    EXPECT_EQ(dialog.size(), dialog.TemplateClientSize());
 }
 
 }  // namespace

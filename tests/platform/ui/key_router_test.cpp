@@ -12,6 +12,8 @@
 #include <QWidget>
 #include <memory>
 
+#include "tests/support/widget_input.h"
+
 namespace {
 
 void SendMouse(QWidget* widget, QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons buttons,
@@ -232,6 +234,47 @@ TEST_F(KeyRouterTest, WidgetsThatGoTakeTheirHandlersWithThem) {
     EXPECT_TRUE(view->pressed.empty());
     plat::SendKey(view, 'X', true);
     EXPECT_EQ(parentSeen.size(), 1u);
+}
+
+// A typed key whose handling deletes the focus widget, in the widget's own handler (which takes
+// the key or not) or in the accelerator it reaches: the press that follows the shortcut check then
+// comes to whatever has the focus now, and it is neither routed nor delivered a second time.
+TEST_F(KeyRouterTest, AKeyThatDeletesItsWidgetRunsOnce) {
+    enum Branch { kHandlerLeavesIt, kHandlerTakesIt, kAccelerator };
+    for (Branch branch : {kHandlerLeavesIt, kHandlerTakesIt, kAccelerator}) {
+        SCOPED_TRACE(branch);
+        auto* doomed = new KeyTarget(view);
+        doomed->show();
+        testing_support::FocusWidget(doomed);
+        ASSERT_EQ(QApplication::focusWidget(), doomed);
+        int runs = 0;
+        const auto closeWindow = [&runs, doomed] {
+            ++runs;
+            delete doomed;
+        };
+        if (branch == kAccelerator) {
+            plat::SetAcceleratorTable(window.get(), {{plat::FVIRTKEY | plat::FCONTROL, 'N', 57600}},
+                                      [&closeWindow](unsigned) { closeWindow(); });
+        } else {
+            plat::SetPreTranslateHandler(doomed, [&closeWindow, branch](const plat::KeyMessage& m) {
+                if (m.message != plat::WM_KEYDOWN) return false;
+                closeWindow();
+                return branch == kHandlerTakesIt;
+            });
+        }
+        QKeyEvent check(QEvent::ShortcutOverride, Qt::Key_N, Qt::ControlModifier);
+        check.ignore();
+        QApplication::sendEvent(doomed, &check);
+        EXPECT_TRUE(check.isAccepted());
+        // As the window system does: the press goes to the focus widget, or to the window.
+        QWidget* focus = QApplication::focusWidget();
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_N, Qt::ControlModifier);
+        QApplication::sendEvent(focus ? focus : window.get(), &press);
+        EXPECT_EQ(runs, 1);
+        EXPECT_TRUE(view->pressed.empty());
+        EXPECT_TRUE(window->pressed.empty());
+        plat::SetAcceleratorTable(window.get(), {}, {});
+    }
 }
 
 // Typed keys come to the focus widget after the shortcut check; the router decides there, so a

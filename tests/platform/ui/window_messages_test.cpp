@@ -42,6 +42,29 @@ TEST(WindowMessages, HandlerTakesPostsInOrder) {
     EXPECT_EQ(taken.size(), 2u);
 }
 
+// What is queued can be handled at once (before the widget changes what it
+// stands for) or dropped; the widget goes on taking messages either way.
+TEST(WindowMessages, QueuedPostsAreHandledNowOrDropped) {
+    QWidget window;
+    std::vector<intptr_t> taken;
+    plat::SetMessageHandler(&window, [&](const plat::Message& m) { taken.push_back(m.lParam); });
+    ASSERT_TRUE(plat::PostToWindow(&window, 0x807A, 1, 1));
+    ASSERT_TRUE(plat::PostToWindow(&window, 0x807A, 1, 2));
+    plat::HandlePostedMessages(&window);
+    EXPECT_EQ(taken, (std::vector<intptr_t>{1, 2}));
+    ASSERT_TRUE(plat::PostToWindow(&window, 0x807A, 1, 3));
+    plat::DropPostedMessages(&window);
+    Pump();
+    EXPECT_EQ(taken.size(), 2u);
+    ASSERT_TRUE(plat::PostToWindow(&window, 0x807A, 1, 4));
+    Pump();
+    EXPECT_EQ(taken, (std::vector<intptr_t>{1, 2, 4}));
+    // A widget without a handler: nothing to do.
+    QWidget plain;
+    plat::HandlePostedMessages(&plain);
+    plat::DropPostedMessages(nullptr);
+}
+
 TEST(WindowMessages, WidgetWithoutHandlerTakesNothing) {
     QWidget window;
     EXPECT_EQ(plat::FindMessageWindow(&window), nullptr);

@@ -8,9 +8,9 @@
 #include <filesystem>
 #include <string>
 
-#include "tests/editor/document/core_test_support.h"
-#include "editor/document/textures/browser_options.h"
 #include "editor/document/commands/shortcut_table.h"
+#include "editor/document/textures/browser_options.h"
+#include "tests/editor/document/core_test_support.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/temp_dir.h"
 
@@ -522,6 +522,44 @@ TEST_F(SettingsStoreTest, BrowserValuesTravelWithTheRenderSection) {
         EXPECT_EQ(gBrowserOptions.showTextureName, c.showName) << c.stored;
         EXPECT_EQ(gBrowserOptions.textureNameOnly, c.nameOnly) << c.stored;
     }
+}
+
+// A file whose load gives up part-way loses what lies behind the fault at
+// the next save: it is kept whole beside it first, over an older copy. The
+// sound file written then leaves the copy alone.
+TEST_F(SettingsStoreTest, ADamagedFileIsKeptBesideItBeforeItIsWrittenOver) {
+    const std::string copy = path_ + ".bad";
+    WriteBytes(copy, {9});
+    Bytes general = GeneralDefaults();
+    general.data[4] = 1;
+    Bytes damaged = Bytes::Record(8, general);
+    damaged.I32(9).I32(0).I32(1 << 20);  // a length past the end
+    damaged.Append(Bytes::Record(10, BuildDefaults()));
+    LoadFrom(damaged);
+    EXPECT_EQ(gSettings.general.autoCenter, 1);
+    theSettings.Save();
+    EXPECT_EQ(ReadBytes(copy), damaged.data);
+    EXPECT_EQ(SplitRecords(ReadBytes(path_)).size(), 14u);
+    theSettings.Load();
+    theSettings.Save();
+    EXPECT_EQ(ReadBytes(copy), damaged.data);
+    EXPECT_EQ(dir_.EntryCount(), 2u);
+}
+
+// Without its copy the damaged file is not written over; once the copy can
+// be made, it is.
+TEST_F(SettingsStoreTest, ADamagedFileThatCannotBeCopiedIsNotWrittenOver) {
+    const std::string copy = path_ + ".bad";
+    std::filesystem::create_directory(copy);  // nothing can be renamed onto it
+    Bytes damaged = Bytes::Record(8, GeneralDefaults());
+    damaged.I32(3).I32(0);  // a header cut short
+    LoadFrom(damaged);
+    theSettings.Save();
+    EXPECT_EQ(ReadBytes(path_), damaged.data);
+    std::filesystem::remove(copy);
+    theSettings.Save();
+    EXPECT_EQ(ReadBytes(copy), damaged.data);
+    EXPECT_EQ(SplitRecords(ReadBytes(path_)).size(), 14u);
 }
 
 TEST_F(SettingsStoreTest, SaveThatCannotWriteLeavesTheOldFile) {

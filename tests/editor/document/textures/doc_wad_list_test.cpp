@@ -128,6 +128,25 @@ TEST_F(DocWadListTest, RemovingAnArchiveForgetsItsTexturesEverywhere) {
     EXPECT_TRUE(doc->IsModified());
 }
 
+// A level names an archive that is not where it says; the archive added
+// from elsewhere joins that entry, which then names the file it came from,
+// and Save WAD writes it there.
+TEST_F(DocWadListTest, AnArchiveJoiningAMissingEntryTakesThePathItWasLoadedFrom) {
+    fs::create_directory(dir.file("found"));
+    WriteWad(dir.file("found/a.wad"), {"wall"});
+    CZIVDoc* doc = NewLevel();
+    CWadEntry* entry = doc->FindOrAddWadEntry(dir.file("gone/a.wad").c_str());
+    ASSERT_NE(entry, nullptr);
+    ASSERT_EQ(doc->AddWad(dir.file("found/a.wad").c_str(), 0), 1);
+    ASSERT_EQ(doc->GetWadCount(), 1);
+    EXPECT_STREQ(entry->GetFullPath(), dir.file("found/a.wad").c_str());
+
+    ASSERT_EQ(RenameTexture(FindWadTexture("wall"), doc->FindWad("a.wad"), "brick"), 1);
+    EXPECT_EQ(doc->SaveWadAs("a.wad", nullptr), 1);
+    EXPECT_EQ(WadNames(dir.file("found/a.wad")), std::vector<std::string>{"brick"});
+    EXPECT_FALSE(fs::exists(dir.file("gone")));
+}
+
 TEST_F(DocWadListTest, ANewArchiveIsWrittenWithTheExtensionWadAndItsListing) {
     gSettings.session.wadListing = 1;
     CZIVDoc* doc = NewLevel();

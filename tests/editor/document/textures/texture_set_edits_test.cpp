@@ -43,7 +43,7 @@ protected:
 TEST_F(TextureSetEditsTest, PicturesImportOrAreRefusedWithTheirMessage) {
     Open3DView();
     LevelWithArchive({"wall", "+0water"});
-    WritePcx(dir.file("odd.pcx"), 100, 64, 1);
+    WritePcx(dir.file("odd.pcx"), 102, 64, 1);
     WritePcx(dir.file("wall.pcx"), 64, 64, 1);
     WritePcx(dir.file("+0WATER.pcx"), 64, 64, 1);
     WritePcx(dir.file("grey.pcx"), 64, 32, 1);
@@ -52,16 +52,13 @@ TEST_F(TextureSetEditsTest, PicturesImportOrAreRefusedWithTheirMessage) {
     fs::copy_file(dir.file("grey.pcx"), dir.file("grey.xyz"));
     {
         BoxRecorder boxes;
-        EXPECT_EQ(AddTextureFromFile(dir.file("odd.pcx").c_str(), set), 0);
-        EXPECT_EQ(AddTextureFromFile(dir.file("quarter.pcx").c_str(), set), 0)
-            << "the last mip would not halve";
+        EXPECT_EQ(AddTextureFromFile(dir.file("odd.pcx").c_str(), set), 0) << "102 is no multiple of 4";
         EXPECT_EQ(AddTextureFromFile(dir.file("wall.pcx").c_str(), set), 0);
         EXPECT_EQ(AddTextureFromFile(dir.file("+0WATER.pcx").c_str(), set), 0)
             << "a frame's name is taken too";
         EXPECT_EQ(AddTextureFromFile(dir.file("grey.xyz").c_str(), set), 0);
         EXPECT_EQ(boxes.texts,
-                  (std::vector<std::string>{"'odd.pcx'\nBad Texture Size: 100x64",
-                                            "'quarter.pcx'\nBad Texture Size: 36x64", "Double name (wall)",
+                  (std::vector<std::string>{"'odd.pcx'\nBad Texture Size: 102x64", "Double name (wall)",
                                             "Double name (+0WATER)", "'grey.xyz'\nUnknown image format"}));
     }
     EXPECT_EQ(set->GetCount(), 2);
@@ -83,6 +80,15 @@ TEST_F(TextureSetEditsTest, PicturesImportOrAreRefusedWithTheirMessage) {
     EXPECT_NE(grey->rendererHandle, 0u);
     EXPECT_EQ(int(renderer.live.size()), handles + 2);
     EXPECT_EQ(set->modified, 1);
+
+    // Sides that are multiples of 4 but not of 8: the mips are cut to whole
+    // pixels.
+    ASSERT_EQ(AddTextureFromFile(dir.file("quarter.pcx").c_str(), set), 1);
+    CTexture* quarter = set->FindByName("quarter");
+    ASSERT_NE(quarter, nullptr);
+    EXPECT_EQ(quarter->levels[2].width, 9);
+    EXPECT_EQ(quarter->levels[3].width, 4);
+    EXPECT_EQ(quarter->levels[3].height, 8);
 }
 
 TEST_F(TextureSetEditsTest, RenamingToACyclingNameRebuildsTheTextureInItsPlace) {

@@ -228,6 +228,74 @@ TEST_F(MainFrameTest, AMaximisedViewFrameLeavesAZeroRectangleInItsSlot) {
     Stop();
 }
 
+// The four views follow the client area while they lie as the default
+// layout put them, whether the Project bar or the window changed it; with
+// "Auto Default Layout" on they always do.
+TEST_F(MainFrameTest, TheDefaultLayoutFollowsTheClientArea) {
+    for (int autoLayout : {0, 1}) {
+        SCOPED_TRACE(autoLayout);
+        gSettings.general.autoDefaultLayout = autoLayout;
+        WriteSettings(0);
+        testing_support::WriteText(level("one.lvx"), app_test::kEmptyLevel);
+        CMainFrame& frame = Start({level("one.lvx")});
+        const auto expectQuarters = [&frame](const char* after) {
+            const QSize client = frame.Client()->size();
+            for (int slot = 0; slot < 4; ++slot) {
+                const RectRecord q =
+                    CZIVApp::DefaultSlotRect(RectRecord{0, 0, client.width(), client.height()}, slot);
+                QWidget* child = gSettings.viewState.viewTable[size_t(slot)].frame;
+                ASSERT_NE(child, nullptr);
+                EXPECT_EQ(child->geometry(), QRect(q.left, q.top, q.right - q.left, q.bottom - q.top))
+                    << after << ", slot " << slot;
+            }
+        };
+        expectQuarters("opened");
+        const int clientWidth = frame.Client()->width();
+        frame.resizeDocks({frame.ProjectBar()}, {frame.ProjectBar()->width() + 120}, Qt::Horizontal);
+        Pump(50);
+        ASSERT_LT(frame.Client()->width(), clientWidth);
+        expectQuarters("the Project bar widened");
+        frame.resize(frame.width() + 100, frame.height() + 80);
+        Pump(50);
+        expectQuarters("the window resized");
+        Stop();
+    }
+}
+
+TEST_F(MainFrameTest, ViewsPlacedByHandStayWhereTheyAreWhenTheClientAreaChanges) {
+    gSettings.general.autoDefaultLayout = 0;
+    WriteSettings(0);
+    testing_support::WriteText(level("one.lvx"), app_test::kEmptyLevel);
+    CMainFrame& frame = Start({level("one.lvx")});
+    QWidget* moved = gSettings.viewState.viewTable[0].frame;
+    QWidget* other = gSettings.viewState.viewTable[2].frame;
+    ASSERT_TRUE(moved && other);
+    moved->setGeometry(10, 10, 150, 120);
+    const QRect otherAt = other->geometry();
+    frame.resize(frame.width() + 100, frame.height() + 80);
+    Pump(50);
+    EXPECT_EQ(moved->geometry(), QRect(10, 10, 150, 120));
+    EXPECT_EQ(other->geometry(), otherAt);
+    Stop();
+}
+
+// A layout kept in a level's side file by a larger window opens inside
+// the client area, moved in at its size.
+TEST_F(MainFrameTest, AViewPlacedOutsideTheWindowByTheSideFileOpensInside) {
+    gSettings.general.autoDefaultLayout = 0;
+    WriteSettings(0);
+    testing_support::WriteText(level("one.lvx"), app_test::kEmptyLevel);
+    testing_support::WriteText(level("one.ziv"),
+                               "view {\r\n\t\"Top (XY)\":1 (0 0 100) (0 0 0) (0 1 0) 1 (0 0) (0 0) [4096] : "
+                               "16cf0000 (5000 4000) (5200 4150)\r\n}\r\n");
+    CMainFrame& frame = Start({level("one.lvx")});
+    QWidget* top = gSettings.viewState.viewTable[0].frame;
+    ASSERT_NE(top, nullptr);
+    const QSize client = frame.Client()->size();
+    EXPECT_EQ(top->geometry(), QRect(client.width() - 200, client.height() - 150, 200, 150));
+    Stop();
+}
+
 TEST_F(MainFrameTest, ThreeClicksOnRestrictXyzRunItsCycleWithItsImages) {
     WriteSettings(0);
     CMainFrame& frame = Start();

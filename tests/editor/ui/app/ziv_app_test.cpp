@@ -193,8 +193,9 @@ TEST_F(ZivAppTest, StartUpTakesTheOptionsFileAndThePlugInOfTheProgramFolder) {
 }
 
 // The whole road without a display: the level named on the command line
-// opens, File > Save (posted) writes it back unchanged, File > Exit (posted)
-// ends the program with status 0.
+// opens, File > Save (posted) finds the file holding the level already and
+// leaves it (and makes no backup), File > Exit (posted) ends the program
+// with status 0.
 TEST_F(ZivAppTest, OpensSavesAndExitsThroughPostedMessages) {
     env.Set("SOURCE_DATE_EPOCH", "1767268800");
     CopySampleLevel();
@@ -209,7 +210,7 @@ TEST_F(ZivAppTest, OpensSavesAndExitsThroughPostedMessages) {
     watchdog.start(20000);
     EXPECT_EQ(app.Run(), 0);
     EXPECT_EQ(ReadBytes(level("sample.lvx")), original);
-    EXPECT_EQ(ReadBytes(level("sample.bak")), original) << "the save replaced the file";
+    EXPECT_FALSE(fs::exists(level("sample.bak"))) << "the save replaced the unchanged file";
     EXPECT_TRUE(fs::exists(level("sample.ziv")));
     EXPECT_EQ(theDocument, nullptr);
     EXPECT_TRUE(fs::exists(settingsFile()));

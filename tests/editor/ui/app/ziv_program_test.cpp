@@ -286,12 +286,14 @@ TEST_F(ZivProgram, UnderAnXServerItShowsItsWindowAndSavesOnCtrlS) {
     EXPECT_NE(info.find("Map State: IsViewable"), std::string::npos) << info;
     EXPECT_NE(Output("xwininfo -root -tree").find("\"ZIV - sample.lvx\""), std::string::npos);
 
-    // Ctrl+S typed into the window saves the level: the old file becomes the
-    // backup, the new one has the same bytes.
+    // Ctrl+S typed into the window saves the level: the file already holds
+    // it, so only the side file is written; the level and its lack of a
+    // backup stay.
     Output("xdotool windowfocus --sync " + window);
     Output("xdotool key --clearmodifiers ctrl+s");
-    EXPECT_TRUE(WaitFor([&] { return fs::exists(levels / "sample.bak"); }, 20s)) << "Ctrl+S saved nothing";
+    EXPECT_TRUE(WaitFor([&] { return fs::exists(levels / "sample.ziv"); }, 20s)) << "Ctrl+S saved nothing";
     EXPECT_EQ(ReadBytes((levels / "sample.lvx").string()), original);
+    EXPECT_FALSE(fs::exists(levels / "sample.bak"));
 
     kill(pid, SIGTERM);
     EXPECT_EQ(WaitExit(pid, 60s), 0);

@@ -87,14 +87,16 @@ TEST_F(CustomControlsTest, TemplateControlsAreReachedByIdAsTheirClasses) {
     ASSERT_NE(rgb, nullptr);
     EXPECT_EQ(rgb->Color(), CRgbEdit::kStartColor);
 
-    // The panel was made with its template size: 180 x 16 pixels.
+    // The panel was made with its template size in the dialog's units
+    // (180 x 16 pixels in 6 x 13 units).
     auto* panel = dynamic_cast<CPullDownPanel*>(dialog.GetDlgItem(1004));
     ASSERT_NE(panel, nullptr);
-    EXPECT_EQ(panel->HeaderHeight(), 16);
-    EXPECT_EQ(panel->ExpandedHeight(), 64);
-    EXPECT_EQ(panel->MinimumWidth(), 180);
+    const QSize made = plat::DialogUnitsToPixels(QSize(120, 10), dialog.BaseUnits());
+    EXPECT_EQ(panel->HeaderHeight(), made.height());
+    EXPECT_EQ(panel->ExpandedHeight(), 4 * made.height());
+    EXPECT_EQ(panel->MinimumWidth(), made.width());
     EXPECT_EQ(panel->Owner(), &dialog);
-    EXPECT_EQ(panel->Header()->geometry(), QRect(4, 0, 172, 16));
+    EXPECT_EQ(panel->Header()->geometry(), QRect(4, 0, made.width() - 8, made.height()));
 
     // The viewer's class has no object: a plain window in the button face colour.
     QWidget* viewer = dialog.GetDlgItem(1005);

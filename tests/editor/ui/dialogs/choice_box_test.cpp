@@ -112,6 +112,18 @@ TEST(ChoiceBox, WithoutButtonsOnlyEscapeCloses) {
         << "an id without a string gives an empty caption";
 }
 
+// Offscreen with nobody to answer it the box closes as by Escape, and what
+// it said goes to standard error.
+TEST(ChoiceBox, OffscreenItsTextIsPrinted) {
+    testing::internal::CaptureStderr();
+    const int answer =
+        RunChoiceBox("Load error  object #3\nline 7: bad number\n", kStrYes, kStrYesToAll, kStrCancel);
+    const std::string printed = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(answer, 0);
+    EXPECT_NE(printed.find("dialog 168 "), std::string::npos) << printed;
+    EXPECT_NE(printed.find("ZIV: Load error  object #3\nline 7: bad number\n"), std::string::npos) << printed;
+}
+
 TEST(ChoiceBox, ButtonMessageBoxRunsIt) {
     EXPECT_EQ(ButtonMessageBox("q", kStrYes, kStrYesToAll, kStrCancel), 0) << "nothing installed";
     InstallChoiceBox();

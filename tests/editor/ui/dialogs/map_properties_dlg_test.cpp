@@ -20,6 +20,7 @@
 #include "editor/ui/dialogs/map_fog_page.h"
 #include "editor/ui/dialogs/map_main_page.h"
 #include "editor/ui/dialogs/map_sun_page.h"
+#include "level/editing/undo_stack.h"
 #include "platform/ui/dialog_controls.h"
 #include "platform/ui/window_messages.h"
 #include "tests/editor/document/doc_test_support.h"
@@ -284,6 +285,41 @@ TEST_F(MapPropertiesDlgTest, OpensOnlyWithADocument) {
     ASSERT_EQ(theDocument, nullptr);
     ShowMapProperties();
     EXPECT_EQ(opened, 1);
+}
+
+// The dialog as the command runs it: a run that changes nothing leaves the
+// level as it was; what a run changes marks the level modified (Close then
+// asks to save it) and is one undo step, which brings the old values back.
+TEST_F(MapPropertiesDlgTest, ChangesMarkTheLevelAndAreOneUndoStep) {
+    doc_->SetModifiedFlag(0);
+    bool change = false;
+    plat::ScopedDialogAnswerer answerer([&](plat::DialogBase& base) {
+        auto& dialog = dynamic_cast<CMapPropertiesDlg&>(base);
+        FocusWidget(dialog.Tabs()->TabBar());
+        if (change) {
+            ShowPage(dialog, CMapPropertiesDlg::kFog);
+            Type(Fog(dialog, 1)->Channel(0)->Field(), "200");
+            KeyClick(Fog(dialog, 1)->Channel(0)->Field(), Qt::Key_Tab);
+            ShowPage(dialog, CMapPropertiesDlg::kSun);
+            Type(Spin(dialog, CMapSunPage::kAzimuthSpin)->Field(), "90");
+        }
+        dialog.close();
+        PumpEvents();
+        return dialog.EndCode();
+    });
+    ShowMapProperties(nullptr);
+    EXPECT_EQ(doc_->IsModified(), 0);
+    EXPECT_EQ(GetUndoStepCount(), 0);
+
+    change = true;
+    ShowMapProperties(nullptr);
+    EXPECT_EQ(GetFogColor(1), 0x0405C8u);
+    EXPECT_EQ(GetSunAzimuth(), 90.0f);
+    EXPECT_EQ(doc_->IsModified(), 1);
+    EXPECT_EQ(GetUndoStepCount(), 1);
+    ASSERT_EQ(Undo(), 1);
+    EXPECT_EQ(GetFogColor(1), kFogs[1]);
+    EXPECT_EQ(GetSunAzimuth(), 355.0f);
 }
 
 }  // namespace

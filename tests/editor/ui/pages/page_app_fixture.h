@@ -1,21 +1,29 @@
 #pragma once
 // The editor with the sample level open, for the property pages' tests:
 // finding objects, showing an object's pages in the Object Properties
-// window, typing into spin edits and saving.
+// window, typing into spin edits, clicking objects in the Objects tree and
+// the top view, and saving.
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QTreeWidgetItem>
 #include <functional>
 #include <string>
 
+#include "editor/document/view_table.h"
 #include "editor/document/ziv_doc.h"
 #include "editor/ui/app/main_frame.h"
+#include "editor/ui/controls/item_tree_ctrl.h"
 #include "editor/ui/controls/page_tab_ctrl.h"
 #include "editor/ui/controls/spin_edit_base.h"
 #include "editor/ui/controls/spin_edit_field.h"
+#include "editor/ui/controls/tree_item_record.h"
 #include "editor/ui/pages/obj_prop_page.h"
 #include "editor/ui/pages/object_properties_wnd.h"
+#include "editor/ui/pages/objects_tree_page.h"
 #include "editor/ui/pages/page_kinds.h"
+#include "editor/ui/views/view_2d.h"
 #include "level/editing/level_tree_state.h"
 #include "level/editing/selection.h"
 #include "level/objects/group_object.h"
@@ -89,6 +97,40 @@ protected:
         testing_support::FocusWidget(field);
         spin->Field()->selectAll();
         testing_support::TypeText(field, text);
+    }
+    // The main frame becomes the active window, as the window system makes
+    // it on a click into it (the window left loses its focus).
+    void ActivateMainFrame() {
+        QWidget* frame = app_->MainFrame();
+        frame->activateWindow();
+        QApplication::setActiveWindow(frame);
+        Pump(10);
+    }
+    // Clicks (or double-clicks) the object's item in the Objects tree.
+    static void ClickInTree(CLevelObj* object, bool twice) {
+        CItemTreeCtrl* tree = GetObjectsTree();
+        ASSERT_NE(tree, nullptr);
+        ASSERT_TRUE(object->treeItem && object->treeItem->item);
+        QTreeWidgetItem* item = object->treeItem->item;
+        tree->scrollToItem(item);
+        const QPoint at = tree->ItemLabelRect(item).center();
+        if (twice)
+            testing_support::MouseDoubleClick(tree->viewport(), at);
+        else
+            testing_support::MouseClick(tree->viewport(), at);
+        Pump(30);
+    }
+    // Clicks the first top view at the world point, centred on it.
+    static void ClickInTopView(const CVec3& point) {
+        CZIVView_Top* top = nullptr;
+        for (int i = 0, next = 0; !top && i >= 0; i = next)
+            top = dynamic_cast<CZIVView_Top*>(GetView(i, &next));
+        ASSERT_NE(top, nullptr);
+        top->CenterOn(point, 1);
+        Pump(20);
+        const QPoint centre(top->width() / 2, top->height() / 2);
+        testing_support::MouseClick(top, centre);
+        Pump(30);
     }
     // Saves with File > Save and gives the saved level source.
     std::string SaveAndRead() {

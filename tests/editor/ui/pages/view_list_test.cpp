@@ -347,7 +347,10 @@ TEST_F(ViewListTest, SettingsComeBackAfterSaveCloseAndReopen) {
     const std::vector<SavedViewSetting> saved = Settings();
 
     FramePostMessage(plat::WM_COMMAND, kCmdFileSave, 0);
-    ASSERT_TRUE(PumpUntil([this] { return fs::exists(level("sample.bak")); }));
+    ASSERT_TRUE(PumpUntil([this] {
+        return fs::exists(level("sample.ziv")) &&
+               testing_support::ReadText(level("sample.ziv")).find("\"north\"") != std::string::npos;
+    }));
     FramePostMessage(plat::WM_COMMAND, kCmdFileClose, 0);
     ASSERT_TRUE(PumpUntil([] { return ZivDocument() == nullptr; }));
     EXPECT_EQ(CViewList::Tree(), nullptr);

@@ -121,13 +121,14 @@ TEST_F(HandleModeTest, AnInvalidVertexDragIsPutBackOrKeptAsTheUserAnswers) {
     EXPECT_FALSE(Messages().empty());
 
     // Installed again it asks again; Escape puts it back and ends the drag
-    // as a valid one.
+    // as a valid one, without an undo step for the shape it put back.
     ExecuteCommand(kCommandVertexMove);
     Record().answer = 0;
     pushCorner();
     EXPECT_EQ(Record().questions.size(), 3u);
     EXPECT_EQ(box->CheckGeometry(nullptr), 1);
     ExpectNear(Extent(box), CVec3(64, 64, 64));
+    EXPECT_EQ(GetUndoStepCount(), 0);
 }
 
 TEST_F(HandleModeTest, InsertAndDeleteWorkOnAHeldPathNode) {

@@ -1,0 +1,93 @@
+// The level's file on disk: what the document last read or wrote there, the
+// questions before a save replaces something else, and the reload of a file
+// changed outside the editor.
+
+#include "editor/document/app_hooks.h"
+#include "editor/document/string_ids.h"
+#include "editor/document/string_table.h"
+#include "editor/document/ziv_doc.h"
+#include "editor/document/ziv_messages.h"
+#include "level/files/save_level.h"
+#include "level/services/editor_services.h"
+#include "level/services/settings_records.h"
+#include "library/file.h"
+#include "platform/ui/ansi_text.h"
+#include "platform/ui/message_box.h"
+
+namespace {
+
+// Bits of CEditorPrefs::reloadMode.
+constexpr int kReloadPrompt = 1;
+constexpr int kReloadAuto = 2;
+
+// The file a read or a write of the path reaches.
+std::string DiskPathOf(const char* path) {
+    return path && *path ? file_t::SystemPath(file_t::AbsPath(path).c_str()) : std::string();
+}
+
+// A question whose default answer (Enter, or nobody there) is No.
+bool AnsweredYes(int stringId, const std::string& path) {
+    const std::string text = FormatMessageText(FindStringText(stringId), path.c_str());
+    return plat::ShowMessageBox(nullptr, plat::FromAnsi(text), plat::FromAnsi(LoadResString(kStrAppTitle)),
+                                plat::MB_YESNO | plat::MB_ICONWARNING | plat::MB_DEFBUTTON2) == plat::IDYES;
+}
+
+}  // namespace
+
+void CZIVDoc::NoteLoadError() {
+    if (loadingLevel_) loadedWithErrors_ = true;
+}
+
+plat::FileStamp CZIVDoc::LevelFileStamp(const char* path) {
+    return plat::GetFileStamp(DiskPathOf(path));
+}
+
+void CZIVDoc::RememberLevelFile(const char* path, const plat::FileStamp* stamp) {
+    diskPath_ = DiskPathOf(path);
+    diskStamp_ = stamp ? *stamp : plat::GetFileStamp(diskPath_);
+    keptStamp_ = plat::FileStamp();
+}
+
+bool CZIVDoc::IsLevelFile(const char* path) const {
+    return !diskPath_.empty() && DiskPathOf(path) == diskPath_;
+}
+
+bool CZIVDoc::ChangedOnDisk() const {
+    if (diskPath_.empty()) return false;
+    const plat::FileStamp now = plat::GetFileStamp(diskPath_);
+    return now.exists && now != diskStamp_;
+}
+
+bool CZIVDoc::ConfirmSaveOver(const char* path, int& backup) {
+    backup = kSaveBackup;
+    // Another file, or the level's own that is gone: nothing of it is lost.
+    if (!IsLevelFile(path) || !plat::GetFileStamp(diskPath_).exists) return true;
+    const std::string& target = diskPath_;
+    const bool changed = ChangedOnDisk();
+    if (loadedWithErrors_ && !AnsweredYes(kStrSaveOverLoadErrors, target)) return false;
+    if (changed && !AnsweredYes(kStrSaveOverChangedFile, target)) return false;
+    // The backup keeps the last file read without errors or written here.
+    if (loadedWithErrors_ || changed) backup = kSaveBackupKeepOlder;
+    return true;
+}
+
+void CZIVDoc::ReportSaveFailure(const char* path, const std::string& failure) {
+    std::string text = FormatMessageText(FindStringText(kStrCantWrite), path ? path : "");
+    if (!failure.empty()) text += "\n" + failure;
+    MessageBoxText(text.c_str());
+}
+
+bool CZIVDoc::OfferReload() {
+    const int mode = gSettings.editor.reloadMode;
+    if (!(mode & (kReloadPrompt | kReloadAuto)) || reloadRequested_ || diskPath_.empty()) return false;
+    const plat::FileStamp now = plat::GetFileStamp(diskPath_);
+    if (!now.exists || now == diskStamp_ || now == keptStamp_) return false;
+    const bool modified = IsModified() != 0;
+    if (!((mode & kReloadAuto) && !modified) &&
+        !AnsweredYes(modified ? kStrReloadLosingChanges : kStrReloadChangedFile, diskPath_)) {
+        keptStamp_ = now;
+        return false;
+    }
+    reloadRequested_ = RequestDocumentReload();
+    return reloadRequested_;
+}

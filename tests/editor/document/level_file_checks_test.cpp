@@ -1,0 +1,212 @@
+// The level's file on disk: a level that lost objects when it was read, or a
+// file changed on disk since it was read, is saved over only when the
+// designer agrees, and the backup keeps the last good file; a failed save
+// says what failed and where; opening a level removes what killed saves of
+// it left.
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <functional>
+
+#include "level/files/level_text_file.h"
+#include "level/objects/group_object.h"
+#include "level/services/level_state.h"
+#include "tests/editor/document/doc_test_support.h"
+#include "tests/support/ended_process.h"
+#include "tests/support/file_bytes.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using doc_test::BoxRecorder;
+using testing_support::ReadText;
+using testing_support::WriteText;
+
+class LevelFileChecksTest : public doc_test::DocTest {
+protected:
+    void SetUp() override {
+        doc_test::DocTest::SetUp();
+        // The load error boxes are answered "Yes": go on loading.
+        SetButtonBoxRunner([](const char*, int, int, int) { return int(kStrYes); });
+    }
+    void TearDown() override {
+        CLevelTextFile::SetStreamOpener(nullptr);
+        doc_test::DocTest::TearDown();
+    }
+
+    std::string room() const { return dir.file("room.lvx"); }
+    std::string backup() const { return dir.file("room.bak"); }
+
+    // A level of one cube, as the editor writes it; no file left beside it.
+    std::string CubeLevelText() {
+        auto* doc = new CZIVDoc;
+        EXPECT_TRUE(doc->OnNewDocument());
+        doc->CompleteLoad();
+        doc->AddCube(CVec3(), CVec3(), 0);
+        EXPECT_TRUE(doc->OnSaveDocument(room().c_str()));
+        doc->OnCloseDocument();
+        const std::string text = ReadText(room());
+        for (const auto& entry : fs::directory_iterator(dir.path())) fs::remove_all(entry.path());
+        return text;
+    }
+    // The document of the level file, as Open makes it.
+    CZIVDoc* Open(const std::string& path) {
+        auto* doc = new CZIVDoc;
+        std::string name = path;
+        EXPECT_TRUE(doc->OnOpenDocument(name));
+        doc->SetPathName(name.c_str(), false);
+        doc->CompleteLoad();
+        return doc;
+    }
+    static void AddCube(CZIVDoc* doc) { doc->AddCube(CVec3(128, 0, 0), CVec3(), 0); }
+};
+
+TEST_F(LevelFileChecksTest, ALevelThatLostObjectsIsSavedOverItsFileOnlyWhenTheDesignerAgrees) {
+    const std::string whole = CubeLevelText();
+    const std::string cut = whole.substr(0, whole.size() / 2);
+    for (const bool olderBackup : {true, false}) {
+        SCOPED_TRACE(olderBackup ? "with an older backup" : "without a backup");
+        WriteText(room(), cut);
+        if (olderBackup) WriteText(backup(), "older level");
+        CZIVDoc* doc = Open(room());
+        ASSERT_EQ(gLevelState.root->GetChildCount(), 0) << "the cube was dropped";
+        {
+            BoxRecorder boxes({plat::IDNO});
+            EXPECT_FALSE(doc->DoFileSave());
+            ASSERT_EQ(boxes.texts.size(), 1u);
+            EXPECT_NE(boxes.texts[0].find(room()), std::string::npos) << boxes.texts[0];
+            EXPECT_NE(boxes.texts[0].find("the objects that could not be read were dropped"),
+                      std::string::npos)
+                << boxes.texts[0];
+        }
+        EXPECT_EQ(ReadText(room()), cut);
+        EXPECT_EQ(fs::exists(backup()), olderBackup);
+        {
+            BoxRecorder boxes({plat::IDYES});
+            EXPECT_TRUE(doc->DoFileSave());
+            EXPECT_EQ(boxes.texts.size(), 1u);
+        }
+        EXPECT_NE(ReadText(room()), cut);
+        EXPECT_EQ(ReadText(backup()), olderBackup ? "older level" : cut)
+            << "a backup is replaced only by a file that was read or written whole";
+
+        // Saved, the file holds the level as it is: a change is saved without
+        // a question, and the file it replaces becomes the backup.
+        const std::string saved = ReadText(room());
+        AddCube(doc);
+        {
+            BoxRecorder boxes;
+            EXPECT_TRUE(doc->DoFileSave());
+            EXPECT_TRUE(boxes.texts.empty());
+        }
+        EXPECT_EQ(ReadText(backup()), saved);
+        doc->OnCloseDocument();
+        fs::remove(backup());
+    }
+}
+
+TEST_F(LevelFileChecksTest, SaveAsksBeforeReplacingAFileChangedOnDisk) {
+    WriteText(room(), CubeLevelText());
+    CZIVDoc* doc = Open(room());
+    // Another editor saves its own version of the level meanwhile.
+    const std::string theirs =
+        "// LVX2\r\n\r\nblocks 0\r\nentities 0\r\nobjects 1\r\n\r\nobject 0 {\r\n}\r\n";
+    WriteText(room(), theirs);
+    fs::last_write_time(room(), fs::last_write_time(room()) + std::chrono::seconds(2));
+    {
+        BoxRecorder boxes({plat::IDNO});
+        EXPECT_FALSE(doc->DoFileSave()) << "even without a change here";
+        ASSERT_EQ(boxes.texts.size(), 1u);
+        EXPECT_NE(boxes.texts[0].find(room() + "\nwas changed on disk"), std::string::npos) << boxes.texts[0];
+    }
+    EXPECT_EQ(ReadText(room()), theirs);
+    {
+        BoxRecorder boxes({plat::IDYES});
+        EXPECT_TRUE(doc->DoFileSave());
+        EXPECT_EQ(boxes.texts.size(), 1u);
+    }
+    EXPECT_EQ(ReadText(backup()), theirs) << "with no backup yet, their file is kept as one";
+    AddCube(doc);
+    {
+        BoxRecorder boxes;
+        EXPECT_TRUE(doc->DoFileSave()) << "the file is as this editor wrote it";
+        EXPECT_TRUE(boxes.texts.empty());
+    }
+}
+
+TEST_F(LevelFileChecksTest, AFailedSaveSaysWhatFailedAndWhereAndKeepsTheFile) {
+    const std::string level = CubeLevelText();
+    struct Case {
+        const char* name;
+        std::function<void()> arrange;
+        CLevelTextFile::StreamOpener opener;
+        const char* saveAs;  // the name Save As is answered with, or null for Save
+        std::string where;   // relative to the test's folder
+        const char* reason;
+        const char* folder;  // a folder that must stay, or null
+    } cases[] = {
+        {"full disk", nullptr, [](const char*) { return std::fopen("/dev/full", "wb"); }, nullptr,
+         "room.lvx.~test", "No space left on device", nullptr},
+        {"backup name taken by a folder", [this] { fs::create_directories(dir.file("room.bak/old")); },
+         nullptr, nullptr, "room.bak", "Is a directory", "room.bak/old"},
+        {"level replaced by a folder",
+         [this] {
+             fs::remove(room());
+             fs::create_directories(dir.file("room.lvx/inside"));
+         },
+         nullptr, nullptr, "room.lvx", "Is a directory", "room.lvx/inside"},
+        {"read-only folder, Save As", [this] { fs::create_directories(dir.file("ro")); },
+         [](const char*) -> FILE* {
+             errno = EACCES;
+             return nullptr;
+         },
+         "ro/hall.lvx", "ro/hall.lvx.~test", "Permission denied", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteText(room(), level);
+        CZIVDoc* doc = Open(room());
+        AddCube(doc);
+        if (c.arrange) c.arrange();
+        const std::string target = c.saveAs ? dir.file(c.saveAs) : room();
+        plat::ScopedFileDialogAnswerer answerer(
+            [&](const plat::FileDialogRequest&) { return std::vector<std::string>{target}; });
+        CLevelTextFile::SetStreamOpener(c.opener);
+        BoxRecorder boxes;
+        EXPECT_FALSE(c.saveAs ? doc->DoSave(nullptr) : doc->DoFileSave());
+        CLevelTextFile::SetStreamOpener(nullptr);
+        ASSERT_EQ(boxes.texts.size(), 1u);
+        const std::string& text = boxes.texts[0];
+        EXPECT_EQ(text.rfind("Can't write: '" + target + "'\n", 0), 0u) << text;
+        EXPECT_NE(text.find(dir.file(c.where) + ": " + c.reason), std::string::npos) << text;
+        EXPECT_EQ(doc->IsModified(), 1);
+        if (c.folder) {
+            EXPECT_TRUE(fs::is_directory(dir.file(c.folder))) << "a folder is never moved or replaced";
+        }
+        if (fs::is_regular_file(room())) {
+            EXPECT_EQ(ReadText(room()), level);
+        }
+        EXPECT_FALSE(fs::is_regular_file(backup()));
+        if (c.saveAs) {
+            EXPECT_FALSE(fs::exists(target));
+        }
+        doc->SetModifiedFlag(0);
+        doc->OnCloseDocument();
+        for (const auto& entry : fs::directory_iterator(dir.path())) fs::remove_all(entry.path());
+    }
+}
+
+TEST_F(LevelFileChecksTest, OpeningALevelRemovesTheTemporaryFilesOfKilledSaves) {
+    WriteText(room(), CubeLevelText());
+    const std::string killed = room() + ".~" + std::to_string(testing_support::EndedProcessId()) + "-1";
+    const std::string writing = room() + ".~" + std::to_string(getppid()) + "-2";
+    WriteText(killed, "half a level");
+    WriteText(writing, "half a level");
+    Open(room());
+    EXPECT_FALSE(fs::exists(killed));
+    EXPECT_TRUE(fs::exists(writing)) << "another editor is still writing it";
+}
+
+}  // namespace
