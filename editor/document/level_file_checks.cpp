@@ -58,6 +58,10 @@ bool CZIVDoc::ChangedOnDisk() const {
     return now.exists && now != diskStamp_;
 }
 
+bool CZIVDoc::TreeIsLevelOnDisk() const {
+    return !IsModified() && !loadedWithErrors_ && !ChangedOnDisk();
+}
+
 bool CZIVDoc::ConfirmSaveOver(const char* path, int& backup) {
     backup = kSaveBackup;
     // Another file, or the level's own that is gone: nothing of it is lost.

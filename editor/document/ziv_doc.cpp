@@ -222,11 +222,11 @@ bool CZIVDoc::SaveModified() {
     AskSaveModifiedWads();
     // An empty or untitled name would give a side file named ".ziv" or
     // "untitled.ziv" beside whatever folder is current.
-    // Changes left unsaved are dropped: the object states written are those
-    // of the level file on disk, which the next open reads.
+    // The object states written are those of the level file on disk, which
+    // the next open reads: the tree's own only while it is that file's level.
     if (levelPath && IsLevelNamed(levelPath->GetFullPath()))
         WriteEditorFile(levelPath->GetFullPath(),
-                        IsModified() ? SideFileObjects::AsOnDisk : SideFileObjects::FromLevel);
+                        TreeIsLevelOnDisk() ? SideFileObjects::FromLevel : SideFileObjects::AsOnDisk);
     return true;
 }
 

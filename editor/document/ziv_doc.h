@@ -303,6 +303,9 @@ private:
     bool IsLevelFile(const char* path) const;
     // The level's file changed on disk since this document read or wrote it.
     bool ChangedOnDisk() const;
+    // The tree is the level its file on disk holds: no changes left unsaved,
+    // nothing dropped when the file was read, the file not changed since.
+    bool TreeIsLevelOnDisk() const;
     // Before a save to path: false when the designer refused to replace the
     // level's file; backup becomes the backup rule of the save.
     bool ConfirmSaveOver(const char* path, int& backup);
