@@ -16,7 +16,7 @@
 
 namespace {
 
-// Bits of CEditorPrefs::reloadMode.
+// Values of CEditorPrefs::reloadMode; 0 (Disable) offers no reload.
 constexpr int kReloadPrompt = 1;
 constexpr int kReloadAuto = 2;
 
@@ -83,11 +83,11 @@ void CZIVDoc::ReportSaveFailure(const char* path, const std::string& failure) {
 
 bool CZIVDoc::OfferReload() {
     const int mode = gSettings.editor.reloadMode;
-    if (!(mode & (kReloadPrompt | kReloadAuto)) || reloadRequested_ || diskPath_.empty()) return false;
+    if ((mode != kReloadPrompt && mode != kReloadAuto) || reloadRequested_ || diskPath_.empty()) return false;
     const plat::FileStamp now = plat::GetFileStamp(diskPath_);
     if (!now.exists || now == diskStamp_ || now == keptStamp_) return false;
     const bool modified = IsModified() != 0;
-    if (!((mode & kReloadAuto) && !modified) &&
+    if (!(mode == kReloadAuto && !modified) &&
         !AnsweredYes(modified ? kStrReloadLosingChanges : kStrReloadChangedFile, diskPath_)) {
         keptStamp_ = now;
         return false;

@@ -80,6 +80,8 @@ CZIVDoc* ZivDocument() {
 // Properties window, the restored-objects list cleared, view redraw enabled,
 // the key hook; the base command set alone, and the default tool mode.
 CZIVDoc::CZIVDoc() {
+    static uint64_t lastSerial = 0;
+    serial_ = ++lastSerial;
     levelReady = 0;
     ResetAddMenus();
     gSettings.viewState.ClearViewStates();

@@ -45,6 +45,9 @@ public:
     CZIVDoc();
     // theDocument is cleared; a level still open is closed first.
     ~CZIVDoc() override;
+    // Unique to this document in the run, unlike its address, which a later
+    // document may take.
+    uint64_t Serial() const { return serial_; }
 
     // --- The framework's document.
     // Creates an empty level (InitNewLevel); false when it could not.
@@ -323,6 +326,7 @@ private:
     std::string pathName_;
     std::string title_;
     bool levelClosed_ = false;
+    uint64_t serial_ = 0;
     std::string levelScript_;
     bool hasLevelPalette_ = false;
     uint8_t levelPalette_[768] = {};
