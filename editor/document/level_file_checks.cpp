@@ -3,6 +3,7 @@
 // changed outside the editor.
 
 #include "editor/document/app_hooks.h"
+#include "editor/document/files/file_failure_text.h"
 #include "editor/document/string_ids.h"
 #include "editor/document/string_table.h"
 #include "editor/document/ziv_doc.h"
@@ -75,9 +76,10 @@ bool CZIVDoc::ConfirmSaveOver(const char* path, int& backup) {
     return true;
 }
 
-void CZIVDoc::ReportSaveFailure(const char* path, const std::string& failure) {
-    std::string text = FormatMessageText(FindStringText(kStrCantWrite), path ? path : "");
-    if (!failure.empty()) text += "\n" + failure;
+void CZIVDoc::ReportSaveFailure(int stringId, const char* path, const FileFailure& failure) {
+    std::string text = FormatMessageText(FindStringText(stringId), path ? path : "");
+    const std::string detail = FileFailureText(failure);
+    if (!detail.empty()) text += "\n" + detail;
     MessageBoxText(text.c_str());
 }
 

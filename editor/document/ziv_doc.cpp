@@ -176,14 +176,17 @@ bool CZIVDoc::OnSaveDocument(const char* path) {
     // when that fails.
     const bool untitled = !levelPath;
     if (untitled && path && *path) SetLevelPath(path);
-    std::string failure;
-    const bool saved = SaveLevel(path, backup, &failure);
+    FileFailure failure, sideFileFailure;
+    const bool saved = SaveLevel(path, backup, &failure, &sideFileFailure);
     // Only a level source gives the level its name; an export does not.
     if (untitled && (!saved || !levelPath || !IsLevelSourceName(path))) levelPath.reset();
     if (!saved) {
-        ReportSaveFailure(path, failure);
+        ReportSaveFailure(kStrCantWrite, path, failure);
         return false;
     }
+    // The level is saved all the same: only the editor state beside it is
+    // missing or out of date.
+    if (sideFileFailure.Failed()) ReportSaveFailure(kStrSideFileNotWritten, path, sideFileFailure);
     // The file now holds the level as it is here (an export written over
     // the brush map the level came from too).
     if (IsLevelSourceName(path) || IsLevelFile(path)) {

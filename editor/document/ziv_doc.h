@@ -38,6 +38,7 @@ class CBrowserTextureSet;
 class CTexture;
 class CTextureSet;
 class CWadEntry;
+struct FileFailure;
 
 class CZIVDoc : public CLevelDocument, public plat::CommandTarget, public IResourceHost {
 public:
@@ -312,8 +313,9 @@ private:
     // Before a save to path: false when the designer refused to replace the
     // level's file; backup becomes the backup rule of the save.
     bool ConfirmSaveOver(const char* path, int& backup);
-    // The "Can't write" box with what failed and where.
-    void ReportSaveFailure(const char* path, const std::string& failure);
+    // The box of the string (kStrCantWrite, kStrSideFileNotWritten) for the
+    // path, with what failed and where.
+    void ReportSaveFailure(int stringId, const char* path, const FileFailure& failure);
 
     // The level's file (empty while it has none), its stamp when last read or
     // written here, and the stamp of a change the designer chose to keep.
