@@ -34,6 +34,11 @@ struct ViewGlobals {
     // Screen axes the tools may move along ("Restrict XYZ").
     int axisHorizontal = 1;
     int axisVertical = 1;
+    // Set while a view hands a mouse move of a drag to the tool mode: the
+    // step changes the selection (or a camera) and nothing else, so the
+    // views may draw it over the picture of the rest that the previous step
+    // kept.
+    int dragStep = 0;
 };
 
 extern ViewGlobals gViews;

@@ -2,11 +2,16 @@
 // last in the selection colour, the edit handles and the camera marker, all
 // through the view's renderer object. A plug-in that throws while it draws
 // loses the view: the view goes on with its kind's default object.
+//
+// During a drag only the selection (and the handles and the marker) change:
+// the first step has the renderer keep the picture of the rest, the steps
+// after start from it while its key (scene_key.h) stays the same.
 
 #include <algorithm>
 #include <cstdio>
 #include <vector>
 
+#include "editor/document/aside_renderer.h"
 #include "editor/document/settings/settings_store.h"
 #include "editor/document/string_ids.h"
 #include "editor/document/view_document_hooks.h"
@@ -53,12 +58,16 @@ struct HighlightSplit {
     std::vector<CLevelObj*> others;       // the root's children drawn normally
     std::vector<CLevelObj*> highlighted;  // the selection, drawn afterwards
     std::vector<CLevelObj*> members;      // sorted, for the membership test
+    DrawAside aside;                      // the selection inside groups, sorted
 
     // False when nothing is selected.
     bool Build(CGroupObj& root) {
         others.clear();
         highlighted.clear();
         members.clear();
+        aside.objects.clear();
+        aside.met.clear();
+        aside.renderer = nullptr;
         CLevelObj* current = gLevelState.currentObject;
         if (gLevelState.multipleSelection) members = gSelection.members;
         if (!current && members.empty()) return false;
@@ -68,12 +77,16 @@ struct HighlightSplit {
         };
         for (CLevelObj* child : root.children) (selected(child) ? highlighted : others).push_back(child);
         // A selection inside a group that is the scope: the group is drawn
-        // normally and the selected objects over it.
+        // normally and the selected objects over it. (A drag step draws
+        // them aside instead, see DrawUnselected.)
         const CBody* rootBody = &root;
         if (current && current != &root && current->parent != rootBody) highlighted.push_back(current);
         for (CLevelObj* member : gSelection.members)
             if (gLevelState.multipleSelection && member != current && member->parent != rootBody)
                 highlighted.push_back(member);
+        for (CLevelObj* object : highlighted)
+            if (object->parent != rootBody) aside.objects.push_back(object);
+        std::sort(aside.objects.begin(), aside.objects.end());
         return true;
     }
 };
@@ -104,23 +117,96 @@ void DrawHighlighted(IViewRenderer& r, CLevelObj& object, uint32_t flags) {
 
 }  // namespace
 
-void CZIVView::DrawLevel(IViewRenderer& r) {
+void CZIVView::DrawFrame(IViewRenderer& r) {
     LevelModelState& st = gLevelState;
     CGroupObj& root = *st.root;
-    if (r.UsesLights()) AddLights(r);
+    const bool selection = Split().Build(root);
+    const ViewCamera camera = CameraOf(*this);
+    const bool steady = camera == kept_.lastCamera;
+    kept_.lastCamera = camera;
 
+    // Only a drag's steps keep and reuse the picture of what they do not
+    // move: anything else may have changed any part of the level.
+    const bool step = gViews.dragStep > 0 && keepsScenes_ && HasOwnRenderer();
+    if (!step) {
+        kept_.valid = false;
+        if (!r.BeginScene(root.boxMin, root.boxMax)) return;
+        if (r.UsesLights()) AddLights(r);
+        DrawUnselected(r, selection, false);
+        DrawSelection(r, selection);
+        return;
+    }
+    // (A camera on the move, as in an orbit, can neither use a picture nor
+    // keep one.)
+    SceneKey key;
+    if (kept_.valid || steady) key = MakeSceneKey(*this, Split().highlighted);
+    if (kept_.valid && kept_.key == key && r.BeginKeptScene(root.boxMin, root.boxMax)) {
+        if (!r.UsesLights() && ProbeAside(r) == kept_.asideSight) {
+            DrawSelection(r, selection);
+            return;
+        }
+    }
+    kept_.valid = false;
+    if (!r.BeginScene(root.boxMin, root.boxMax)) return;
+    const bool lights = r.UsesLights() != 0;
+    if (lights) AddLights(r);
+    DrawUnselected(r, selection, true);
+    // A camera that moves from frame to frame (and lights, which may move
+    // with the selection) would make the picture useless.
+    if (steady && !lights && r.KeepScene()) {
+        kept_.valid = true;
+        kept_.key = std::move(key);
+        kept_.asideMet = Split().aside.met;
+    }
+    DrawSelection(r, selection);
+}
+
+void CZIVView::DrawUnselected(IViewRenderer& r, bool selection, bool drawAside) {
+    LevelModelState& st = gLevelState;
     HighlightSplit& split = Split();
-    if (!split.Build(root)) {
-        root.DrawWorld(r);
-    } else {
+    kept_.asideSight.clear();
+    if (!selection) {
+        st.root->DrawWorld(r);
+        return;
+    }
+    // The selection inside groups is drawn over its groups afterwards: drawn
+    // aside, it leaves the renderer's state as it would and no pixels, so
+    // that the picture of the rest does not depend on where it is. Drawn
+    // over itself it shows exactly as drawn over the rest alone.
+    if (!drawAside || split.aside.objects.empty()) {
         for (CLevelObj* object : split.others) object->DrawWorld(r);
+        return;
+    }
+    AsideRenderer stateOnly(r, true);
+    split.aside.renderer = &stateOnly;
+    st.drawAside = &split.aside;
+    try {
+        for (CLevelObj* object : split.others) object->DrawWorld(r);
+    } catch (...) {
+        st.drawAside = nullptr;
+        throw;
+    }
+    st.drawAside = nullptr;
+    split.aside.renderer = nullptr;
+    kept_.asideSight = stateOnly.Sight();
+}
+
+std::vector<uint8_t> CZIVView::ProbeAside(IViewRenderer& r) {
+    AsideRenderer probe(r, false);
+    for (CLevelObj* object : kept_.asideMet) object->DrawWorld(probe);
+    return probe.Sight();
+}
+
+void CZIVView::DrawSelection(IViewRenderer& r, bool selection) {
+    LevelModelState& st = gLevelState;
+    if (selection) {
         const uint32_t select = ColorRowIndex(kColorSelect);
         st.displayFlags = (st.displayFlags & ~kDisplayDragging) | kDisplayColorOverride;
         st.overrideColor = uint8_t(select);
         st.overrideFill = SelectShades();
         r.SetColor(select);
         r.SetFill(st.overrideFill);
-        for (CLevelObj* object : split.highlighted) DrawHighlighted(r, *object, renderFlags);
+        for (CLevelObj* object : Split().highlighted) DrawHighlighted(r, *object, renderFlags);
     }
 
     CEditHandles* handles = st.editHandles;
@@ -165,10 +251,11 @@ void CZIVView::Redraw() {
     bool crashed = false;
     try {
         r->SetRenderMode(renderFlags);
-        if (r->BeginScene(st.root->boxMin, st.root->boxMax)) DrawLevel(*r);
+        DrawFrame(*r);
         recovering_ = false;
     } catch (...) {
         crashed = true;
+        kept_.valid = false;
     }
     st.renderStyle = savedStyle;
     st.displayFlags = savedDisplay;

@@ -5,6 +5,7 @@
 
 #include "editor/document/frame_hooks.h"
 #include "editor/document/modes/tool_modes.h"
+#include "editor/document/renderer_caps.h"
 #include "editor/document/settings/settings_store.h"
 #include "editor/document/string_ids.h"
 #include "editor/document/view_document_hooks.h"
@@ -165,6 +166,10 @@ int CZIVView::AttachRenderer() {
         renderer = previous;
         return 0;
     }
+    // The view's object comes from the object it was given: that one's
+    // library tells whether it keeps pictures.
+    keepsScenes_ = (GetRendererCaps(previous) & kByxCapsKeptScene) != 0;
+    kept_.valid = false;
     initialized_ = true;
     return 1;
 }

@@ -20,6 +20,7 @@
 #include <string>
 
 #include "editor/document/modes/view_input.h"
+#include "editor/document/scene_key.h"
 #include "level/math/matrix.h"
 #include "level/math/vec.h"
 #include "level/objects/view_renderer.h"
@@ -297,7 +298,16 @@ protected:
 private:
     void Register();
     void Unregister();
-    void DrawLevel(IViewRenderer& r);
+    // A frame: the level without its selection (kept during a drag, or
+    // taken from the kept picture), then the selection, the edit handles and
+    // the camera marker.
+    void DrawFrame(IViewRenderer& r);
+    // drawAside: the selection inside groups drawn aside (a drag step).
+    void DrawUnselected(IViewRenderer& r, bool selection, bool drawAside);
+    void DrawSelection(IViewRenderer& r, bool selection);
+    // The renderer's visibility answers for the kept picture's objects
+    // drawn aside, asked anew.
+    std::vector<uint8_t> ProbeAside(IViewRenderer& r);
     void ProjectEditHandlesWith(IViewRenderer& r);
     void OnMessage(const plat::Message& message);
 
@@ -305,6 +315,9 @@ private:
     bool windowCreated_ = false;
     bool initialized_ = false;
     bool ownsRenderer_ = false;
+    // The object's library keeps pictures (kByxCapsKeptScene).
+    bool keepsScenes_ = false;
+    KeptViewScene kept_;
     int crashCount_ = 0;
     // Set when a crash made the view fall back to the default; a crash in
     // the next frame leaves the view without a renderer.

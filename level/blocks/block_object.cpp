@@ -6,6 +6,7 @@
 
 #include "level/blocks/block_pages.h"
 #include "level/objects/edit_handles.h"
+#include "level/objects/group_object.h"
 #include "level/services/level_state.h"
 #include "level/services/model_callbacks.h"
 
@@ -208,9 +209,40 @@ void CBlockObj::Update(const CMat4& parentMatrix, int updateFlags) {
     Rebuild(parentMatrix, updateFlags);
     if (updateFlags & kUpdateTextureLock) pendingUpdates |= kPendingTextureLock;
     if (pendingUpdates & kPendingTextureLock) {
+        LevelModelState& st = gLevelState;
+        if (st.deferTexCoords && !textureLock) {
+            // Without the lock the coordinates follow from where the block
+            // ends up alone: a drag computes them once, when it ends
+            // (ComputeDeferredTexCoords), not at every step.
+            pendingUpdates = kPendingTexCoords;
+            st.texCoordsDeferred = 1;
+            return;
+        }
         for (int i = 0; i < int(faces.size()); ++i) ApplyTextureLock(i);
+    } else if (pendingUpdates & kPendingTexCoords) {
+        ComputeWaitingTexCoords();
     }
     pendingUpdates = 0;
+}
+
+void CBlockObj::ComputeWaitingTexCoords() {
+    if (!(pendingUpdates & kPendingTexCoords)) return;
+    pendingUpdates &= ~kPendingTexCoords;
+    for (int i = 0; i < int(faces.size()); ++i) ComputeFaceTexCoords(i);
+}
+
+void ComputeDeferredTexCoords() {
+    LevelModelState& st = gLevelState;
+    if (!st.texCoordsDeferred) return;
+    st.texCoordsDeferred = 0;
+    if (!st.root) return;
+    st.root->ForEach(
+        [](CLevelObj* object, void*) {
+            if (IsObjFamily(object->type, OBJ_BLOCK))
+                static_cast<CBlockObj*>(object)->ComputeWaitingTexCoords();
+            return 1;
+        },
+        nullptr);
 }
 
 int CBlockObj::SetPosition(const CVec3& v, int rebuild) {
@@ -248,6 +280,9 @@ int CBlockObj::GetFace(int index, CFacePoly** outPolygon, int* outSecond, CSurfa
 
 int CBlockObj::ForEachFace(BlockFaceVisitor visit, void* user) {
     if (planes.size() != faces.size() || surfaces.size() != faces.size()) return 0;
+    // The writers see the coordinates as computed, even if a drag was cut
+    // short.
+    ComputeWaitingTexCoords();
     const int faceCount = int(faces.size());
     for (int i = 0; i < faceCount; ++i) {
         if (!ListFace(faces[size_t(i)], vertices.size(), drawBuffer.data(), true)) return 0;
@@ -285,7 +320,8 @@ void CBlockObj::Assign(const CBlockObj& other) {
     textureRecords = other.textureRecords;
     blockFlags = other.blockFlags;
     SetPropertyName(other.GetPropertyName());
-    pendingUpdates = 0;
+    // Coordinates still waiting for a drag's end wait in the copy as well.
+    pendingUpdates = other.pendingUpdates & kPendingTexCoords;
 }
 
 void CBlockObj::CopyAttributes(const CBlockObj* other) {

@@ -38,9 +38,18 @@ inline constexpr uint32_t kBlockTextureLock = 0x10000;
 
 // Pending-update bits.
 inline constexpr uint32_t kPendingTextureLock = 0x1;
+// The texture coordinates of a block without texture lock wait for the end
+// of the drag that moves it (see CBlockObj::Update).
+inline constexpr uint32_t kPendingTexCoords = 0x2;
 
 // Update flag: mark the texture-lock offsets for recomputation.
 inline constexpr int kUpdateTextureLock = 0x10;
+
+// The texture coordinates that drag steps left waiting, computed for every
+// block of the level (a block elsewhere computes its own when it is next
+// updated or written). The views call it when a drag ends and before
+// anything else reaches the level (a key, the next press).
+void ComputeDeferredTexCoords();
 
 // One face as the block's writers see it: vertex count and face count of the
 // block, its vertices, a count word followed by the face's vertex indices, a
@@ -139,6 +148,8 @@ public:
     // Moves the face's offsets so its texture stays put in the world (when
     // the texture lock is on), then recomputes its coordinates.
     void ApplyTextureLock(int face);
+    // The coordinates a drag left waiting (kPendingTexCoords), computed.
+    void ComputeWaitingTexCoords();
 
     // --- Geometry edits (block_edit.cpp, block_transform.cpp).
     // Cuts vertex v out of every face of more than three corners that has

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "level/services/level_state.h"
 #include "level/objects/view_renderer.h"
+#include "level/services/level_state.h"
 
 PropertyPageRef CGroupObj::groupPage{kPageGroup, "properties"};
 
@@ -131,11 +131,18 @@ void CGroupObj::DrawWith(IViewRenderer& renderer, const CMat4& matrix, bool worl
     if ((flags & kObjDrawAsBox) && st.currentGroup != this) {
         DrawBox(renderer);
     } else {
+        DrawAside* aside = st.drawAside;
         for (CLevelObj* child : children) {
+            IViewRenderer* target = &renderer;
+            if (aside && aside->renderer &&
+                std::binary_search(aside->objects.begin(), aside->objects.end(), child)) {
+                aside->met.push_back(child);
+                target = aside->renderer;
+            }
             if (world)
-                child->DrawWorld(renderer);
+                child->DrawWorld(*target);
             else
-                child->Draw(renderer, matrix);
+                child->Draw(*target, matrix);
         }
     }
     if (started) st.displayFlags &= ~kDisplayColorOverride;

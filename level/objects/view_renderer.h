@@ -49,7 +49,10 @@ using RendererNotifyFn = int (*)(int code, const int32_t* data);
 // address for its whole life and updates it before it calls Resize; the
 // renderer reads pixels, sizes and pitch again at every BeginScene. Rows run
 // top-down, pitch bytes apart. bitsPerPixel is 32 (0x00RRGGBB words) or 16
-// (RGB 5:5:5). Present() asks the view to show the pixels: present(host).
+// (RGB 5:5:5). Present() asks the view to show the pixels: present(host),
+// or, when the renderer knows that only a rectangle of them changed since
+// the last Present and the view gives one, presentRect(host, rectangle).
+// (presentRect comes last: renderers made before it never read it.)
 struct RenderSurface {
     uint8_t* pixels = nullptr;
     int32_t width = 0;
@@ -58,6 +61,7 @@ struct RenderSurface {
     int32_t bitsPerPixel = 32;
     void (*present)(void* host) = nullptr;
     void* host = nullptr;
+    void (*presentRect)(void* host, int32_t x, int32_t y, int32_t width, int32_t height) = nullptr;
 };
 
 // The view palette as the renderers receive it: the fields of the editor's
@@ -96,6 +100,10 @@ inline constexpr int32_t kByxCaps3D = 0x1000;         // draws the 3-D view
 inline constexpr int32_t kByxCaps3DEditing = 0x2000;  // objects can be edited in the 3-D view
 inline constexpr int32_t kByxCapsMipmapping = 0x20000;
 inline constexpr int32_t kByxCapsGrid = 0x1000000;  // draws grids (SetGrid)
+// Keeps the picture of a frame for the next ones (KeepScene, BeginKeptScene,
+// DropKeptScene). The editor calls those operations only on objects of a
+// library that reports this bit: libraries made before them lack the slots.
+inline constexpr int32_t kByxCapsKeptScene = 0x40000000;
 
 inline constexpr const char* kByxGetInfoName = "BYX_GetInfo";
 inline constexpr const char* kByxGetObjectName = "BYX_GetObject";
@@ -298,4 +306,24 @@ public:
     // 60: the callback the renderer calls with the notify codes above, from
     // inside any of its operations.
     virtual void SetNotify(RendererNotifyFn notify) { (void)notify; }
+
+    // The operations below follow the others so that the slots above keep
+    // their places; only objects of kByxCapsKeptScene libraries have them.
+    //
+    // 61: keeps a copy of the frame drawn since BeginScene (its pixels and
+    // whatever the drawing compares against), for BeginKeptScene; non-zero
+    // when it did. Called inside a frame; drawing goes on after it.
+    virtual int KeepScene() { return 0; }
+    // 62: in place of BeginScene, begins a frame that holds the kept copy;
+    // 0 (and no frame begun) when there is none or the copy no longer fits:
+    // the surface, camera, depth, grid, palette, colours, settings or
+    // textures it was drawn with have changed, or the box would change it.
+    // The caller then begins an ordinary frame.
+    virtual int BeginKeptScene(const CVec3& boxMin, const CVec3& boxMax) {
+        (void)boxMin;
+        (void)boxMax;
+        return 0;
+    }
+    // 63: the kept copy is of no further use.
+    virtual void DropKeptScene() {}
 };

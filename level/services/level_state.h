@@ -8,10 +8,23 @@
 // switches at the end.
 
 #include <cstdint>
+#include <vector>
 
 class CEditHandles;
 class CGroupObj;
 class CLevelObj;
+class IViewRenderer;
+
+// While a view draws the level without its selection (the selection is
+// drawn over it afterwards): the selected objects inside groups, sorted, go
+// to the renderer given here in place of the view's, which keeps the
+// renderer's state as drawing them would but draws nothing. Each one met is
+// listed, in drawing order.
+struct DrawAside {
+    std::vector<CLevelObj*> objects;
+    IViewRenderer* renderer = nullptr;
+    std::vector<CLevelObj*> met;
+};
 
 // Display flag bits.
 inline constexpr uint32_t kDisplayEntityShapes = 0x1;       // entities draw their shapes
@@ -46,6 +59,15 @@ struct LevelModelState {
     // Eight shade indices that blocks hand the renderer during a colour
     // override; set by the document and the views' drawing set-up.
     const uint8_t* overrideFill = nullptr;
+    // Set by a view for the time of one drawing pass; see DrawAside.
+    DrawAside* drawAside = nullptr;
+
+    // --- Drags.
+    // Set while a drag step is handled: blocks without texture lock leave
+    // their texture coordinates for ComputeDeferredTexCoords (block_object.h).
+    int deferTexCoords = 0;
+    // Some block's coordinates wait.
+    int texCoordsDeferred = 0;
 
     // --- Editor switches the model reads.
     int objectModeFilter = -1;       // type code the tools are restricted to, -1 none

@@ -81,6 +81,12 @@ void SurfaceWidget::Present() {
     update();
 }
 
+void SurfaceWidget::PresentRect(const QRect& rect) {
+    QRect r = rect.intersected(QRect(0, 0, width_, height_));
+    if (bottomUp_) r.moveTop(height_ - r.top() - r.height());
+    if (!r.isEmpty()) update(r);
+}
+
 QImage SurfaceWidget::WrapPixels() const {
     if (buffer_.empty()) return QImage();
     return QImage(buffer_.data(), width_, height_, pitch_,
@@ -120,10 +126,12 @@ void SurfaceWidget::paintEvent(QPaintEvent* event) {
     if (image.isNull()) {
         painter.fillRect(event->rect(), palette().window());
     } else {
-        if (bottomUp_)
+        if (bottomUp_) {
             painter.drawImage(QPoint(0, 0), image.mirrored(false, true));
-        else
-            painter.drawImage(QPoint(0, 0), image);
+        } else {
+            // Only what needs painting: a drag step changes a small part.
+            for (const QRect& r : event->region()) painter.drawImage(r.topLeft(), image, r);
+        }
         // Whatever the surface does not cover.
         const QRegion rest = QRegion(rect()) - QRegion(0, 0, width_, height_);
         for (const QRect& r : rest) painter.fillRect(r, palette().window());

@@ -54,6 +54,8 @@ public:
 
     // The renderer finished a frame: repaint.
     void Present();
+    // Only this rectangle of the pixels (rows as in memory) changed.
+    void PresentRect(const QRect& rect);
 
     // A copy of the pixels as an image the way they appear on screen.
     QImage ToImage() const;

@@ -13,7 +13,7 @@ namespace {
 
 // Interface generation 2, release 1 of this library.
 constexpr int32_t kVersion = kByxVersion | 0x0001;
-constexpr int32_t kCaps = kByxCaps2D | kByxCaps3D | kByxCaps3DEditing | kByxCapsGrid;
+constexpr int32_t kCaps = kByxCaps2D | kByxCaps3D | kByxCaps3DEditing | kByxCapsGrid | kByxCapsKeptScene;
 
 }  // namespace
 

@@ -107,7 +107,16 @@ int ByxRenderer::Attach(RenderSurface* surface) {
 }
 
 void ByxRenderer::Present() {
-    if (surface_ && surface_->present) surface_->present(surface_->host);
+    if (!surface_) return;
+    const PixelBox box = unpresented_;
+    unpresented_ = PixelBox();
+    if (surface_->presentRect && !box.Empty()) {
+        const int x0 = std::max(box.x0, 0), y0 = std::max(box.y0, 0);
+        const int x1 = std::min(box.x1, surface_->width - 1), y1 = std::min(box.y1, surface_->height - 1);
+        if (x1 >= x0 && y1 >= y0) surface_->presentRect(surface_->host, x0, y0, x1 - x0 + 1, y1 - y0 + 1);
+        return;
+    }
+    if (surface_->present) surface_->present(surface_->host);
 }
 
 void ByxRenderer::Resize(int width, int height) {
@@ -141,6 +150,8 @@ int ByxRenderer::BeginScene(const CVec3& boxMin, const CVec3& boxMax) {
     (void)boxMin;
     (void)boxMax;
     inScene_ = false;
+    surfaceHoldsKept_ = false;
+    unpresented_.Add(0, 0, 1 << 20, 1 << 20);
     if (!raster_.Begin(surface_)) return 0;
     UpdateCamera();
     world_ = Matrix();
@@ -152,16 +163,85 @@ int ByxRenderer::BeginScene(const CVec3& boxMin, const CVec3& boxMax) {
         spacing = DrawGrid3D(raster_, camera_, grid_, gridColors_, LineRule());
     else
         spacing = DrawGrid2D(raster_, camera_, grid_, gridColors_);
-    if (family_->notify) {
-        const int32_t value = spacing >= 2147483647.0f ? 2147483647 : int32_t(spacing);
-        const int32_t data[2] = {value, value};
-        family_->notify(kRendererNotifyGrid, data);
-    }
+    frameBasis_ = CurrentBasis();
+    frameSpacing_ = spacing;
+    NotifyGridSpacing(spacing);
     inScene_ = true;
     return 1;
 }
 
+void ByxRenderer::NotifyGridSpacing(float spacing) {
+    if (!family_->notify) return;
+    const int32_t value = spacing >= 2147483647.0f ? 2147483647 : int32_t(spacing);
+    const int32_t data[2] = {value, value};
+    family_->notify(kRendererNotifyGrid, data);
+}
+
+SceneBasis ByxRenderer::CurrentBasis() const {
+    SceneBasis b;
+    if (surface_) {
+        b.pixels = surface_->pixels;
+        b.width = surface_->width;
+        b.height = surface_->height;
+        b.pitch = surface_->pitch;
+        b.bits = surface_->bitsPerPixel;
+    }
+    b.camera = camera_;
+    b.renderMode = renderMode_;
+    b.grid = grid_;
+    b.gridColors = gridColors_;
+    b.backRgb = backRgb_;
+    std::copy(std::begin(paletteRgb_), std::end(paletteRgb_), b.paletteRgb);
+    std::copy(std::begin(levelRgb_), std::end(levelRgb_), b.levelRgb);
+    b.config = CurrentConfig();
+    b.textureGeneration = family_->textures.Generation();
+    return b;
+}
+
+int ByxRenderer::KeepScene() {
+    if (!Drawing()) return 0;
+    raster_.Keep(kept_.picture);
+    kept_.basis = frameBasis_;
+    kept_.gridSpacing = frameSpacing_;
+    kept_.valid = true;
+    // What is drawn from here on is all that differs from the kept picture.
+    unpresented_.Add(raster_.Touched());
+    raster_.ForgetTouched();
+    surfaceHoldsKept_ = true;
+    return 1;
+}
+
+int ByxRenderer::BeginKeptScene(const CVec3& boxMin, const CVec3& boxMax) {
+    // The level's box does not enter the picture.
+    (void)boxMin;
+    (void)boxMax;
+    inScene_ = false;
+    if (!kept_.valid || !raster_.Begin(surface_)) return 0;
+    UpdateCamera();
+    const SceneBasis basis = CurrentBasis();
+    if (!SameBasis(basis, kept_.basis)) return 0;
+    // Only what was drawn over the kept picture since has to go; on the
+    // screen it changes back as well.
+    const PixelBox drawnOver = raster_.Touched();
+    if (!raster_.Restore(kept_.picture, surfaceHoldsKept_ ? &drawnOver : nullptr)) return 0;
+    unpresented_.Add(surfaceHoldsKept_ ? drawnOver : PixelBox{0, 0, basis.width - 1, basis.height - 1});
+    surfaceHoldsKept_ = true;
+    raster_.ForgetTouched();
+    world_ = Matrix();
+    mapValid_ = false;
+    frameBasis_ = basis;
+    frameSpacing_ = kept_.gridSpacing;
+    NotifyGridSpacing(frameSpacing_);
+    inScene_ = true;
+    return 1;
+}
+
+void ByxRenderer::DropKeptScene() {
+    kept_.valid = false;
+}
+
 void ByxRenderer::EndScene() {
+    if (inScene_) unpresented_.Add(raster_.Touched());
     inScene_ = false;
 }
 

@@ -11,6 +11,9 @@
 // polygons, edges, lines and points, with a depth buffer; the 2-D views in
 // parallel projection, the 3-D view in perspective; a grid under the level.
 // Colours are palette indices looked up in the working palette.
+//
+// A view object keeps one frame's picture on request (KeepScene) and starts
+// later frames from it while nothing it was drawn from has changed.
 
 #include <cstdint>
 #include <memory>
@@ -19,6 +22,7 @@
 #include "level/objects/view_renderer.h"
 #include "plugins/byxbase/byx_textures.h"
 #include "plugins/byxbase/grid.h"
+#include "plugins/byxbase/kept_scene.h"
 #include "plugins/byxbase/line_set.h"
 #include "plugins/byxbase/projection.h"
 #include "plugins/byxbase/raster.h"
@@ -82,6 +86,9 @@ public:
     float SetViewDepth(float depth) override;
     int SetGrid(int mode, float* size, int* hi, int* autoSize, int minPixels) override;
     void SetNotify(RendererNotifyFn notify) override;
+    int KeepScene() override;
+    int BeginKeptScene(const CVec3& boxMin, const CVec3& boxMax) override;
+    void DropKeptScene() override;
 
 private:
     // A view object of the family, with the default's current settings.
@@ -105,6 +112,11 @@ private:
     // MakeViewMap's map, kept until the world matrix or the camera changes
     // (a block's IsBoxVisible and its drawing share it).
     const ViewMap& CurrentViewMap();
+
+    // What the frame about to be drawn is drawn from, the level aside.
+    SceneBasis CurrentBasis() const;
+    // The grid spacing of the frame to the editor.
+    void NotifyGridSpacing(float spacing);
 
     // Pixels are written only between BeginScene and EndScene.
     bool Drawing() const { return inScene_ && raster_.Ready(); }
@@ -151,6 +163,15 @@ private:
     LineSet drawnLines_;
     ViewMap map_;
     bool mapValid_ = false;
+    // The frame being drawn: what it was begun from.
+    SceneBasis frameBasis_;
+    float frameSpacing_ = 0.0f;
+    KeptScene kept_;
+    // The surface holds the kept picture but for the pixels written since
+    // it was kept or restored (the raster's touched box).
+    bool surfaceHoldsKept_ = false;
+    // The pixels that changed since the last Present.
+    PixelBox unpresented_;
 };
 
 }  // namespace byx

@@ -45,11 +45,14 @@ uint32_t TextureStore::Create(const void* pixels, int width, int height, int bit
     while (handle == 0 || textures_.count(handle)) ++handle;
     next_ = handle + 1;
     textures_.emplace(handle, std::move(texture));
+    ++generation_;
     return handle;
 }
 
 bool TextureStore::Release(uint32_t handle) {
-    return textures_.erase(handle) != 0;
+    if (textures_.erase(handle) == 0) return false;
+    ++generation_;
+    return true;
 }
 
 const Texture* TextureStore::Find(uint32_t handle) const {

@@ -34,10 +34,14 @@ public:
     // Null for 0 and for handles not held.
     const Texture* Find(uint32_t handle) const;
     size_t Count() const { return textures_.size(); }
+    // Changes with every texture made or released (a kept picture may show
+    // one that is gone).
+    uint64_t Generation() const { return generation_; }
 
 private:
     std::map<uint32_t, Texture> textures_;
     uint32_t next_ = 1;
+    uint64_t generation_ = 0;
 };
 
 // RGB 5:6:5 to 0x00RRGGBB by the editor's expansion rule: red = high byte &

@@ -84,6 +84,7 @@ void Raster::Clear(uint32_t rgb) {
     for (int x = 0; x < width_; ++x) Put(x, 0, rgb);
     const size_t rowBytes = size_t(width_) * size_t(bits_ / 8);
     for (int y = 1; y < height_; ++y) std::memcpy(pixels_ + size_t(y) * size_t(pitch_), pixels_, rowBytes);
+    touched_.Add(0, 0, width_ - 1, height_ - 1);
     // The depth buffer is emptied when the frame first uses it: wireframe
     // views never do, and it is as large as the pixels.
     depthStale_ = true;
@@ -98,13 +99,17 @@ void Raster::HorizontalRun(int y, int x0, int x1, uint32_t rgb) {
     if (!Ready() || y < 0 || y >= height_) return;
     x0 = std::max(x0, 0);
     x1 = std::min(x1, width_ - 1);
+    if (x0 <= x1) touched_.Add(x0, y, x1, y);
     for (int x = x0; x <= x1; ++x) Put(x, y, rgb);
 }
 
 void Raster::PlotRow(int y, const std::vector<int>& columns, uint32_t rgb) {
     if (!Ready() || y < 0 || y >= height_) return;
     for (int x : columns)
-        if (x >= 0 && x < width_) Put(x, y, rgb);
+        if (x >= 0 && x < width_) {
+            touched_.Add(x, y, x, y);
+            Put(x, y, rgb);
+        }
 }
 
 void Raster::Put(int x, int y, uint32_t rgb) {
@@ -144,6 +149,12 @@ bool Raster::DepthPasses(int x, int y, float depth, const DepthRule& rule) {
 
 void Raster::Plot(int x, int y, float depth, uint32_t rgb, const DepthRule& rule) {
     if (!Ready() || x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    touched_.Add(x, y, x, y);
+    PlotInside(x, y, depth, rgb, rule);
+}
+
+void Raster::PlotInside(int x, int y, float depth, uint32_t rgb, const DepthRule& rule) {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
     if (DepthPasses(x, y, depth, rule)) Put(x, y, rgb);
 }
 
@@ -215,6 +226,8 @@ void Raster::Line(const ScreenVertex& a, const ScreenVertex& b, uint32_t rgb, co
     // the line).
     const auto endDepth = [](double dw, double w) { return float(w != 0.0 ? dw / w : 0.0); };
     const float depthA = endDepth(dw0, w0), depthB = endDepth(dw1, w1);
+    touched_.Add(std::max(std::min(ix0, ix1), 0), std::max(std::min(iy0, iy1), 0),
+                 std::min(std::max(ix0, ix1), width_ - 1), std::min(std::max(iy0, iy1), height_ - 1));
     if (!rule.test && !rule.write && depthA >= rule.nearLimit && depthA <= rule.farLimit &&
         depthB >= rule.nearLimit && depthB <= rule.farLimit) {
         PlainLine(ix0, iy0, ix1, iy1, rgb);
@@ -225,7 +238,7 @@ void Raster::Line(const ScreenVertex& a, const ScreenVertex& b, uint32_t rgb, co
         const double t = steps ? double(i) / steps : 0.0;
         const double w = w0 + t * (w1 - w0);
         const double depth = w != 0.0 ? (dw0 + t * (dw1 - dw0)) / w : 0.0;
-        Plot(x, y, float(depth), rgb, rule);
+        PlotInside(x, y, float(depth), rgb, rule);
         if (x == ix1 && y == iy1) break;
         const int e2 = 2 * err;
         if (e2 >= dy) {
@@ -243,6 +256,7 @@ void Raster::PlainLine(int x0, int y0, int x1, int y1, uint32_t rgb) {
     if (x0 < 0 || y0 < 0 || x1 < 0 || y1 < 0 || x0 >= width_ || x1 >= width_ || y0 >= height_ ||
         y1 >= height_)
         return;
+    touched_.Add(std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1));
     const int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
     const int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
     const int bytes = bits_ / 8;
@@ -290,6 +304,7 @@ void Raster::Triangle(const ScreenVertex& a, const ScreenVertex& b0, const Scree
     if (!Span(std::min({double(a.y), double(b->y), double(c->y)}),
               std::max({double(a.y), double(b->y), double(c->y)}), height_, y0, y1))
         return;
+    touched_.Add(x0, y0, x1, y1);
 
     const bool tlA = IsTopLeft(*b, *c);  // edge opposite a
     const bool tlB = IsTopLeft(*c, a);

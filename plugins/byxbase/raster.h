@@ -18,6 +18,33 @@ namespace byx {
 
 struct Texture;
 
+// A rectangle of pixels, both corners included; empty while x0 > x1.
+struct PixelBox {
+    int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;
+    bool Empty() const { return x0 > x1 || y0 > y1; }
+    void Add(int ax0, int ay0, int ax1, int ay1) {
+        x0 = ax0 < x0 ? ax0 : x0;
+        y0 = ay0 < y0 ? ay0 : y0;
+        x1 = ax1 > x1 ? ax1 : x1;
+        y1 = ay1 > y1 ? ay1 : y1;
+    }
+    void Add(const PixelBox& b) {
+        if (!b.Empty()) Add(b.x0, b.y0, b.x1, b.y1);
+    }
+};
+
+// A copy of a frame: its pixels, row by row, and its depth buffer (none when
+// the frame had not used it yet).
+struct RasterCopy {
+    std::vector<uint8_t> pixels;
+    std::vector<float> depth;
+    bool depthUsed = false;
+    int width = 0;
+    int height = 0;
+    int pitch = 0;
+    int bits = 0;
+};
+
 // How pixels meet the depth buffer.
 struct DepthRule {
     bool test = false;       // compare with the buffer (a pixel at equal depth passes)
@@ -83,8 +110,20 @@ public:
     // The pixel as 0x00RRGGBB (16-bit pixels expanded); tests and the grid.
     uint32_t Pixel(int x, int y) const;
 
+    // The frame drawn so far into the copy, and back (raster_copy.cpp). Restore
+    // is false, and changes nothing, for a copy of another size or format.
+    // With a box only that part comes back: the caller knows the rest holds
+    // the copy already.
+    void Keep(RasterCopy& copy) const;
+    bool Restore(const RasterCopy& copy, const PixelBox* only = nullptr);
+
+    // The pixels written since ForgetTouched (Clear writes them all).
+    const PixelBox& Touched() const { return touched_; }
+    void ForgetTouched() { touched_ = PixelBox(); }
+
 private:
     void Put(int x, int y, uint32_t rgb);
+    void PlotInside(int x, int y, float depth, uint32_t rgb, const DepthRule& rule);
     void EmptyStaleDepth();
     bool DepthPasses(int x, int y, float depth, const DepthRule& rule);
 
@@ -95,6 +134,7 @@ private:
     int bits_ = 32;
     std::vector<float> depth_;
     bool depthStale_ = false;  // cleared frame whose depth buffer is still the old one
+    PixelBox touched_;
 };
 
 // 0x00RRGGBB to RGB 5:5:5.

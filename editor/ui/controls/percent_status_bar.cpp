@@ -70,7 +70,11 @@ void CPercentStatusBar::SetPaneText(int id, const char* text) {
     const int index = PaneIndex(id);
     if (index < 0) return;
     QLabel* label = panes_[static_cast<size_t>(index)].label;
-    label->setText(plat::FromAnsi(text ? text : ""));
+    const QString next = plat::FromAnsi(text ? text : "");
+    // A drag writes its position at every step: the same text needs no
+    // painting, and painting at once paints everything else that waits.
+    if (label->text() == next) return;
+    label->setText(next);
     label->repaint();
 }
 
@@ -130,7 +134,9 @@ void CPercentStatusBar::PlacePanes() {
     for (Pane& pane : panes_) {
         if (pane.percent == 0 && pane.id == 0) pane.width = std::max(width() - used - kBorder, 0);
         const int w = std::max(pane.width, 0);
-        pane.label->setGeometry(x, top, w, h);
+        // A fixed size: a new text then lays nothing out again.
+        pane.label->setFixedSize(w, h);
+        pane.label->move(x, top);
         x += w + kBorder;
     }
 }

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "editor/document/renderer_caps.h"
 #include "editor/document/settings/settings_store.h"
 #include "editor/document/string_ids.h"
 #include "editor/document/view_globals.h"
@@ -154,6 +155,7 @@ IViewRenderer* CreateRendererObject(void* programInstance, const RendererPluginS
         }
         return nullptr;
     }
+    SetRendererCaps(object, slot.caps);
     return object;
 }
 
@@ -216,6 +218,7 @@ void ReleaseRendererPlugins() {
     gViews.defaultRenderer2D = gViews.defaultRenderer3D = nullptr;
     for (int i = 0; i < 2; ++i) {
         if (!objects[i] || (i == 1 && objects[1] == objects[0])) continue;
+        ForgetRendererCaps(objects[i]);
         try {
             delete objects[i];
         } catch (...) {

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "editor/document/renderer_caps.h"
 #include "editor/document/settings/settings_store.h"
 #include "editor/document/view_globals.h"
 #include "editor/ui/views/choose_renderer_dialog.h"
@@ -21,6 +22,7 @@ void CopyName(char* buffer, const std::string& name) {
 
 void DeleteObject(IViewRenderer* object) {
     if (!object) return;
+    ForgetRendererCaps(object);
     try {
         delete object;
     } catch (...) {

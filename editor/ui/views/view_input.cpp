@@ -24,6 +24,7 @@
 #include "editor/document/view_globals.h"
 #include "editor/ui/views/view_context_menu.h"
 #include "editor/ui/views/view_widget.h"
+#include "level/blocks/block_object.h"
 #include "level/editing/selection.h"
 #include "level/objects/level_object.h"
 #include "level/services/editor_services.h"
@@ -68,6 +69,19 @@ bool Same(InputPoint a, InputPoint b) {
 int Clamp(int v, int lo, int hi) {
     return v < lo ? lo : v > hi ? hi : v;
 }
+
+struct DragStepScope {
+    DragStepScope() {
+        ++gViews.dragStep;
+        ++gLevelState.deferTexCoords;
+    }
+    ~DragStepScope() {
+        --gViews.dragStep;
+        --gLevelState.deferTexCoords;
+    }
+    DragStepScope(const DragStepScope&) = delete;
+    DragStepScope& operator=(const DragStepScope&) = delete;
+};
 
 }  // namespace
 
@@ -130,6 +144,8 @@ void CZIVViewWidget::OnRButtonUp(uint32_t flags, InputPoint point, InputPoint sc
 }
 
 void CZIVViewWidget::ButtonDown(bool left, uint32_t flags, InputPoint point, InputPoint screen) {
+    // A drag cut short (its release went elsewhere) leaves nothing waiting.
+    ComputeDeferredTexCoords();
     if (Ignored(flags)) return;
     ViewInput& in = gViewInput;
     pressCursor = screen;
@@ -147,6 +163,8 @@ void CZIVViewWidget::ButtonDown(bool left, uint32_t flags, InputPoint point, Inp
 }
 
 void CZIVViewWidget::ButtonUp(bool left, uint32_t flags, InputPoint point, InputPoint screen) {
+    // The drag's end sees the texture coordinates its steps left waiting.
+    ComputeDeferredTexCoords();
     if (Ignored(flags)) return;
     ViewInput& in = gViewInput;
     (left ? in.leftDown : in.rightDown) = 0;
@@ -202,7 +220,12 @@ void CZIVViewWidget::OnMouseMove(uint32_t flags, InputPoint point) {
     }
     const bool simplified = gSettings.general.boundBoxDuringChanges != 0;
     if (simplified) gLevelState.displayFlags |= kDisplayDragging;
-    DispatchMove(point);
+    {
+        // The step changes only the selection (or a camera): the views may
+        // draw it over the picture of the rest they kept.
+        DragStepScope step;
+        DispatchMove(point);
+    }
     if (simplified) gLevelState.displayFlags &= ~kDisplayDragging;
     in.moveBusy = 0;
 }

@@ -7,6 +7,7 @@
 #include "editor/document/commands/key_dispatch.h"
 #include "editor/document/modes/tool_modes.h"
 #include "editor/document/view_globals.h"
+#include "level/blocks/block_object.h"
 #include "platform/ui/cursor_control.h"
 #include "platform/ui/key_router.h"
 
@@ -30,8 +31,14 @@ CZIVViewWidget::CZIVViewWidget(int32_t viewKind, QWidget* parent)
     surface_.bitsPerPixel = 32;
     surface_.host = this;
     surface_.present = [](void* host) { static_cast<CZIVViewWidget*>(host)->plat::SurfaceWidget::Present(); };
+    surface_.presentRect = [](void* host, int32_t x, int32_t y, int32_t w, int32_t h) {
+        static_cast<CZIVViewWidget*>(host)->plat::SurfaceWidget::PresentRect(QRect(x, y, w, h));
+    };
     plat::SetPreTranslateHandler(this, [this](const plat::KeyMessage& m) {
-        return IsKeyMessage(m.message) && KeyMessageFilter(this, m.message, m.wParam, m.lParam) != 0;
+        if (!IsKeyMessage(m.message)) return false;
+        // A key during a drag reaches a level with its texture coordinates.
+        ComputeDeferredTexCoords();
+        return KeyMessageFilter(this, m.message, m.wParam, m.lParam) != 0;
     });
 }
 

@@ -336,7 +336,12 @@ TEST_F(LevelLoadingTest, AChildBeyondTheCountLosesOnlyTheReference) {
     EXPECT_EQ(gLevelState.root->CountKind(OBJ_BLOCK, kObjFamilyMask), 1);
     EXPECT_EQ(gLevelState.root->CountKind(OBJ_LIGHT, 0xFFFFFFFF), 1);
     doc->SetPathName(dir.file("t.lvx").c_str(), false);
-    ASSERT_TRUE(doc->DoFileSave());
+    {
+        // Saving over a level that had errors is confirmed first.
+        doc_test::BoxRecorder yes({plat::IDYES});
+        ASSERT_TRUE(doc->DoFileSave());
+        EXPECT_EQ(yes.texts.size(), 1u);
+    }
     doc->OnCloseDocument();
     CLvxReader reader;
     ASSERT_TRUE(reader.Open(dir.file("t.lvx").c_str()));
