@@ -2,7 +2,7 @@
 // malformed lines passed over, and a side file with every kind of saved
 // state written again byte for byte after a load.
 
-#include "editor/document/side_file_reader.h"
+#include "editor/document/files/side_file_reader.h"
 
 #include <gtest/gtest.h>
 
