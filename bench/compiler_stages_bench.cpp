@@ -6,7 +6,8 @@
 // "visibility", "lighting" and "colour" (seconds of wall time, and with
 // "_cpu" the processor time of all workers), the whole compile the
 // benchmark's time. The 16,000-block level is lit without lightmap pages
-// (counter "pages" 0): its pages would not fit a compiled level.
+// (counter "pages" 0): its pages would not fit a compiled level. The geometry
+// stage is also timed alone, with the same worker counts.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <time.h>
@@ -142,9 +143,11 @@ void BM_CompilerStages(benchmark::State& state) {
     fs::current_path(previous);
 }
 
-// Stage 1 alone, for its growth with the level.
+// Stage 1 alone, for its growth with the level, with one worker and with
+// eight.
 void BM_GeometryStage(benchmark::State& state) {
     const GeneratedFolder& level = LevelOfBlocks(static_cast<int>(state.range(0)));
+    const int threads = static_cast<int>(state.range(1));
     const fs::path previous = fs::current_path();
     fs::current_path(level.folder);
     double cpu = 0.0;
@@ -153,7 +156,8 @@ void BM_GeometryStage(benchmark::State& state) {
         ResetWarnings();
         ResetOptions();
         try {
-            if (ParseCommandLine("bench.$$M -pal bench.raw -quiet") != ParseOutcome::kValid) {
+            if (ParseCommandLine("bench.$$M -pal bench.raw -quiet -threads " + std::to_string(threads)) !=
+                ParseOutcome::kValid) {
                 state.SkipWithError("command line refused");
                 break;
             }
@@ -170,11 +174,8 @@ void BM_GeometryStage(benchmark::State& state) {
 }
 
 BENCHMARK(BM_GeometryStage)
-    ->ArgName("blocks")
-    ->Arg(1000)
-    ->Arg(4000)
-    ->Arg(8000)
-    ->Arg(16000)
+    ->ArgNames({"blocks", "threads"})
+    ->ArgsProduct({{1000, 4000, 8000, 16000}, {1, 8}})
     ->Iterations(1)
     ->Unit(benchmark::kSecond)
     ->UseRealTime();

@@ -6,10 +6,10 @@
 #include <iostream>
 #include <memory>
 
-#include "compiler/core/run/command_line.h"
-#include "compiler/core/run/console_log_sink.h"
 #include "compiler/core/common/file_services.h"
 #include "compiler/core/common/log.h"
+#include "compiler/core/run/command_line.h"
+#include "compiler/core/run/console_log_sink.h"
 #include "compiler/core/run/options.h"
 #include "compiler/shell/stage_thread.h"
 #include "platform/ui/application.h"
@@ -40,6 +40,7 @@ int RunCompilerProgram(int argc, char** argv) {
 
     setup.console = std::make_shared<ConsoleLogSink>(std::cout, std::cerr);
     setup.endWhenDone = application.offscreen();
+    setup.logOnTimer = application.offscreen();
     return LeaveProgram(RunMapCompiler(arguments, std::move(setup)));
 }
 

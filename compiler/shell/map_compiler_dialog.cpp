@@ -212,7 +212,10 @@ void MapCompilerDialog::DialogProc(const plat::Message& message) {
 void MapCompilerDialog::HandleLogNotice(DialogLogSink::Notice notice) {
     switch (notice) {
         case DialogLogSink::Notice::kLogChanged:
-            RefreshLog();
+            if (setup_.logOnTimer)
+                log_pending_ = true;
+            else
+                RefreshLog();
             break;
         case DialogLogSink::Notice::kStopProgressTimer:
             plat::KillTimer(this, kProgressTimerId);
@@ -244,6 +247,7 @@ void MapCompilerDialog::ShowUsage() {
     controls_->button->setText(QStringLiteral("Ok"));
     label_format_ = kLabelOk;
     controls_->button->update();
+    RefreshPendingLog();
     run_over_ = true;
     if (setup_.endWhenDone && !close_requested_) messages_->port()->Post(plat::WM_COMMAND, plat::IDCANCEL);
 }
@@ -258,6 +262,7 @@ void MapCompilerDialog::FinishRun() {
     controls_->button->setText(QStringLiteral("Ok"));
     controls_->label->setText(QString::fromLatin1(kLabelOk));
     controls_->button->update();
+    RefreshPendingLog();
     run_over_ = true;
     if (setup_.endWhenDone && !close_requested_) messages_->port()->Post(plat::WM_COMMAND, plat::IDCANCEL);
 }
@@ -269,6 +274,7 @@ void MapCompilerDialog::StageFailed() {
     controls_->label->setText(QString::fromLatin1(kLabelError));
     controls_->button->update();
     controls_->bar->update();
+    RefreshPendingLog();
     const int failed = run_->failedExitCode.load();
     exit_code_ = failed != 0 ? failed : kExitCriticalError;
     run_over_ = true;
@@ -311,7 +317,14 @@ void MapCompilerDialog::RefreshLog() {
     }
 }
 
+void MapCompilerDialog::RefreshPendingLog() {
+    if (!log_pending_) return;
+    log_pending_ = false;
+    RefreshLog();
+}
+
 void MapCompilerDialog::ProgressTimerProc() {
+    RefreshPendingLog();
     ticker_.Tick(*controls_, ProgressTotal.load(), ProgressCount.load(), label_format_);
 }
 

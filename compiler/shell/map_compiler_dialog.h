@@ -52,6 +52,11 @@ struct MapCompilerSetup {
     // Nobody can press the button (no display): once the run is over, with
     // "Ok" or "Error", the dialog closes by itself.
     bool endWhenDone = false;
+    // Nobody sees the list (no display): it is brought up to date on the
+    // progress timer and when the run is over, not for every piece of log
+    // text (drawing it cost the compile a good share of its time). The
+    // console still gets every piece at once.
+    bool logOnTimer = false;
     // When the program started (CurrentSeconds); "Time:" counts from here.
     double startTime = 0;
 };
@@ -99,6 +104,8 @@ private:
     void StageFailed();
     void EndDialog();
     void RefreshLog();
+    // Brings the list up to date when log text came since it last was.
+    void RefreshPendingLog();
     void HandleLogNotice(DialogLogSink::Notice notice);
     void PostClose();
 
@@ -114,5 +121,6 @@ private:
     bool close_requested_ = false;
     bool run_over_ = false;
     bool ended_ = false;
+    bool log_pending_ = false;
     int exit_code_ = 0;
 };

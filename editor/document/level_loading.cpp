@@ -11,12 +11,12 @@
 
 #include "editor/document/commands/command_sets.h"
 #include "editor/document/commands/editor_command.h"
+#include "editor/document/files/side_file_reader.h"
 #include "editor/document/level_loaded_hooks.h"
 #include "editor/document/map_properties.h"
 #include "editor/document/model_import.h"
 #include "editor/document/project_pages.h"
 #include "editor/document/resources/resource_files.h"
-#include "editor/document/side_file_reader.h"
 #include "editor/document/string_ids.h"
 #include "editor/document/string_table.h"
 #include "editor/document/textures/level_palette.h"

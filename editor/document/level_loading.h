@@ -8,7 +8,7 @@
 
 #include <memory>
 
-#include "editor/document/editor_section.h"
+#include "editor/document/files/editor_section.h"
 
 class CLevelObj;
 class CLevelReader;

@@ -207,6 +207,14 @@ constexpr StringTableEntry kStringTable[] = {
      "anyway?"},
     {kStrReloadChangedFile, "%1\nwas changed on disk.\nReload it?"},
     {kStrReloadLosingChanges, "%1\nwas changed on disk.\nReload it and lose the changes made here?"},
+    {kStrLevelNotReady, "The level has no file name, palette or root to write"},
+    {kStrSaveFormRefused, "Only level sources (.lvx) and compiler exports (.$$M) are saved"},
+    {kStrFailedCreating, "Creating %1"},
+    {kStrFailedWriting, "Writing %1"},
+    {kStrFailedReplacing, "Replacing %1"},
+    {kStrFailedKeepingBackup, "Keeping the previous file as %1"},
+    {kStrSideFileNotWritten,
+     "%1\nwas saved, but its side file (views, materials, object states) was not written."},
 };
 
 constexpr bool IsSortedById() {

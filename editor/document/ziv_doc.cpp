@@ -12,6 +12,7 @@
 #include "editor/document/commands/menu_handlers.h"
 #include "editor/document/frame_hooks.h"
 #include "editor/document/game_names.h"
+#include "editor/document/modes/drag_release.h"
 #include "editor/document/modes/tool_mode.h"
 #include "editor/document/object_mode_menu.h"
 #include "editor/document/resources/add_menus.h"
@@ -80,6 +81,8 @@ CZIVDoc* ZivDocument() {
 // Properties window, the restored-objects list cleared, view redraw enabled,
 // the key hook; the base command set alone, and the default tool mode.
 CZIVDoc::CZIVDoc() {
+    static uint64_t lastSerial = 0;
+    serial_ = ++lastSerial;
     levelReady = 0;
     ResetAddMenus();
     gSettings.viewState.ClearViewStates();
@@ -115,6 +118,8 @@ void CZIVDoc::CloseLevel() {
     levelClosed_ = true;
     RemoveKeyHook();
     SuppressViewRedraw();
+    // A drag or nudge under way holds objects of the tree that goes.
+    ReleaseDragHolding(nullptr);
     SetToolMode(nullptr, 0);
     theDocument = nullptr;
     InstallCommands(1, BaseCommandSet, nullptr);
@@ -174,14 +179,17 @@ bool CZIVDoc::OnSaveDocument(const char* path) {
     // when that fails.
     const bool untitled = !levelPath;
     if (untitled && path && *path) SetLevelPath(path);
-    std::string failure;
-    const bool saved = SaveLevel(path, backup, &failure);
+    FileFailure failure, sideFileFailure;
+    const bool saved = SaveLevel(path, backup, &failure, &sideFileFailure);
     // Only a level source gives the level its name; an export does not.
     if (untitled && (!saved || !levelPath || !IsLevelSourceName(path))) levelPath.reset();
     if (!saved) {
-        ReportSaveFailure(path, failure);
+        ReportSaveFailure(kStrCantWrite, path, failure);
         return false;
     }
+    // The level is saved all the same: only the editor state beside it is
+    // missing or out of date.
+    if (sideFileFailure.Failed()) ReportSaveFailure(kStrSideFileNotWritten, path, sideFileFailure);
     // The file now holds the level as it is here (an export written over
     // the brush map the level came from too).
     if (IsLevelSourceName(path) || IsLevelFile(path)) {
@@ -222,11 +230,11 @@ bool CZIVDoc::SaveModified() {
     AskSaveModifiedWads();
     // An empty or untitled name would give a side file named ".ziv" or
     // "untitled.ziv" beside whatever folder is current.
-    // Changes left unsaved are dropped: the object states written are those
-    // of the level file on disk, which the next open reads.
+    // The object states written are those of the level file on disk, which
+    // the next open reads: the tree's own only while it is that file's level.
     if (levelPath && IsLevelNamed(levelPath->GetFullPath()))
         WriteEditorFile(levelPath->GetFullPath(),
-                        IsModified() ? SideFileObjects::AsOnDisk : SideFileObjects::FromLevel);
+                        TreeIsLevelOnDisk() ? SideFileObjects::FromLevel : SideFileObjects::AsOnDisk);
     return true;
 }
 

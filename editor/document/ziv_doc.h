@@ -38,6 +38,7 @@ class CBrowserTextureSet;
 class CTexture;
 class CTextureSet;
 class CWadEntry;
+struct FileFailure;
 
 class CZIVDoc : public CLevelDocument, public plat::CommandTarget, public IResourceHost {
 public:
@@ -45,6 +46,9 @@ public:
     CZIVDoc();
     // theDocument is cleared; a level still open is closed first.
     ~CZIVDoc() override;
+    // Unique to this document in the run, unlike its address, which a later
+    // document may take.
+    uint64_t Serial() const { return serial_; }
 
     // --- The framework's document.
     // Creates an empty level (InitNewLevel); false when it could not.
@@ -217,6 +221,9 @@ public:
     void ShowPropertyPages() override;
     void RefreshPropertyPage() override;
     void DropObjectPages(CLevelObj* object) override;
+    // A drag or keyboard nudge lets go of the objects that leave
+    // (modes/drag_release.cpp).
+    void ReleaseHeldObjects(CLevelObj* object) override;
     // The object texture, shown in the Textures page's Object cell
     // (textures/texture_selection.cpp).
     int HasPreviewCell() const override;
@@ -303,11 +310,15 @@ private:
     bool IsLevelFile(const char* path) const;
     // The level's file changed on disk since this document read or wrote it.
     bool ChangedOnDisk() const;
+    // The tree is the level its file on disk holds: no changes left unsaved,
+    // nothing dropped when the file was read, the file not changed since.
+    bool TreeIsLevelOnDisk() const;
     // Before a save to path: false when the designer refused to replace the
     // level's file; backup becomes the backup rule of the save.
     bool ConfirmSaveOver(const char* path, int& backup);
-    // The "Can't write" box with what failed and where.
-    void ReportSaveFailure(const char* path, const std::string& failure);
+    // The box of the string (kStrCantWrite, kStrSideFileNotWritten) for the
+    // path, with what failed and where.
+    void ReportSaveFailure(int stringId, const char* path, const FileFailure& failure);
 
     // The level's file (empty while it has none), its stamp when last read or
     // written here, and the stamp of a change the designer chose to keep.
@@ -320,6 +331,7 @@ private:
     std::string pathName_;
     std::string title_;
     bool levelClosed_ = false;
+    uint64_t serial_ = 0;
     std::string levelScript_;
     bool hasLevelPalette_ = false;
     uint8_t levelPalette_[768] = {};

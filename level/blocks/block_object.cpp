@@ -117,12 +117,28 @@ std::vector<int> CBlockObj::FaceVertexCounts() const {
     return counts;
 }
 
+// Every draw lists the faces: one walk over the edge records checks what
+// FacesWithinLimits checks while it lists them.
 const int32_t* CBlockObj::FillDrawBuffer() const {
-    if (!FacesWithinLimits()) return nullptr;
+    if (faces.size() > size_t(kMaxFaces) || planes.size() != faces.size() || surfaces.size() != faces.size())
+        return nullptr;
+    // Each edge record is an allocation of its own, long out of the cache
+    // when a redraw comes: all are asked for before they are read in turn.
+    for (const CFacePoly& face : faces)
+        for (int i = 0, n = face.GetCount(); i < n; ++i) __builtin_prefetch(face.GetEdge(i));
+    const size_t vertexCount = vertices.size();
     int32_t* out = drawBuffer.data();
     for (const CFacePoly& face : faces) {
-        if (!ListFace(face, vertices.size(), out, true)) return nullptr;
-        out += 1 + face.GetCount();
+        const int n = face.GetCount();
+        if (n > kMaxFaceVertices) return nullptr;
+        *out++ = n;
+        for (int i = 0; i < n; ++i) {
+            const CFaceEdge* e = face.GetEdge(i);
+            if (!VertexInRange(e->first, vertexCount) || !VertexInRange(e->second, vertexCount))
+                return nullptr;
+            out[i] = e->first;
+        }
+        out += n;
     }
     return drawBuffer.data();
 }

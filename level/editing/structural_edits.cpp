@@ -152,6 +152,8 @@ int CLevelDocument::AddObject(CLevelObj* object, CLevelObj* group) {
 
 void CLevelDocument::ForgetSubtree(CLevelObj* object) {
     if (!object) return;
+    // A drag that holds part of it lets go before anything else changes.
+    ReleaseHeldObjects(object);
     // Nothing of the selection and editing state may keep pointing into the
     // sub-tree that leaves (a group of members, the object under vertex
     // editing, its handles).

@@ -17,10 +17,6 @@
 class CGroupObj;
 class CLevelObj;
 
-// The type of actions that put back values of the document rather than an
-// object (RecordUndoAction).
-inline constexpr int kUndoDocumentValues = 14;
-
 class CUndoAction {
 public:
     CUndoAction(int type_, int32_t objectId_, int32_t parentId_)

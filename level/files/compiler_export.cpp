@@ -54,9 +54,9 @@ int WriteExportRecordVisitor(CLevelObj* object, void* user) {
 
 }  // namespace
 
-bool WriteBuildExport(const char* path, std::string* failure) {
+bool WriteBuildExport(const char* path, FileFailure* failure) {
     if (!LevelReadyToWrite()) {
-        if (failure) *failure = kLevelNotReadyText;
+        if (failure) *failure = FileFailure{FileStep::kNotReady, {}, 0};
         return false;
     }
     CLevelTextFile file;

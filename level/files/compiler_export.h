@@ -7,7 +7,7 @@
 // in place only when all of it was written. The export is regenerated for
 // every build, so no backup of a previous one is kept.
 
-#include <string>
+#include "level/files/file_failure.h"
 
 // With failure given, what failed and where lands there.
-bool WriteBuildExport(const char* path, std::string* failure = nullptr);
+bool WriteBuildExport(const char* path, FileFailure* failure = nullptr);

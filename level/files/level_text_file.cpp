@@ -7,7 +7,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <vector>
 
 #include "library/file.h"
@@ -141,8 +140,8 @@ CLevelTextFile::~CLevelTextFile() {
     Discard();
 }
 
-bool CLevelTextFile::Fail(const char* step, const std::string& path, int error) {
-    if (failure_.empty()) failure_ = std::string(step) + " " + path + ": " + std::strerror(error);
+bool CLevelTextFile::Fail(FileStep step, const std::string& path, int error) {
+    if (!failure_.Failed()) failure_ = FileFailure{step, path, error};
     return false;
 }
 
@@ -152,16 +151,15 @@ bool CLevelTextFile::Open(const char* path) {
     writeError_ = 0;
     written_ = 0;
     unchanged_ = false;
-    failure_.clear();
+    failure_ = FileFailure{};
     if (!path || !*path) return false;
     // The file a read of the path opens is the one replaced.
     targetPath_ = file_t::SystemPath(path);
     if (IsFolder(targetPath_)) {
-        Fail("Replacing", targetPath_, EISDIR);
+        Fail(FileStep::kReplacing, targetPath_, EISDIR);
         targetPath_.clear();
         return false;
     }
-    RemoveDeadTempFiles(targetPath_.c_str());
     if (streamOpener) {
         tempPath_ = targetPath_ + ".~test";
         stream_ = streamOpener(tempPath_.c_str());
@@ -169,7 +167,7 @@ bool CLevelTextFile::Open(const char* path) {
         stream_ = CreateTempBeside(targetPath_, tempPath_);
     }
     if (!stream_) {
-        Fail("Creating", tempPath_, errno);
+        Fail(FileStep::kCreating, tempPath_, errno);
         tempPath_.clear();
         targetPath_.clear();
         return false;
@@ -232,13 +230,13 @@ bool CLevelTextFile::CloseStream() {
     if (!error && ::fsync(::fileno(stream_)) != 0 && errno != EINVAL) error = errno;
     if (std::fclose(stream_) != 0 && !error) error = errno;
     stream_ = nullptr;
-    return error == 0 || Fail("Writing", tempPath_, error);
+    return error == 0 || Fail(FileStep::kWriting, tempPath_, error);
 }
 
 bool CLevelTextFile::Commit(const char* backupPath, bool replaceBackup) {
     unchanged_ = false;
     if (!stream_) return false;
-    if (failed_) Fail("Writing", tempPath_, writeError_ ? writeError_ : EIO);
+    if (failed_) Fail(FileStep::kWriting, tempPath_, writeError_ ? writeError_ : EIO);
     const bool written = CloseStream() && !failed_;
     const std::string temp = tempPath_, target = targetPath_;
     tempPath_.clear();
@@ -250,7 +248,7 @@ bool CLevelTextFile::Commit(const char* backupPath, bool replaceBackup) {
     // A folder put where the file was is never moved aside or replaced.
     if (IsFolder(target)) {
         ::unlink(temp.c_str());
-        return Fail("Replacing", target, EISDIR);
+        return Fail(FileStep::kReplacing, target, EISDIR);
     }
     if (keepUnchanged_ && SameText(temp, target, ignoredLinePrefix_)) {
         ::unlink(temp.c_str());
@@ -265,7 +263,7 @@ bool CLevelTextFile::Commit(const char* backupPath, bool replaceBackup) {
         const bool backupExists = PathExists(backup);
         if (IsFolder(backup)) {
             ::unlink(temp.c_str());
-            return Fail("Keeping the previous file as", backup, EISDIR);
+            return Fail(FileStep::kKeepingBackup, backup, EISDIR);
         }
         if (!backupExists || replaceBackup) {
             // A second name for the old file first, so that the target never
@@ -275,7 +273,7 @@ bool CLevelTextFile::Commit(const char* backupPath, bool replaceBackup) {
                 if (std::rename(target.c_str(), backup.c_str()) != 0) {
                     const int error = errno;
                     ::unlink(temp.c_str());
-                    return Fail("Keeping the previous file as", backup, error);
+                    return Fail(FileStep::kKeepingBackup, backup, error);
                 }
                 movedAway = true;
             }
@@ -285,7 +283,7 @@ bool CLevelTextFile::Commit(const char* backupPath, bool replaceBackup) {
         const int error = errno;
         if (movedAway) std::rename(backup.c_str(), target.c_str());
         ::unlink(temp.c_str());
-        return Fail("Replacing", target, error);
+        return Fail(FileStep::kReplacing, target, error);
     }
     return true;
 }

@@ -18,6 +18,8 @@
 #include <string>
 #include <string_view>
 
+#include "level/files/file_failure.h"
+
 class CLevelTextFile {
 public:
     CLevelTextFile() = default;
@@ -28,8 +30,7 @@ public:
 
     // Starts the file for path, resolved as the file library resolves paths
     // (either separator; an existing file found without regard to case):
-    // removes what writers of that file killed in the middle of a write left
-    // (RemoveDeadTempFiles) and creates the temporary file beside it. false
+    // creates the temporary file beside it. false
     // when that cannot be done or the path names a folder (nothing is
     // changed on disk then).
     bool Open(const char* path);
@@ -63,9 +64,9 @@ public:
     // Closes and removes the temporary file; the target stays as it was.
     void Discard();
 
-    // After Open or Commit failed: what failed and where, as "<step> <path>:
-    // <the system's reason>"; empty while nothing failed.
-    const std::string& Failure() const { return failure_; }
+    // After Open or Commit failed: what failed and where; kNone while
+    // nothing failed.
+    const FileFailure& Failure() const { return failure_; }
 
     // For tests: opens the stream of a file being written in place of the
     // temporary file (for example /dev/full, or a memory stream). The
@@ -76,7 +77,7 @@ public:
 private:
     bool CloseStream();
     // Remembers the first failure (step, path, errno value); false.
-    bool Fail(const char* step, const std::string& path, int error);
+    bool Fail(FileStep step, const std::string& path, int error);
 
     FILE* stream_ = nullptr;
     std::string tempPath_;
@@ -87,10 +88,11 @@ private:
     bool keepUnchanged_ = false;
     std::string ignoredLinePrefix_;
     bool unchanged_ = false;
-    std::string failure_;
+    FileFailure failure_;
 };
 
 // Removes the temporary files that writers of the path (resolved as the file
 // library resolves it) left beside it when their process ended in the middle
-// of a write; those of processes that still run stay.
+// of a write; those of processes that still run stay. The level's open and
+// save run it for the level file: the folder is read once per call.
 void RemoveDeadTempFiles(const char* path);

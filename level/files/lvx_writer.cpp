@@ -207,13 +207,15 @@ bool WriteLevelSource(const char* path, const char* backupPath) {
 
 bool WriteLevelSource(const char* path, LevelSourceSave& save) {
     save.unchanged = false;
-    save.failure.clear();
+    save.failure = FileFailure{};
+    save.sideFileFailure = FileFailure{};
     if (!LevelReadyToWrite() || !path || !*path) {
-        save.failure = kLevelNotReadyText;
+        save.failure.step = FileStep::kNotReady;
         return false;
     }
     // The side file is named after the file actually written.
     const std::string target = file_t::SystemPath(path);
+    RemoveDeadTempFiles(target.c_str());
     CLevelTextFile file;
     if (save.keepUnchanged) file.KeepWhenUnchanged(kCreatedLinePrefix);
     if (!file.Open(target.c_str())) {
@@ -234,7 +236,8 @@ bool WriteLevelSource(const char* path, LevelSourceSave& save) {
         return false;
     }
     save.unchanged = file.Unchanged();
-    if (!ctx.sideFileLevelPath.empty()) WriteEditorFile(ctx.sideFileLevelPath.c_str());
+    if (!ctx.sideFileLevelPath.empty())
+        WriteEditorFile(ctx.sideFileLevelPath.c_str(), SideFileObjects::FromLevel, &save.sideFileFailure);
     return true;
 }
 

@@ -11,6 +11,7 @@
 
 #include <string>
 
+#include "level/files/file_failure.h"
 #include "level/files/level_write_context.h"
 
 class CLevelObj;
@@ -18,14 +19,13 @@ class CLevelObj;
 // True when there is a document with a level file name and a palette file
 // name, and a level root: what every level file writer needs.
 bool LevelReadyToWrite();
-// What a writer reports when LevelReadyToWrite fails.
-inline constexpr const char kLevelNotReadyText[] = "The level has no file name, palette or root to write";
 // The level in the editor's text format. Needs a document with a level file
 // name and a palette file name, and a level root. The path is resolved as
 // the file library resolves it. With a backup path, an existing file at
 // path is kept under that name once the new one is complete. Then, once the
 // level is in place, the side file beside it (a level that fails leaves the
-// side file as it was).
+// side file as it was). Before it writes, the temporary files that killed
+// saves of the level left beside it go (RemoveDeadTempFiles).
 bool WriteLevelSource(const char* path, const char* backupPath = nullptr);
 // How WriteLevelSource puts the level in place, and what came of it.
 struct LevelSourceSave {
@@ -40,8 +40,11 @@ struct LevelSourceSave {
     bool keepUnchanged = false;
     // Out: the file was left as it was (keepUnchanged).
     bool unchanged = false;
-    // Out: what failed and where, when the write failed.
-    std::string failure;
+    // Out: what failed and where, when the write failed (kNotReady when
+    // LevelReadyToWrite fails).
+    FileFailure failure;
+    // Out: what failed when the level was written but its side file was not.
+    FileFailure sideFileFailure;
 };
 bool WriteLevelSource(const char* path, LevelSourceSave& save);
 // The sub-tree below object (mode 1, the only mode): no level record, no
@@ -50,8 +53,8 @@ bool WriteLevelSource(const char* path, LevelSourceSave& save);
 bool WritePrefabSource(const char* path, CLevelObj* object, int mode);
 // The editor section (palette and WAD list) into the context's file; with
 // writeSideFile and a path, the side file for that path is due: the writer
-// of the level writes it once the level is in place (its success does not
-// count). false when the section's text could not be written.
+// of the level writes it once the level is in place (its failure is
+// reported apart: the level is saved all the same). false when the section's text could not be written.
 bool WriteEditorSection(const char* path, LevelWriteContext& ctx, int writeSideFile);
 // Appends the three digits of the version line to text: the editor
 // version's first digit, 1 with the vertex-list switch on (else 0), 1 for

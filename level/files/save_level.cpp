@@ -34,12 +34,13 @@ std::string FolderOfPath(const fname_t& path) {
 
 }  // namespace
 
-bool SaveLevel(const char* path, int backup, std::string* failure) {
-    std::string ignored;
-    std::string& reason = failure ? *failure : ignored;
-    reason.clear();
+bool SaveLevel(const char* path, int backup, FileFailure* failure, FileFailure* sideFileFailure) {
+    FileFailure ignored;
+    FileFailure& reason = failure ? *failure : ignored;
+    reason = FileFailure{};
+    if (sideFileFailure) *sideFileFailure = FileFailure{};
     if (!theDocument || !path || !*path) {
-        reason = kLevelNotReadyText;
+        reason.step = FileStep::kNotReady;
         return false;
     }
     // The file a read of the path opens is the one replaced and backed up.
@@ -47,7 +48,7 @@ bool SaveLevel(const char* path, int backup, std::string* failure) {
     const fname_t target(real.c_str());
     switch (FormOfPath(target)) {
         case SaveForm::kRefused:
-            reason = "Only level sources (.lvx) and compiler exports (.$$M) are saved";
+            reason = FileFailure{FileStep::kRefusedForm, real, 0};
             return false;
         case SaveForm::kExport:
             return WriteBuildExport(real.c_str(), &reason);
@@ -64,6 +65,7 @@ bool SaveLevel(const char* path, int backup, std::string* failure) {
         reason = save.failure;
         return false;
     }
+    if (sideFileFailure) *sideFileFailure = save.sideFileFailure;
 
     theDocument->SetLevelPath(real.c_str());
     SetWorkFolder(FolderOfPath(target).c_str());

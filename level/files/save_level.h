@@ -1,5 +1,5 @@
 #pragma once
-#include <string>
+#include "level/files/file_failure.h"
 
 // The document's save: the level source (extension "lvx", also taken for a
 // path without extension) or the compiler export ("$$M"), chosen by the
@@ -28,9 +28,12 @@
 // backup: kSaveBackup keeps the previous file (replacing an older backup),
 // kSaveBackupKeepOlder keeps it only while there is no backup yet (an older
 // one stays; the previous file is then simply replaced), kSaveNoBackup
-// replaces it. With failure given, what failed and where lands there.
+// replaces it. With failure given, what failed and where lands there. With
+// sideFileFailure given, what failed when the level was saved but its side
+// file was not (the save still counts as done).
 inline constexpr int kSaveNoBackup = 0;
 inline constexpr int kSaveBackup = 1;
 inline constexpr int kSaveBackupKeepOlder = 2;
 
-bool SaveLevel(const char* path, int backup = kSaveBackup, std::string* failure = nullptr);
+bool SaveLevel(const char* path, int backup = kSaveBackup, FileFailure* failure = nullptr,
+               FileFailure* sideFileFailure = nullptr);

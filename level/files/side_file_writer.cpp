@@ -204,14 +204,21 @@ std::string ObjectsSectionOnDisk(const char* sidePath) {
 
 }  // namespace
 
-bool WriteEditorFile(const char* levelPath, SideFileObjects objects) {
-    if (!theDocument || !levelPath || !*levelPath) return false;
+bool WriteEditorFile(const char* levelPath, SideFileObjects objects, FileFailure* failure) {
+    if (failure) *failure = FileFailure{};
+    if (!theDocument || !levelPath || !*levelPath) {
+        if (failure) failure->step = FileStep::kNotReady;
+        return false;
+    }
     fname_t path(levelPath);
     path.SetExt("ziv");
     const std::string onDisk =
         objects == SideFileObjects::AsOnDisk ? ObjectsSectionOnDisk(path.GetFullPath()) : std::string();
     CLevelTextFile file;
-    if (!file.Open(path.GetFullPath())) return false;
+    if (!file.Open(path.GetFullPath())) {
+        if (failure) *failure = file.Failure();
+        return false;
+    }
     const CLevelDocument& doc = *theDocument;
     WriteMaterials(file, doc);
     WriteBookmarks(file, doc);
@@ -223,5 +230,7 @@ bool WriteEditorFile(const char* levelPath, SideFileObjects objects) {
     else if (!onDisk.empty())
         file.Write("\n" + onDisk);
     file.Write("\n");
-    return file.Commit();
+    if (file.Commit()) return true;
+    if (failure) *failure = file.Failure();
+    return false;
 }

@@ -8,14 +8,17 @@
 //
 // Written through a temporary file like the level itself; false, and the
 // previous side file untouched, when there is no document or the file cannot
-// be written completely.
-
+// be written completely (with failure given, what failed lands there).
 //
-// The object states describe the level as it is in memory. When the level's
-// unsaved changes are dropped (the level closes without being saved), its
-// file on disk is what the next open reads: the "objects" section is then
-// the one the side file already there holds (none when there is none),
-// since the tree in memory no longer matches that file.
+// The object states describe the level as it is in memory. When that is not
+// the level its file on disk holds (unsaved changes dropped as it closes,
+// objects dropped when it was read, the file changed on disk since), the
+// file is what the next open reads: the "objects" section is then the one
+// the side file already there holds (none when there is none).
+
+#include "level/files/file_failure.h"
+
 enum class SideFileObjects { FromLevel, AsOnDisk };
 
-bool WriteEditorFile(const char* levelPath, SideFileObjects objects = SideFileObjects::FromLevel);
+bool WriteEditorFile(const char* levelPath, SideFileObjects objects = SideFileObjects::FromLevel,
+                     FileFailure* failure = nullptr);

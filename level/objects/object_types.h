@@ -45,6 +45,9 @@ enum EditOp : int {
     // Asked together with kEditScale: true means only uniform scaling is offered.
     kEditUniformScale = 12,
     kEditFaceTextures = 13,
+    // Undo actions that put back values of the document rather than of an
+    // object (RecordUndoAction).
+    kUndoDocumentValues = 14,
 };
 
 // The type names by index: "Undef", "Group", "Mesh", "Block", "Entity",

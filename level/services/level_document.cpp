@@ -150,6 +150,8 @@ void CLevelDocument::RefreshPropertyPage() {}
 
 void CLevelDocument::DropObjectPages(CLevelObj*) {}
 
+void CLevelDocument::ReleaseHeldObjects(CLevelObj*) {}
+
 int CLevelDocument::HasPreviewCell() const {
     return 0;
 }

@@ -250,6 +250,9 @@ public:
     virtual void RefreshPropertyPage();
     // Removes the pages that must not outlive the object.
     virtual void DropObjectPages(CLevelObj* object);
+    // The object's sub-tree is leaving the tree: whatever the editor holds
+    // of it for a drag under way lets go first.
+    virtual void ReleaseHeldObjects(CLevelObj* object);
     virtual int HasPreviewCell() const;
     // Shows the texture, or nothing for null, in the preview cell.
     virtual void ShowPreviewTexture(const ITextureEntry* texture);

@@ -74,8 +74,9 @@ bool MatchesAccelerator(const Accelerator& entry, const KeyMessage& message) {
 
 class KeyRouter : public QObject {
 public:
-    // The widget SendKey aims at: it counts as the key's first receiver.
-    QWidget* sendTarget = nullptr;
+    // The widget SendKey aims at: it counts as the key's first receiver. Guarded: a key may delete
+    // it, and keys that come meanwhile go to their own receivers.
+    QPointer<QWidget> sendTarget;
 
     // The widget a press was sent to went during its shortcut check: no press follows.
     void ForgetPending() { pending_.valid = false; }
@@ -136,6 +137,8 @@ protected:
         QPointer<QWidget> receiver(widget);
         const bool hadFocus = widget == QApplication::focusWidget();
         bool consumed = Route(widget, message);
+        // Gone while a parent handled the key: nothing is left to deliver it to.
+        if (!receiver) consumed = true;
         if (event->type() == QEvent::ShortcutOverride) {
             // Handling it may also hide the widget or take the focus from it (an undone step
             // drops the page holding a field): the press then comes to the new focus widget.
@@ -278,7 +281,7 @@ void SendKey(QWidget* widget, int virtualKey, bool down, bool autoRepeat, unsign
     } else if (virtualKey >= VK_NUMPAD0 && virtualKey <= VK_NUMPAD9 && !(modifiers & (kModCtrl | kModAlt))) {
         text = QChar('0' + (virtualKey - VK_NUMPAD0));
     }
-    QWidget* previous = router ? router->sendTarget : nullptr;
+    QPointer<QWidget> previous = router ? router->sendTarget : nullptr;
     if (router) router->sendTarget = widget;
     // A press is checked for shortcuts first, as a typed one is; a handler may close the widget
     // there, and then no press is left to deliver.

@@ -102,11 +102,13 @@ int ByxRenderer::SetInstance(void* programInstance) {
 }
 
 int ByxRenderer::Attach(RenderSurface* surface) {
+    raster_.Forget();
     surface_ = surface;
     return 1;
 }
 
 void ByxRenderer::Present() {
+    raster_.Finish();
     if (!surface_) return;
     const PixelBox box = unpresented_;
     unpresented_ = PixelBox();
@@ -120,6 +122,7 @@ void ByxRenderer::Present() {
 }
 
 void ByxRenderer::Resize(int width, int height) {
+    raster_.Forget();  // the view's pixels may have moved
     clientWidth_ = std::max(width, 0);
     clientHeight_ = std::max(height, 0);
 }
@@ -166,6 +169,8 @@ int ByxRenderer::BeginScene(const CVec3& boxMin, const CVec3& boxMax) {
     frameBasis_ = CurrentBasis();
     frameSpacing_ = spacing;
     NotifyGridSpacing(spacing);
+    trail_.Begin();
+    trailing_ = true;
     inScene_ = true;
     return 1;
 }
@@ -216,6 +221,8 @@ int ByxRenderer::BeginKeptScene(const CVec3& boxMin, const CVec3& boxMax) {
     (void)boxMin;
     (void)boxMax;
     inScene_ = false;
+    // The few objects drawn over the picture are no walk to follow.
+    trailing_ = false;
     if (!kept_.valid || !raster_.Begin(surface_)) return 0;
     UpdateCamera();
     const SceneBasis basis = CurrentBasis();
@@ -241,6 +248,7 @@ void ByxRenderer::DropKeptScene() {
 }
 
 void ByxRenderer::EndScene() {
+    raster_.Finish();
     if (inScene_) unpresented_.Add(raster_.Touched());
     inScene_ = false;
 }
@@ -280,27 +288,41 @@ void ByxRenderer::DrawWorldLine(V3 a, V3 b, uint32_t rgb) {
 
 void ByxRenderer::FillPolygon(const V3* points, const float* uv, int count, const FillStyle& style) {
     if (count < 3) return;
-    std::vector<ClipVertex> in(static_cast<size_t>(count)), out(2 * static_cast<size_t>(count));
+    fillViews_.resize(size_t(count));
+    for (int i = 0; i < count; ++i) fillViews_[size_t(i)] = camera_.ToView(points[i]);
+    FillViewPolygon(fillViews_.data(), uv, count, style);
+}
+
+void ByxRenderer::FillViewPolygon(const ViewPoint* views, const float* uv, int count,
+                                  const FillStyle& style) {
+    if (count < 3) return;
+    clipIn_.resize(size_t(count));
+    clipOut_.resize(2 * size_t(count));
     for (int i = 0; i < count; ++i) {
-        in[size_t(i)].p = camera_.ToView(points[i]);
-        if (uv) {
-            in[size_t(i)].u = uv[2 * i];
-            in[size_t(i)].v = uv[2 * i + 1];
-        }
+        ClipVertex& in = clipIn_[size_t(i)];
+        in.p = views[i];
+        in.u = uv ? uv[2 * i] : 0.0f;
+        in.v = uv ? uv[2 * i + 1] : 0.0f;
     }
-    const int n = camera_.ClipPolygon(in.data(), count, out.data());
+    const int n = camera_.ClipPolygon(clipIn_.data(), count, clipOut_.data());
     if (n < 3) return;
-    std::vector<ScreenVertex> screen(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i)
-        screen[size_t(i)] = camera_.ToScreenVertex(out[size_t(i)].p, out[size_t(i)].u, out[size_t(i)].v);
-    const DepthRule rule = SolidRule();
-    for (int i = 1; i + 1 < n; ++i)
-        raster_.Triangle(screen[0], screen[size_t(i)], screen[size_t(i) + 1], style, rule);
+    fillScreens_.resize(size_t(n));
+    for (int i = 0; i < n; ++i) {
+        const ClipVertex& out = clipOut_[size_t(i)];
+        fillScreens_[size_t(i)] = camera_.ToScreenVertex(out.p, out.u, out.v);
+    }
+    FillFan(fillScreens_.data(), n, style);
+}
+
+void ByxRenderer::FillFan(const ScreenVertex* screens, int count, const FillStyle& style) {
+    raster_.Fan(screens, count, style, SolidRule());
 }
 
 void ByxRenderer::DrawTriangles(int vertexCount, int indexCount, const RenderVertex* vertices,
                                 const uint16_t* indices) {
     if (!Drawing() || !vertices || !indices || vertexCount <= 0 || indexCount <= 0) return;
+    if (trailing_)
+        trail_.Arrays(vertices, size_t(vertexCount) * sizeof(RenderVertex), indices, size_t(indexCount) * 2);
     const bool wire =
         (renderMode_ & (kRenderFlat | kRenderTextured)) == 0 || (renderMode_ & kRenderWireframe);
     const uint32_t lineRgb = ColorOf(color_);
@@ -327,57 +349,96 @@ void ByxRenderer::DrawTriangles(int vertexCount, int indexCount, const RenderVer
 void ByxRenderer::DrawEdges(int vertexCount, int indexCount, const RenderVertex* vertices,
                             const uint16_t* indices) {
     if (!Drawing() || !vertices || !indices || vertexCount <= 0 || indexCount <= 0) return;
+    if (trailing_)
+        trail_.Arrays(vertices, size_t(vertexCount) * sizeof(RenderVertex), indices, size_t(indexCount) * 2);
     const uint32_t rgb = ColorOf(color_);
     const DepthRule rule = LineRule();
     // Every vertex is shared by several edges: each is taken to the screen
     // once. Only the vertices up to the highest index used are read.
     int used = 0;
-    for (int i = 0; i + 1 < indexCount; i += 2)
-        if (indices[i] < vertexCount && indices[i + 1] < vertexCount)
-            used = std::max({used, indices[i] + 1, indices[i + 1] + 1});
-    edgeViews_.resize(size_t(used));
-    edgeScreens_.resize(size_t(used));
-    edgeInFront_.resize(size_t(used));
-    const ViewMap& map = CurrentViewMap();
-    for (int v = 0; v < used; ++v) {
-        const ViewPoint view = map.Apply(PositionOf(vertices[v]));
-        edgeViews_[size_t(v)] = view;
-        // In front of the near distance: edges between two such need no cut.
-        edgeInFront_[size_t(v)] = !camera_.Perspective() || view.z >= Camera::kNear;
-        if (edgeInFront_[size_t(v)]) edgeScreens_[size_t(v)] = camera_.ToScreenVertex(view);
+    for (int i = 0; i + 1 < indexCount; i += 2) {
+        const int high = std::max(indices[i], indices[i + 1]);
+        if (high < vertexCount) used = std::max(used, high + 1);
     }
-    // Lines of one call share their colour and, drawn without depth, leave
-    // the same pixels however often they are drawn: a line with the same end
-    // pixels as one drawn before is skipped (in the 2-D views the far side of
-    // a block mostly lies on its near side).
-    drawnLines_.Reset(indexCount / 2);
+    edgeVertices_.resize(size_t(used));
+    const ViewMap& map = CurrentViewMap();
+    const bool perspective = camera_.Perspective();
+    const bool plainRule = !rule.test && !rule.write;
+    const float right = float(raster_.Width()) - 0.51f, bottom = float(raster_.Height()) - 0.51f;
+    for (int v = 0; v < used; ++v) {
+        EdgeVertex& out = edgeVertices_[size_t(v)];
+        out.view = map.Apply(PositionOf(vertices[v]));
+        // In front of the near distance: edges between two such need no cut.
+        out.inFront = !perspective || out.view.z >= Camera::kNear;
+        out.plain = false;
+        if (!out.inFront) continue;
+        // Camera::ToScreenVertex, written field by field: a whole vertex
+        // built aside and copied in stalls on the copy.
+        float sx = 0.0f, sy = 0.0f;
+        camera_.ToScreen(out.view, sx, sy);
+        const float depth = out.view.z;
+        out.screen.x = sx;
+        out.screen.y = sy;
+        out.screen.depth = depth;
+        out.screen.w = perspective ? 1.0f / depth : 1.0f;
+        out.screen.u = 0.0f;
+        out.screen.v = 0.0f;
+        // An end Raster::PlainEnds takes (a NaN fails every comparison).
+        out.plain = plainRule && sx >= -0.49f && sx <= right && sy >= -0.49f && sy <= bottom &&
+                    depth >= rule.nearLimit && depth <= rule.farLimit;
+        if (out.plain) {
+            out.pixelX = int(sx + 0.5f);
+            out.pixelY = int(sy + 0.5f);
+        }
+    }
+    // Lines inside the surface and without depth go to the raster's batch,
+    // where a line drawn twice (in the 2-D views the far side of a block
+    // mostly lies on its near side) costs little.
     for (int i = 0; i + 1 < indexCount; i += 2) {
         const int a = indices[i], b = indices[i + 1];
         if (a >= vertexCount || b >= vertexCount) continue;
-        if (edgeInFront_[size_t(a)] && edgeInFront_[size_t(b)]) {
-            int ends[4];
-            if (raster_.PlainEnds(edgeScreens_[size_t(a)], edgeScreens_[size_t(b)], rule, ends)) {
-                if (drawnLines_.Insert(ends)) raster_.PlainLine(ends[0], ends[1], ends[2], ends[3], rgb);
-            } else {
-                raster_.Line(edgeScreens_[size_t(a)], edgeScreens_[size_t(b)], rgb, rule);
-            }
+        const EdgeVertex& va = edgeVertices_[size_t(a)];
+        const EdgeVertex& vb = edgeVertices_[size_t(b)];
+        if (va.plain && vb.plain) {
+            raster_.PlainLine(va.pixelX, va.pixelY, vb.pixelX, vb.pixelY, rgb);
             continue;
         }
-        ViewPoint va = edgeViews_[size_t(a)], vb = edgeViews_[size_t(b)];
-        if (camera_.ClipSegment(va, vb))
-            raster_.Line(camera_.ToScreenVertex(va), camera_.ToScreenVertex(vb), rgb, rule);
+        if (va.inFront && vb.inFront) {
+            raster_.Line(va.screen, vb.screen, rgb, rule);
+            continue;
+        }
+        ViewPoint ca = va.view, cb = vb.view;
+        if (camera_.ClipSegment(ca, cb))
+            raster_.Line(camera_.ToScreenVertex(ca), camera_.ToScreenVertex(cb), rgb, rule);
     }
 }
 
 void ByxRenderer::DrawPolygonList(int vertexCount, int polygonCount, const RenderVertex* vertices,
                                   const int32_t* polygons, const CPlane* planes, const uint8_t* records) {
     if (!Drawing() || !vertices || !polygons || vertexCount <= 0 || polygonCount <= 0) return;
+    if (trailing_)
+        trail_.Arrays(vertices, size_t(vertexCount) * sizeof(RenderVertex), planes,
+                      planes ? size_t(polygonCount) * sizeof(CPlane) : 0);
     const bool wire =
         (renderMode_ & kRenderWireframe) || (renderMode_ & (kRenderFlat | kRenderTextured)) == 0;
     const bool textured = !wire && (renderMode_ & kRenderTextured) && records;
     const uint32_t baseRgb = ColorOf(color_);
-    std::vector<V3> points;
-    std::vector<float> uv;
+    // Faces share their corners: each vertex is taken to the world and the
+    // view once a call.
+    if (++vertexStamp_ == 0) {
+        std::fill(vertexStamps_.begin(), vertexStamps_.end(), 0u);
+        vertexStamp_ = 1;
+    }
+    if (vertexStamps_.size() < size_t(vertexCount)) {
+        vertexStamps_.resize(size_t(vertexCount), 0u);
+        vertexWorlds_.resize(size_t(vertexCount));
+        vertexViews_.resize(size_t(vertexCount));
+        vertexScreens_.resize(size_t(vertexCount));
+    }
+    const bool perspective = camera_.Perspective();
+    std::vector<V3>& points = polygonWorlds_;
+    std::vector<ViewPoint>& views = polygonViews_;
+    std::vector<float>& uv = polygonUv_;
     size_t at = 0;        // position in the polygon list
     size_t recordAt = 0;  // byte offset in the texture records
     for (int polygon = 0; polygon < polygonCount; ++polygon) {
@@ -398,11 +459,24 @@ void ByxRenderer::DrawPolygonList(int vertexCount, int polygonCount, const Rende
         }
 
         points.clear();
+        views.clear();
         bool valid = n >= 2;
+        bool inFront = true;  // no corner in front of the near distance: nothing to cut
         for (int i = 0; i < n && valid; ++i) {
             const int32_t index = indices[i];
             valid = index >= 0 && index < vertexCount;
-            if (valid) points.push_back(TransformPoint(world_, PositionOf(vertices[index])));
+            if (!valid) break;
+            const size_t v = size_t(index);
+            if (vertexStamps_[v] != vertexStamp_) {
+                vertexStamps_[v] = vertexStamp_;
+                vertexWorlds_[v] = TransformPoint(world_, PositionOf(vertices[index]));
+                vertexViews_[v] = camera_.ToView(vertexWorlds_[v]);
+                if (!perspective || vertexViews_[v].z >= Camera::kNear)
+                    vertexScreens_[v] = camera_.ToScreenVertex(vertexViews_[v]);
+            }
+            points.push_back(vertexWorlds_[v]);
+            views.push_back(vertexViews_[v]);
+            inFront = inFront && (!perspective || vertexViews_[v].z >= Camera::kNear);
         }
         if (!valid) continue;
 
@@ -434,7 +508,20 @@ void ByxRenderer::DrawPolygonList(int vertexCount, int polygonCount, const Rende
             }
         }
         if (!style.texture) style.rgb = hasShades_ ? paletteRgb_[shades_[shade]] : baseRgb;
-        FillPolygon(points.data(), style.texture ? uv.data() : nullptr, int(points.size()), style);
+        if (!inFront) {
+            FillViewPolygon(views.data(), style.texture ? uv.data() : nullptr, int(views.size()), style);
+            continue;
+        }
+        // As FillViewPolygon, which would keep every corner, with the
+        // corners' screen terms of the call.
+        fillScreens_.resize(size_t(n));
+        for (int i = 0; i < n; ++i) {
+            ScreenVertex& screen = fillScreens_[size_t(i)];
+            screen = vertexScreens_[size_t(indices[i])];
+            screen.u = style.texture ? uv[size_t(2 * i)] : 0.0f;
+            screen.v = style.texture ? uv[size_t(2 * i) + 1] : 0.0f;
+        }
+        FillFan(fillScreens_.data(), n, style);
     }
 }
 
@@ -477,38 +564,61 @@ int ByxRenderer::IsBoxVisible(const CVec3& boxMin, const CVec3& boxMax) {
     // Outside when all eight corners lie beyond one side of the shown space
     // (a few pixels wider, for the points drawn at the edges).
     constexpr float kMarginPixels = 8.0f;
-    const float w = float(camera_.Width()), h = float(camera_.Height());
-    int outside[6] = {0, 0, 0, 0, 0, 0};
     const ViewMap& map = CurrentViewMap();
-    for (int corner = 0; corner < 8; ++corner) {
-        const V3 local{corner & 1 ? boxMax.x : boxMin.x, corner & 2 ? boxMax.y : boxMin.y,
-                       corner & 4 ? boxMax.z : boxMin.z};
-        const ViewPoint v = map.Apply(local);
-        if (camera_.Perspective()) {
-            const float f = camera_.Focal();
-            const float tx = (camera_.CentreX() + kMarginPixels) / f,
-                        ty = (camera_.CentreY() + kMarginPixels) / f;
-            outside[0] += v.x < -tx * v.z;
-            outside[1] += v.x > tx * v.z;
-            outside[2] += v.y < -ty * v.z;
-            outside[3] += v.y > ty * v.z;
-        } else {
-            float sx = 0.0f, sy = 0.0f;
-            camera_.ToScreen(v, sx, sy);
-            outside[0] += sx < -kMarginPixels;
-            outside[1] += sx > w + kMarginPixels;
-            outside[2] += sy < -kMarginPixels;
-            outside[3] += sy > h + kMarginPixels;
+    // The corners' view points as ViewMap::Apply gives them, its sums shared
+    // between the corners that have them in common. Corner c takes boxMax
+    // along x, y and z for its bits 1, 2 and 4.
+    const float xs[2] = {boxMin.x, boxMax.x}, ys[2] = {boxMin.y, boxMax.y}, zs[2] = {boxMin.z, boxMax.z};
+    float vx[8], vy[8], vz[8];
+    for (int i = 0; i < 2; ++i) {
+        const float ax = map.origin.x + xs[i] * map.x.x, ay = map.origin.y + xs[i] * map.x.y,
+                    az = map.origin.z + xs[i] * map.x.z;
+        for (int j = 0; j < 2; ++j) {
+            const float bx = ax + ys[j] * map.y.x, by = ay + ys[j] * map.y.y, bz = az + ys[j] * map.y.z;
+            for (int k = 0; k < 2; ++k) {
+                const int corner = i | j << 1 | k << 2;
+                vx[corner] = bx + zs[k] * map.z.x;
+                vy[corner] = by + zs[k] * map.z.y;
+                vz[corner] = bz + zs[k] * map.z.z;
+            }
         }
-        outside[4] += v.z < camera_.NearLimit();
-        outside[5] += v.z > camera_.FarLimit();
     }
-    for (int side : outside)
-        if (side == 8) return 0;
+    bool outside[6] = {true, true, true, true, true, true};
+    const float nearLimit = camera_.NearLimit(), farLimit = camera_.FarLimit();
+    if (camera_.Perspective()) {
+        const float f = camera_.Focal();
+        const float tx = (camera_.CentreX() + kMarginPixels) / f,
+                    ty = (camera_.CentreY() + kMarginPixels) / f;
+        for (int c = 0; c < 8; ++c) {
+            outside[0] &= vx[c] < -tx * vz[c];
+            outside[1] &= vx[c] > tx * vz[c];
+            outside[2] &= vy[c] < -ty * vz[c];
+            outside[3] &= vy[c] > ty * vz[c];
+        }
+    } else {
+        const float cx = camera_.CentreX(), cy = camera_.CentreY(), zoom = camera_.Zoom();
+        const float right = float(camera_.Width()) + kMarginPixels,
+                    bottom = float(camera_.Height()) + kMarginPixels;
+        for (int c = 0; c < 8; ++c) {
+            // Camera::ToScreen of the parallel projection.
+            const float sx = cx + vx[c] * zoom, sy = cy + vy[c] * zoom;
+            outside[0] &= sx < -kMarginPixels;
+            outside[1] &= sx > right;
+            outside[2] &= sy < -kMarginPixels;
+            outside[3] &= sy > bottom;
+        }
+    }
+    for (int c = 0; c < 8; ++c) {
+        outside[4] &= vz[c] < nearLimit;
+        outside[5] &= vz[c] > farLimit;
+    }
+    for (bool side : outside)
+        if (side) return 0;
     return 1;
 }
 
 void ByxRenderer::SetWorldMatrix(const CMat4& matrix) {
+    if (inScene_ && trailing_) trail_.Object(&matrix);
     world_ = Matrix::From(matrix);
     mapValid_ = false;
 }

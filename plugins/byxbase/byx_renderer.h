@@ -23,9 +23,9 @@
 #include "plugins/byxbase/byx_textures.h"
 #include "plugins/byxbase/grid.h"
 #include "plugins/byxbase/kept_scene.h"
-#include "plugins/byxbase/line_set.h"
 #include "plugins/byxbase/projection.h"
 #include "plugins/byxbase/raster.h"
+#include "plugins/byxbase/walk_trail.h"
 
 namespace byx {
 
@@ -129,6 +129,10 @@ private:
     void DrawWorldLine(V3 a, V3 b, uint32_t rgb);
     // A polygon of world points (u, v per vertex, or null) filled in the style.
     void FillPolygon(const V3* points, const float* uv, int count, const FillStyle& style);
+    // The same with the points in view terms.
+    void FillViewPolygon(const ViewPoint* views, const float* uv, int count, const FillStyle& style);
+    // The triangles (0, i, i + 1) of a polygon in screen terms.
+    void FillFan(const ScreenVertex* screens, int count, const FillStyle& style);
     // The polygon list, filled or outlined by the render mode.
     void DrawPolygonList(int vertexCount, int polygonCount, const RenderVertex* vertices,
                          const int32_t* polygons, const CPlane* planes, const uint8_t* records);
@@ -156,13 +160,37 @@ private:
     GridSettings grid_;
     Raster raster_;
     bool inScene_ = false;
+    // A vertex of DrawEdges in view and screen terms; the pixel of a plain
+    // end (inside the surface, within the shown depth, drawn without depth).
+    struct EdgeVertex {
+        ViewPoint view;
+        ScreenVertex screen;
+        int pixelX = 0;
+        int pixelY = 0;
+        bool inFront = false;
+        bool plain = false;
+    };
     // Scratch of DrawEdges, kept between calls.
-    std::vector<ViewPoint> edgeViews_;
-    std::vector<ScreenVertex> edgeScreens_;
-    std::vector<uint8_t> edgeInFront_;
-    LineSet drawnLines_;
+    std::vector<EdgeVertex> edgeVertices_;
+    // Scratch of the polygon fills: the vertices of a call in world and view
+    // terms (valid where their stamp is the call's), a polygon's corners,
+    // and the polygon cut at the near distance and on the screen.
+    std::vector<uint32_t> vertexStamps_;
+    uint32_t vertexStamp_ = 0;
+    std::vector<V3> vertexWorlds_;
+    std::vector<ViewPoint> vertexViews_;
+    std::vector<ScreenVertex> vertexScreens_;  // of the vertices not in front of the near distance
+    std::vector<V3> polygonWorlds_;
+    std::vector<ViewPoint> polygonViews_;
+    std::vector<float> polygonUv_;
+    std::vector<ViewPoint> fillViews_;
+    std::vector<ClipVertex> clipIn_;
+    std::vector<ClipVertex> clipOut_;
+    std::vector<ScreenVertex> fillScreens_;
     ViewMap map_;
     bool mapValid_ = false;
+    WalkTrail trail_;
+    bool trailing_ = false;  // a whole frame is drawn, whose walk is noted
     // The frame being drawn: what it was begun from.
     SceneBasis frameBasis_;
     float frameSpacing_ = 0.0f;

@@ -72,10 +72,6 @@ void Camera::UpdateFocal() {
     focal_ = half / std::tan(fieldOfView_ * 0.5f * 0.017453292f);
 }
 
-float Camera::Focal() const {
-    return focal_;
-}
-
 ViewPoint Camera::ToView(V3 world) const {
     if (perspective_) {
         const V3 d = world - eye_;
@@ -83,19 +79,6 @@ ViewPoint Camera::ToView(V3 world) const {
     }
     const V3 d = world - target_;
     return ViewPoint{Dot(d, right_), Dot(d, down_), Dot(d, forward_) + depth_};
-}
-
-bool Camera::ToScreen(const ViewPoint& v, float& sx, float& sy) const {
-    if (perspective_) {
-        if (!(v.z >= kNear * 0.999f)) return false;
-        const float f = Focal() / v.z;
-        sx = CentreX() + v.x * f;
-        sy = CentreY() + v.y * f;
-        return true;
-    }
-    sx = CentreX() + v.x * zoom_;
-    sy = CentreY() + v.y * zoom_;
-    return true;
 }
 
 void Camera::Ray(float sx, float sy, V3& origin, V3& direction, float& nearDistance,
@@ -117,16 +100,6 @@ void Camera::Ray(float sx, float sy, V3& origin, V3& direction, float& nearDista
     direction = forward_;
     nearDistance = 0.0f;
     farDistance = 2.0f * depth_;
-}
-
-ScreenVertex Camera::ToScreenVertex(const ViewPoint& point, float u, float texV) const {
-    ScreenVertex out;
-    ToScreen(point, out.x, out.y);
-    out.depth = point.z;
-    out.w = perspective_ ? 1.0f / point.z : 1.0f;
-    out.u = u;
-    out.v = texV;
-    return out;
 }
 
 bool Camera::ClipSegment(ViewPoint& a, ViewPoint& b) const {

@@ -122,7 +122,7 @@ public:
     float CentreX() const { return 0.5f * float(width_); }
     float CentreY() const { return 0.5f * float(height_); }
     // Pixels per unit of x / z at depth z (perspective).
-    float Focal() const;
+    float Focal() const { return focal_; }
 
     ViewPoint ToView(V3 world) const;
     // Depth range a drawn pixel must lie in.
@@ -130,13 +130,32 @@ public:
     float FarLimit() const { return perspective_ ? depth_ : 2.0f * depth_; }
     // Screen position of a view point; false when it lies in front of the
     // near distance of the perspective projection.
-    bool ToScreen(const ViewPoint& v, float& sx, float& sy) const;
+    bool ToScreen(const ViewPoint& v, float& sx, float& sy) const {
+        if (perspective_) {
+            if (!(v.z >= kNear * 0.999f)) return false;
+            const float f = Focal() / v.z;
+            sx = CentreX() + v.x * f;
+            sy = CentreY() + v.y * f;
+            return true;
+        }
+        sx = CentreX() + v.x * zoom_;
+        sy = CentreY() + v.y * zoom_;
+        return true;
+    }
     // The ray through a screen point: origin, unit direction and the part of
     // it within the shown depth.
     void Ray(float sx, float sy, V3& origin, V3& direction, float& nearDistance, float& farDistance) const;
 
     // The screen vertex of a view point that ToScreen accepts.
-    ScreenVertex ToScreenVertex(const ViewPoint& point, float u = 0.0f, float texV = 0.0f) const;
+    ScreenVertex ToScreenVertex(const ViewPoint& point, float u = 0.0f, float texV = 0.0f) const {
+        ScreenVertex out;
+        ToScreen(point, out.x, out.y);
+        out.depth = point.z;
+        out.w = perspective_ ? 1.0f / point.z : 1.0f;
+        out.u = u;
+        out.v = texV;
+        return out;
+    }
     // Cuts a segment at the near distance of the perspective projection;
     // false when nothing of it is left. The parallel projection keeps it.
     bool ClipSegment(ViewPoint& a, ViewPoint& b) const;

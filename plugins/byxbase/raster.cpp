@@ -6,6 +6,7 @@
 #include <limits>
 #include <utility>
 
+#include "plugins/byxbase/band_workers.h"
 #include "plugins/byxbase/byx_textures.h"
 
 namespace byx {
@@ -13,6 +14,11 @@ namespace byx {
 namespace {
 
 constexpr float kEmptyDepth = std::numeric_limits<float>::infinity();
+
+// Rows a band of the draw list takes, and the least number of steps worth
+// sharing out between threads.
+constexpr int kBandRows = 32;
+constexpr size_t kStepsToShare = 512;
 
 // Twice the signed area of (p, q, (x, y)); positive when (x, y) lies on the
 // inner side of the edge p -> q of a triangle with positive area.
@@ -32,9 +38,54 @@ bool Inside(double w, bool topLeft) {
     return w > 0.0 || (w == 0.0 && topLeft);
 }
 
+// An edge p -> q of a triangle along the pixel rows: EdgeFunction(p, q, x, y)
+// computed in the same steps, as the row's term less a term in x. Along a
+// row the value is monotonic in x (every step rounds monotonically), so the
+// pixels on the inner side of the edge are one run of the row, found from
+// an estimate of where the value crosses 0 and the exact test next to it.
+struct RowEdge {
+    double dx, dy, px, py;
+    double slope;  // 1 / dy, for the estimate only
+    bool topLeft;
+
+    RowEdge(const ScreenVertex& p, const ScreenVertex& q)
+        : dx(double(q.x) - p.x),
+          dy(double(q.y) - p.y),
+          px(p.x),
+          py(p.y),
+          slope(dy != 0.0 ? 1.0 / dy : 0.0),
+          topLeft(IsTopLeft(p, q)) {}
+
+    double RowTerm(double y) const { return dx * (y - py); }
+    double At(double rowTerm, int x) const { return rowTerm - dy * (double(x) - px); }
+    bool In(double rowTerm, int x) const { return Inside(At(rowTerm, x), topLeft); }
+
+    // Narrows [left, right] to the pixels of the row on the inner side;
+    // false when none is left.
+    bool Clip(double rowTerm, int& left, int& right) const {
+        if (dy == 0.0) return In(rowTerm, left);
+        const double cross = std::clamp(px + rowTerm * slope, double(left) - 1.0, double(right) + 1.0);
+        const int near = int(cross);
+        if (dy > 0.0) {
+            // Inside up to a last pixel.
+            int last = std::clamp(near, left - 1, right);
+            while (last < right && In(rowTerm, last + 1)) ++last;
+            while (last >= left && !In(rowTerm, last)) --last;
+            right = last;
+        } else {
+            // Inside from a first pixel on (the estimate rounded up).
+            int first = std::clamp(near + (cross > double(near) ? 1 : 0), left, right + 1);
+            while (first > left && In(rowTerm, first - 1)) --first;
+            while (first <= right && !In(rowTerm, first)) ++first;
+            left = first;
+        }
+        return left <= right;
+    }
+};
+
+// x - x is 0 for every finite x and not a number for the others.
 bool Finite(const ScreenVertex& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.depth) && std::isfinite(v.w) &&
-           std::isfinite(v.u) && std::isfinite(v.v);
+    return (v.x - v.x) + (v.y - v.y) + (v.depth - v.depth) + (v.w - v.w) + (v.u - v.u) + (v.v - v.v) == 0.0f;
 }
 
 // Wraps a texture coordinate into 0 .. size - 1.
@@ -63,6 +114,8 @@ bool Span(double lo, double hi, int size, int& first, int& last) {
 }  // namespace
 
 bool Raster::Begin(const RenderSurface* surface) {
+    batch_.Drop();
+    list_.Clear();
     pixels_ = nullptr;
     if (!surface || !surface->pixels || surface->width <= 0 || surface->height <= 0) return false;
     if (surface->bitsPerPixel != 16 && surface->bitsPerPixel != 32) return false;
@@ -75,19 +128,40 @@ bool Raster::Begin(const RenderSurface* surface) {
     bits_ = surface->bitsPerPixel;
     const size_t count = size_t(width_) * size_t(height_);
     if (depth_.size() != count) depth_.assign(count, kEmptyDepth);
+    batch_.Resize(width_, height_);
     return true;
 }
 
 void Raster::Clear(uint32_t rgb) {
     if (!Ready()) return;
-    // The first row pixel by pixel, the others copied from it.
-    for (int x = 0; x < width_; ++x) Put(x, 0, rgb);
-    const size_t rowBytes = size_t(width_) * size_t(bits_ / 8);
-    for (int y = 1; y < height_; ++y) std::memcpy(pixels_ + size_t(y) * size_t(pitch_), pixels_, rowBytes);
+    // Every pixel is written over: what was gathered goes. The pixels are
+    // cleared with the draw list, band by band.
+    batch_.Drop();
+    list_.Clear();
+    list_.clear = true;
+    clearRow_.resize(size_t(width_) * size_t(bits_ / 8));
+    for (int x = 0; x < width_; ++x) {
+        if (bits_ == 32) {
+            const uint32_t word = rgb & 0xFFFFFFu;
+            std::memcpy(clearRow_.data() + size_t(x) * 4, &word, 4);
+        } else {
+            const uint16_t word = Pack555(rgb);
+            std::memcpy(clearRow_.data() + size_t(x) * 2, &word, 2);
+        }
+    }
     touched_.Add(0, 0, width_ - 1, height_ - 1);
     // The depth buffer is emptied when the frame first uses it: wireframe
     // views never do, and it is as large as the pixels.
     depthStale_ = true;
+}
+
+void Raster::ClearRows(Rows rows) {
+    rows.first = std::max(rows.first, list_.clearFrom);
+    // Every row copied from a row of the colour made once a clearing.
+    const uint8_t* cleared = clearRow_.data();
+    const size_t rowBytes = clearRow_.size();
+    for (int y = rows.first; y <= rows.last; ++y)
+        std::memcpy(pixels_ + size_t(y) * size_t(pitch_), cleared, rowBytes);
 }
 
 void Raster::EmptyStaleDepth() {
@@ -95,8 +169,23 @@ void Raster::EmptyStaleDepth() {
     depthStale_ = false;
 }
 
+void Raster::ClearUpTo(int y) {
+    if (!batch_.Empty()) WriteBatch();
+    if (!list_.steps.empty()) {
+        WriteList();
+        return;
+    }
+    if (!list_.clear) return;
+    // The grid of a 2-D view goes down the rows right after the clearing:
+    // each row is cleared just before it is drawn on.
+    ClearRows(Rows{list_.clearFrom, y});
+    list_.clearFrom = std::max(list_.clearFrom, y + 1);
+    if (list_.clearFrom >= height_) list_.Clear();
+}
+
 void Raster::HorizontalRun(int y, int x0, int x1, uint32_t rgb) {
     if (!Ready() || y < 0 || y >= height_) return;
+    ClearUpTo(y);
     x0 = std::max(x0, 0);
     x1 = std::min(x1, width_ - 1);
     if (x0 <= x1) touched_.Add(x0, y, x1, y);
@@ -105,11 +194,16 @@ void Raster::HorizontalRun(int y, int x0, int x1, uint32_t rgb) {
 
 void Raster::PlotRow(int y, const std::vector<int>& columns, uint32_t rgb) {
     if (!Ready() || y < 0 || y >= height_) return;
+    ClearUpTo(y);
+    // The row's written span goes to the touched box once.
+    int left = width_, right = -1;
     for (int x : columns)
         if (x >= 0 && x < width_) {
-            touched_.Add(x, y, x, y);
+            left = std::min(left, x);
+            right = std::max(right, x);
             Put(x, y, rgb);
         }
+    if (left <= right) touched_.Add(left, y, right, y);
 }
 
 void Raster::Put(int x, int y, uint32_t rgb) {
@@ -123,8 +217,9 @@ void Raster::Put(int x, int y, uint32_t rgb) {
     }
 }
 
-uint32_t Raster::Pixel(int x, int y) const {
+uint32_t Raster::Pixel(int x, int y) {
     if (!Ready() || x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
+    Finish();
     const uint8_t* p = pixels_ + size_t(y) * size_t(pitch_);
     if (bits_ == 32) {
         uint32_t word = 0;
@@ -137,10 +232,20 @@ uint32_t Raster::Pixel(int x, int y) const {
     return r << 16 | g << 8 | b;
 }
 
+uint32_t Raster::KeepRule(const DepthRule& rule) {
+    if (!batch_.Empty()) WriteBatch();
+    if ((rule.test || rule.write) && depthStale_) EmptyStaleDepth();
+    std::vector<DepthRule>& rules = list_.rules;
+    const DepthRule* last = rules.empty() ? nullptr : &rules.back();
+    if (!last || last->test != rule.test || last->write != rule.write || last->bias != rule.bias ||
+        last->nearLimit != rule.nearLimit || last->farLimit != rule.farLimit)
+        rules.push_back(rule);
+    return uint32_t(rules.size() - 1);
+}
+
 bool Raster::DepthPasses(int x, int y, float depth, const DepthRule& rule) {
     if (!(depth >= rule.nearLimit && depth <= rule.farLimit)) return false;
     if (!rule.test && !rule.write) return true;
-    if (depthStale_) EmptyStaleDepth();
     float& stored = depth_[size_t(y) * size_t(width_) + size_t(x)];
     if (rule.test && depth - rule.bias > stored) return false;
     if (rule.write) stored = depth;
@@ -148,14 +253,8 @@ bool Raster::DepthPasses(int x, int y, float depth, const DepthRule& rule) {
 }
 
 void Raster::Plot(int x, int y, float depth, uint32_t rgb, const DepthRule& rule) {
-    if (!Ready() || x < 0 || y < 0 || x >= width_ || y >= height_) return;
-    touched_.Add(x, y, x, y);
-    PlotInside(x, y, depth, rgb, rule);
-}
-
-void Raster::PlotInside(int x, int y, float depth, uint32_t rgb, const DepthRule& rule) {
-    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
-    if (DepthPasses(x, y, depth, rule)) Put(x, y, rgb);
+    // One pixel is the square of size 1.
+    Square(x, y, 1, depth, rgb, rule);
 }
 
 void Raster::Square(int x, int y, int size, float depth, uint32_t rgb, const DepthRule& rule) {
@@ -163,8 +262,23 @@ void Raster::Square(int x, int y, int size, float depth, uint32_t rgb, const Dep
     size = std::clamp(size, 1, 64);
     const int x0 = x - (size - 1) / 2;
     const int y0 = y - (size - 1) / 2;
-    for (int j = 0; j < size; ++j)
-        for (int i = 0; i < size; ++i) Plot(x0 + i, y0 + j, depth, rgb, rule);
+    if (x0 + size <= 0 || y0 + size <= 0 || x0 >= width_ || y0 >= height_) return;
+    touched_.Add(std::max(x0, 0), std::max(y0, 0), std::min(x0 + size - 1, width_ - 1),
+                 std::min(y0 + size - 1, height_ - 1));
+    const uint32_t ruleIndex = KeepRule(rule);
+    list_.steps.push_back({DrawList::kSquare, uint32_t(list_.squares.size()), std::max(y0, 0),
+                           std::min(y0 + size - 1, height_ - 1)});
+    list_.squares.push_back({x0, y0, size, depth, rgb, ruleIndex});
+}
+
+void Raster::DrawSquare(const DrawList::Square& square, Rows rows) {
+    const DepthRule& rule = list_.rules[square.rule];
+    const int top = std::max(square.y, rows.first), bottom = std::min(square.y + square.size - 1, rows.last);
+    for (int y = top; y <= bottom; ++y)
+        for (int i = 0; i < square.size; ++i) {
+            const int x = square.x + i;
+            if (x >= 0 && x < width_ && DepthPasses(x, y, square.depth, rule)) Put(x, y, square.rgb);
+        }
 }
 
 void Raster::Line(const ScreenVertex& a, const ScreenVertex& b, uint32_t rgb, const DepthRule& rule) {
@@ -214,13 +328,6 @@ void Raster::Line(const ScreenVertex& a, const ScreenVertex& b, uint32_t rgb, co
     const int ix0 = int(std::floor(x0 + 0.5)), iy0 = int(std::floor(y0 + 0.5));
     const int ix1 = int(std::floor(x1 + 0.5)), iy1 = int(std::floor(y1 + 0.5));
 
-    // Bresenham between the end pixels, depth through 1 / w along the way.
-    const int dx = std::abs(ix1 - ix0), dy = -std::abs(iy1 - iy0);
-    const int sx = ix0 < ix1 ? 1 : -1, sy = iy0 < iy1 ? 1 : -1;
-    const int steps = std::max(dx, -dy);
-    int err = dx + dy;
-    int x = ix0, y = iy0;
-
     // Without a depth test or write, and with both ends within the shown
     // depth, every pixel between them is too (depth runs monotonically along
     // the line).
@@ -233,13 +340,28 @@ void Raster::Line(const ScreenVertex& a, const ScreenVertex& b, uint32_t rgb, co
         PlainLine(ix0, iy0, ix1, iy1, rgb);
         return;
     }
+    const uint32_t ruleIndex = KeepRule(rule);
+    list_.steps.push_back({DrawList::kLine, uint32_t(list_.lines.size()), std::max(std::min(iy0, iy1), 0),
+                           std::min(std::max(iy0, iy1), height_ - 1)});
+    list_.lines.push_back({ix0, iy0, ix1, iy1, dw0, w0, dw1, w1, rgb, ruleIndex});
+}
 
+// Bresenham between the end pixels, depth through 1 / w along the way.
+void Raster::DrawLine(const DrawList::Line& line, Rows rows) {
+    const DepthRule& rule = list_.rules[line.rule];
+    const int dx = std::abs(line.x1 - line.x0), dy = -std::abs(line.y1 - line.y0);
+    const int sx = line.x0 < line.x1 ? 1 : -1, sy = line.y0 < line.y1 ? 1 : -1;
+    const int steps = std::max(dx, -dy);
+    int err = dx + dy;
+    int x = line.x0, y = line.y0;
     for (int i = 0;; ++i) {
-        const double t = steps ? double(i) / steps : 0.0;
-        const double w = w0 + t * (w1 - w0);
-        const double depth = w != 0.0 ? (dw0 + t * (dw1 - dw0)) / w : 0.0;
-        PlotInside(x, y, float(depth), rgb, rule);
-        if (x == ix1 && y == iy1) break;
+        if (y >= rows.first && y <= rows.last && x >= 0 && y >= 0 && x < width_ && y < height_) {
+            const double t = steps ? double(i) / steps : 0.0;
+            const double w = line.w0 + t * (line.w1 - line.w0);
+            const double depth = w != 0.0 ? (line.dw0 + t * (line.dw1 - line.dw0)) / w : 0.0;
+            if (DepthPasses(x, y, float(depth), rule)) Put(x, y, line.rgb);
+        }
+        if (x == line.x1 && y == line.y1) break;
         const int e2 = 2 * err;
         if (e2 >= dy) {
             err += dy;
@@ -257,83 +379,140 @@ void Raster::PlainLine(int x0, int y0, int x1, int y1, uint32_t rgb) {
         y1 >= height_)
         return;
     touched_.Add(std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1));
+    if (!list_.Empty()) WriteList();
+    if (!batch_.Usable()) {
+        DrawPlainLine(x0, y0, x1, y1, rgb, Rows{0, height_ - 1});
+        return;
+    }
+    rgb &= 0xFFFFFFu;
+    if (!batch_.Empty() && batch_.Rgb() != rgb) WriteBatch();
+    if (batch_.Empty()) batch_.Start(rgb);
+    batch_.Add(x0, y0, x1, y1);
+}
+
+void Raster::WriteBatch() {
+    batch_.Write(pixels_, pitch_, bits_, bits_ == 32 ? batch_.Rgb() : Pack555(batch_.Rgb()));
+}
+
+void Raster::DrawPlainLine(int x0, int y0, int x1, int y1, uint32_t rgb, Rows rows) {
     const int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
     const int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
-    const int bytes = bits_ / 8;
-    const ptrdiff_t stepX = sx * bytes, stepY = sy * ptrdiff_t(pitch_);
-    const uint32_t word32 = rgb & 0xFFFFFFu;
-    const uint16_t word16 = Pack555(rgb);
-    uint8_t* p = pixels_ + size_t(y0) * size_t(pitch_) + size_t(x0) * size_t(bytes);
     int err = dx + dy, x = x0, y = y0;
     for (;;) {
-        if (bytes == 4)
-            std::memcpy(p, &word32, 4);
-        else
-            std::memcpy(p, &word16, 2);
+        if (y >= rows.first && y <= rows.last) Put(x, y, rgb);
         if (x == x1 && y == y1) break;
         const int e2 = 2 * err;
         if (e2 >= dy) {
             err += dy;
             x += sx;
-            p += stepX;
         }
         if (e2 <= dx) {
             err += dx;
             y += sy;
-            p += stepY;
         }
     }
 }
 
-void Raster::Triangle(const ScreenVertex& a, const ScreenVertex& b0, const ScreenVertex& c0,
-                      const FillStyle& style, const DepthRule& rule) {
-    if (!Ready() || !Finite(a) || !Finite(b0) || !Finite(c0)) return;
-    const ScreenVertex* b = &b0;
-    const ScreenVertex* c = &c0;
-    double area = EdgeFunction(a, *b, c->x, c->y);
+void Raster::Fan(const ScreenVertex* corners, int count, const FillStyle& style, const DepthRule& rule) {
+    if (!Ready() || count < 3) return;
+    // The pixels the corners span (a triangle with a corner that is not a
+    // number draws nothing).
+    double low = std::numeric_limits<double>::infinity(), high = -low, leftmost = low, rightmost = high;
+    for (int i = 0; i < count; ++i)
+        if (std::isfinite(corners[i].x) && std::isfinite(corners[i].y)) {
+            low = std::min(low, double(corners[i].y));
+            high = std::max(high, double(corners[i].y));
+            leftmost = std::min(leftmost, double(corners[i].x));
+            rightmost = std::max(rightmost, double(corners[i].x));
+        }
+    int top, bottom, left, right;
+    if (!Span(low, high, height_, top, bottom) || !Span(leftmost, rightmost, width_, left, right)) return;
+    touched_.Add(left, top, right, bottom);
+    const uint32_t ruleIndex = KeepRule(rule);
+    std::vector<FillStyle>& styles = list_.styles;
+    const FillStyle* last = styles.empty() ? nullptr : &styles.back();
+    if (!last || last->rgb != style.rgb || last->texture != style.texture ||
+        last->indexRgb != style.indexRgb || last->light != style.light)
+        styles.push_back(style);
+    list_.steps.push_back({DrawList::kFan, uint32_t(list_.fans.size()), top, bottom});
+    list_.fans.push_back(
+        {uint32_t(list_.corners.size()), uint32_t(count), uint32_t(styles.size() - 1), ruleIndex});
+    list_.corners.insert(list_.corners.end(), corners, corners + count);
+}
+
+void Raster::DrawFan(const DrawList::Fan& fan, Rows rows) {
+    const ScreenVertex* corners = list_.corners.data() + fan.first;
+    const FillStyle& style = list_.styles[fan.style];
+    const DepthRule& rule = list_.rules[fan.rule];
+    for (uint32_t i = 1; i + 1 < fan.count; ++i)
+        DrawTriangle(corners[0], corners[i], corners[i + 1], style, rule, rows);
+}
+
+void Raster::DrawTriangle(const ScreenVertex& a, const ScreenVertex& b0, const ScreenVertex& c0,
+                          const FillStyle& style, const DepthRule& rule, Rows rows) {
+    if (!Finite(a) || !Finite(b0) || !Finite(c0)) return;
+    const ScreenVertex* bp = &b0;
+    const ScreenVertex* cp = &c0;
+    double area = EdgeFunction(a, *bp, cp->x, cp->y);
     if (area == 0.0) return;
     if (area < 0.0) {
-        std::swap(b, c);
+        std::swap(bp, cp);
         area = -area;
     }
-
+    const ScreenVertex &b = *bp, &c = *cp;
     int x0, x1, y0, y1;
-    if (!Span(std::min({double(a.x), double(b->x), double(c->x)}),
-              std::max({double(a.x), double(b->x), double(c->x)}), width_, x0, x1))
+    if (!Span(std::min({double(a.x), double(b.x), double(c.x)}),
+              std::max({double(a.x), double(b.x), double(c.x)}), width_, x0, x1))
         return;
-    if (!Span(std::min({double(a.y), double(b->y), double(c->y)}),
-              std::max({double(a.y), double(b->y), double(c->y)}), height_, y0, y1))
+    if (!Span(std::min({double(a.y), double(b.y), double(c.y)}),
+              std::max({double(a.y), double(b.y), double(c.y)}), height_, y0, y1))
         return;
-    touched_.Add(x0, y0, x1, y1);
-
-    const bool tlA = IsTopLeft(*b, *c);  // edge opposite a
-    const bool tlB = IsTopLeft(*c, a);
-    const bool tlC = IsTopLeft(a, *b);
+    y0 = std::max(y0, rows.first);
+    y1 = std::min(y1, rows.last);
+    // The three edges, each opposite its vertex.
+    const RowEdge ea(b, c), eb(c, a), ec(a, b);
     const Texture* texture = style.texture;
-    const bool perspective = a.w != 1.0f || b->w != 1.0f || c->w != 1.0f;
+    const bool perspective = a.w != 1.0f || b.w != 1.0f || c.w != 1.0f;
     const uint32_t flat = ScaleRgb(style.rgb, style.light);
+    // Most pixels of a level lie behind others: a pixel whose depth clearly
+    // fails the test is passed over before the exact depth, with its four
+    // divisions, is worked out. In perspective the depth is a weighted mean
+    // of the corners' depths with weights of one sign, and the estimate
+    // comes within a few units of the last place of the exact value; the
+    // margin is far wider than that and than the rounding to float.
+    const bool estimate = perspective && rule.test && rule.bias == 0.0f && a.w > 0.0f && b.w > 0.0f &&
+                          c.w > 0.0f && a.depth > 0.0f && b.depth > 0.0f && c.depth > 0.0f;
+    const double aw = a.w, bw = b.w, cw = c.w;
+    const double adw = double(a.depth) * a.w, bdw = double(b.depth) * b.w, cdw = double(c.depth) * c.w;
 
     for (int y = y0; y <= y1; ++y) {
-        for (int x = x0; x <= x1; ++x) {
-            const double wa = EdgeFunction(*b, *c, x, y);
-            const double wb = EdgeFunction(*c, a, x, y);
-            const double wc = EdgeFunction(a, *b, x, y);
-            if (!Inside(wa, tlA) || !Inside(wb, tlB) || !Inside(wc, tlC)) continue;
+        const double ya = double(y);
+        const double ra = ea.RowTerm(ya), rb = eb.RowTerm(ya), rc = ec.RowTerm(ya);
+        int left = x0, right = x1;
+        if (!ea.Clip(ra, left, right) || !eb.Clip(rb, left, right) || !ec.Clip(rc, left, right)) continue;
+        const float* depthRow = depth_.data() + size_t(y) * size_t(width_);
+        for (int x = left; x <= right; ++x) {
+            const double wa = ea.At(ra, x), wb = eb.At(rb, x), wc = ec.At(rc, x);
+            if (estimate) {
+                const double weights = wa * aw + wb * bw + wc * cw;
+                const double weighted = wa * adw + wb * bdw + wc * cdw;
+                if (weighted > (double(depthRow[x]) * (1.0 + 2e-6) + 1e-29) * weights) continue;
+            }
             const double la = wa / area, lb = wb / area, lc = wc / area;
             double depth, u = 0.0, v = 0.0;
             if (perspective) {
-                const double iw = la * a.w + lb * b->w + lc * c->w;
+                const double iw = la * a.w + lb * b.w + lc * c.w;
                 if (!(iw > 0.0)) continue;
-                depth = (la * a.depth * a.w + lb * b->depth * b->w + lc * c->depth * c->w) / iw;
+                depth = (la * a.depth * a.w + lb * b.depth * b.w + lc * c.depth * c.w) / iw;
                 if (texture) {
-                    u = (la * a.u * a.w + lb * b->u * b->w + lc * c->u * c->w) / iw;
-                    v = (la * a.v * a.w + lb * b->v * b->w + lc * c->v * c->w) / iw;
+                    u = (la * a.u * a.w + lb * b.u * b.w + lc * c.u * c.w) / iw;
+                    v = (la * a.v * a.w + lb * b.v * b.w + lc * c.v * c.w) / iw;
                 }
             } else {
-                depth = la * a.depth + lb * b->depth + lc * c->depth;
+                depth = la * a.depth + lb * b.depth + lc * c.depth;
                 if (texture) {
-                    u = la * a.u + lb * b->u + lc * c->u;
-                    v = la * a.v + lb * b->v + lc * c->v;
+                    u = la * a.u + lb * b.u + lc * c.u;
+                    v = la * a.v + lb * b.v + lc * c.v;
                 }
             }
             if (!DepthPasses(x, y, float(depth), rule)) continue;
@@ -349,6 +528,50 @@ void Raster::Triangle(const ScreenVertex& a, const ScreenVertex& b0, const Scree
             Put(x, y, rgb);
         }
     }
+}
+
+void Raster::DrawStep(const DrawList::Step& step, Rows rows) {
+    rows.first = std::max(rows.first, step.top);
+    rows.last = std::min(rows.last, step.bottom);
+    if (rows.first > rows.last) return;
+    switch (step.kind) {
+        case DrawList::kFan:
+            DrawFan(list_.fans[step.index], rows);
+            break;
+        case DrawList::kLine:
+            DrawLine(list_.lines[step.index], rows);
+            break;
+        case DrawList::kSquare:
+            DrawSquare(list_.squares[step.index], rows);
+            break;
+    }
+}
+
+void Raster::WriteList() {
+    const std::vector<DrawList::Step>& steps = list_.steps;
+    const int bands = (height_ + kBandRows - 1) / kBandRows;
+    BandWorkers& workers = BandWorkers::Shared();
+    // Clearing alone is not worth waking the workers for; with a long list
+    // each band clears its own rows.
+    if (steps.size() < kStepsToShare || bands < 2 || workers.Threads() < 2) {
+        if (list_.clear) ClearRows(Rows{0, height_ - 1});
+        for (const DrawList::Step& step : steps) DrawStep(step, Rows{0, height_ - 1});
+        list_.Clear();
+        return;
+    }
+    // Each band draws the steps that reach it, in the list's order; the
+    // bands share no pixel.
+    if (bandSteps_.size() < size_t(bands)) bandSteps_.resize(size_t(bands));
+    for (int band = 0; band < bands; ++band) bandSteps_[size_t(band)].clear();
+    for (uint32_t i = 0; i < uint32_t(steps.size()); ++i)
+        for (int band = steps[i].top / kBandRows; band <= steps[i].bottom / kBandRows; ++band)
+            bandSteps_[size_t(band)].push_back(i);
+    workers.Run(bands, [&](int band) {
+        const Rows rows{band * kBandRows, std::min((band + 1) * kBandRows, height_) - 1};
+        if (list_.clear) ClearRows(rows);
+        for (uint32_t i : bandSteps_[size_t(band)]) DrawStep(steps[i], rows);
+    });
+    list_.Clear();
 }
 
 }  // namespace byx

@@ -7,16 +7,23 @@
 // Fill rule: a pixel belongs to a triangle when its centre lies inside, or on
 // a top or left edge; two triangles sharing an edge never both draw a pixel
 // of it, and a square from x0 to x1 covers the pixels x0 .. x1 - 1.
+//
+// Lines without depth are gathered and written when something else is drawn,
+// the colour changes or the frame is finished (Finish); drawing that meets
+// the depth buffer is kept in a draw list until something else is drawn or
+// the frame is finished, and then drawn band by band, on several threads
+// when the list is long. The surface holds the whole picture after Finish.
 
 #include <cstdint>
 #include <vector>
 
 #include "level/objects/view_renderer.h"
+#include "plugins/byxbase/draw_list.h"
+#include "plugins/byxbase/draw_rules.h"
+#include "plugins/byxbase/line_batch.h"
 #include "plugins/byxbase/projection.h"
 
 namespace byx {
-
-struct Texture;
 
 // A rectangle of pixels, both corners included; empty while x0 > x1.
 struct PixelBox {
@@ -45,30 +52,23 @@ struct RasterCopy {
     int bits = 0;
 };
 
-// How pixels meet the depth buffer.
-struct DepthRule {
-    bool test = false;       // compare with the buffer (a pixel at equal depth passes)
-    bool write = false;      // store the pixel's depth
-    float bias = 0.0f;       // subtracted from the pixel's depth before the compare
-    float nearLimit = 0.0f;  // pixels outside [nearLimit, farLimit] are not drawn
-    float farLimit = 1e30f;
-};
-
-// What a triangle's pixels take: one colour, or a texture's texels scaled
-// by light (0..1).
-struct FillStyle {
-    uint32_t rgb = 0;                    // 0x00RRGGBB
-    const Texture* texture = nullptr;    // null: the colour
-    const uint32_t* indexRgb = nullptr;  // 256 colours for the indices of an 8-bit texture
-    float light = 1.0f;
-};
-
 class Raster {
 public:
     // Takes the surface for a frame; false (and nothing can be drawn) when it
     // has no pixels, a size of 0, a depth other than 16 or 32 bits or a pitch
-    // too small for its rows. The depth buffer is kept between frames.
+    // too small for its rows. The depth buffer is kept between frames; lines
+    // gathered and not finished are dropped.
     bool Begin(const RenderSurface* surface);
+    // Writes what was gathered so far.
+    void Finish() {
+        if (!batch_.Empty()) WriteBatch();
+        if (!list_.Empty()) WriteList();
+    }
+    // Drops what was gathered (the surface's memory is going away).
+    void Forget() {
+        batch_.Drop();
+        list_.Clear();
+    }
     bool Ready() const { return pixels_ != nullptr; }
     int Width() const { return width_; }
     int Height() const { return height_; }
@@ -98,23 +98,24 @@ public:
         return true;
     }
     // Bresenham between two pixels of the surface, no depth; nothing when
-    // an end lies outside.
+    // an end lies outside. Gathered until Finish or another drawing.
     void PlainLine(int x0, int y0, int x1, int y1, uint32_t rgb);
     // The pixels x0..x1 of row y, cut to the surface, and the pixels of row
     // y in the given columns that lie on it; no depth.
     void HorizontalRun(int y, int x0, int x1, uint32_t rgb);
     void PlotRow(int y, const std::vector<int>& columns, uint32_t rgb);
-    void Triangle(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c, const FillStyle& style,
-                  const DepthRule& rule);
+    // The triangles (0, i, i + 1) of the corners, one after another.
+    void Fan(const ScreenVertex* corners, int count, const FillStyle& style, const DepthRule& rule);
 
-    // The pixel as 0x00RRGGBB (16-bit pixels expanded); tests and the grid.
-    uint32_t Pixel(int x, int y) const;
+    // The pixel as 0x00RRGGBB (16-bit pixels expanded), what was gathered
+    // written first.
+    uint32_t Pixel(int x, int y);
 
     // The frame drawn so far into the copy, and back (raster_copy.cpp). Restore
     // is false, and changes nothing, for a copy of another size or format.
     // With a box only that part comes back: the caller knows the rest holds
     // the copy already.
-    void Keep(RasterCopy& copy) const;
+    void Keep(RasterCopy& copy);
     bool Restore(const RasterCopy& copy, const PixelBox* only = nullptr);
 
     // The pixels written since ForgetTouched (Clear writes them all).
@@ -122,9 +123,32 @@ public:
     void ForgetTouched() { touched_ = PixelBox(); }
 
 private:
+    // The rows a drawing may write, first..last.
+    struct Rows {
+        int first;
+        int last;
+    };
+
     void Put(int x, int y, uint32_t rgb);
-    void PlotInside(int x, int y, float depth, uint32_t rgb, const DepthRule& rule);
+    void WriteBatch();
+    void WriteList();
+    void DrawStep(const DrawList::Step& step, Rows rows);
+    void DrawPlainLine(int x0, int y0, int x1, int y1, uint32_t rgb, Rows rows);
+    void DrawSquare(const DrawList::Square& square, Rows rows);
+    void DrawLine(const DrawList::Line& line, Rows rows);
+    // The rows of the frame's clearing in rows that are not cleared yet.
+    void ClearRows(Rows rows);
+    // Everything gathered written, except that of a pending clearing only
+    // the rows down to y are cleared.
+    void ClearUpTo(int y);
+    void DrawFan(const DrawList::Fan& fan, Rows rows);
+    void DrawTriangle(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c,
+                      const FillStyle& style, const DepthRule& rule, Rows rows);
+    // Before a drawing with the rule is kept: the depth buffer of a cleared
+    // frame is emptied, and lines gathered are written.
+    uint32_t KeepRule(const DepthRule& rule);
     void EmptyStaleDepth();
+    // The depth buffer must be current (see KeepRule).
     bool DepthPasses(int x, int y, float depth, const DepthRule& rule);
 
     uint8_t* pixels_ = nullptr;
@@ -134,6 +158,10 @@ private:
     int bits_ = 32;
     std::vector<float> depth_;
     bool depthStale_ = false;  // cleared frame whose depth buffer is still the old one
+    LineBatch batch_;
+    DrawList list_;
+    std::vector<uint8_t> clearRow_;                 // a row of the frame's clearing colour
+    std::vector<std::vector<uint32_t>> bandSteps_;  // per band, the steps that reach it
     PixelBox touched_;
 };
 

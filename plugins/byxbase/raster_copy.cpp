@@ -8,8 +8,9 @@
 
 namespace byx {
 
-void Raster::Keep(RasterCopy& copy) const {
+void Raster::Keep(RasterCopy& copy) {
     if (!Ready()) return;
+    Finish();
     copy.width = width_;
     copy.height = height_;
     copy.pitch = pitch_;
@@ -29,6 +30,8 @@ void Raster::Keep(RasterCopy& copy) const {
 
 bool Raster::Restore(const RasterCopy& copy, const PixelBox* only) {
     if (!Ready() || copy.width != width_ || copy.height != height_ || copy.bits != bits_) return false;
+    // What was drawn before comes before the copy.
+    Finish();
     const size_t pixelBytes = size_t(bits_ / 8);
     const size_t rowBytes = size_t(width_) * pixelBytes;
     if (copy.pixels.size() != rowBytes * size_t(height_)) return false;

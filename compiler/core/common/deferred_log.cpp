@@ -18,10 +18,25 @@ DeferredLog::Recording::~Recording() {
 }
 
 void DeferredLog::Replay() {
-    std::vector<std::function<void()>> events = std::move(events_);
+    std::vector<Event> events = std::move(events_);
     events_.clear();
     keys_.clear();
-    for (std::function<void()>& event : events) event();
+    if (tRecording && tRecording != this) {
+        // Given out inside another piece of work: the events join its log.
+        for (Event& event : events) {
+            if (event.steps)
+                Steps(event.steps, event.count);
+            else
+                tRecording->events_.push_back(std::move(event));
+        }
+        return;
+    }
+    for (Event& event : events) {
+        if (event.steps)
+            event.steps(event.count);
+        else
+            event.event();
+    }
 }
 
 bool DeferredLog::Active() {
@@ -30,9 +45,21 @@ bool DeferredLog::Active() {
 
 void DeferredLog::InOrder(std::function<void()> event) {
     if (tRecording)
-        tRecording->events_.push_back(std::move(event));
+        tRecording->events_.push_back(Event{std::move(event)});
     else
         event();
+}
+
+void DeferredLog::Steps(void (*steps)(int32_t), int32_t n) {
+    if (!tRecording) {
+        steps(n);
+        return;
+    }
+    std::vector<Event>& events = tRecording->events_;
+    if (!events.empty() && events.back().steps == steps)
+        events.back().count += n;
+    else
+        events.push_back(Event{nullptr, steps, n});
 }
 
 bool DeferredLog::FirstInRecording(const void* key) {

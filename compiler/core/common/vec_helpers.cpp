@@ -78,22 +78,6 @@ void VecNegate(float v[3]) {
     for (int i = 0; i < 3; ++i) v[i] = -v[i];
 }
 
-bool VecEqualEps(const double a[3], const double b[3], double epsilon) {
-    for (int i = 0; i < 3; ++i)
-        if (std::fabs(a[i] - b[i]) > epsilon) return false;
-    return true;
-}
-
-bool VecEqualEps(const float a[3], const float b[3], double epsilon) {
-    for (int i = 0; i < 3; ++i)
-        if (std::fabs(static_cast<double>(a[i]) - b[i]) > epsilon) return false;
-    return true;
-}
-
-double PlaneDistance(const Plane& plane, const double p[3]) {
-    return plane.normal[0] * p[0] + plane.normal[1] * p[1] + plane.normal[2] * p[2] - plane.dist;
-}
-
 namespace {
 
 // In the precision of the corners: working faces cut in floats, windings in

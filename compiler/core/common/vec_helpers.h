@@ -3,9 +3,10 @@
 // lighting code. Vectors are plain x, y, z triples, in single precision (the
 // working faces, output tables and planes) or in double precision (windings).
 // None of them keeps state.
+#include <cmath>
 #include <cstdint>
 
-struct Plane;
+#include "compiler/core/common/plane.h"
 
 // The largest float: what a ray parallel to a plane and off it "hits" at.
 inline constexpr float kRayMissParam = 3.4028235e38f;
@@ -33,9 +34,18 @@ void VecMA(const float point[3], float t, const float direction[3], float out[3]
 // Negates v in place.
 void VecNegate(float v[3]);
 
-// True when every component of a and b differs by at most epsilon.
-bool VecEqualEps(const double a[3], const double b[3], double epsilon);
-bool VecEqualEps(const float a[3], const float b[3], double epsilon);
+// True when every component of a and b differs by at most epsilon. Inline:
+// the face cutting asks for every pair of neighbouring corners.
+inline bool VecEqualEps(const double a[3], const double b[3], double epsilon) {
+    for (int i = 0; i < 3; ++i)
+        if (std::fabs(a[i] - b[i]) > epsilon) return false;
+    return true;
+}
+inline bool VecEqualEps(const float a[3], const float b[3], double epsilon) {
+    for (int i = 0; i < 3; ++i)
+        if (std::fabs(static_cast<double>(a[i]) - b[i]) > epsilon) return false;
+    return true;
+}
 
 inline float DotProduct(const float a[3], const float b[3]) {
     return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
@@ -48,7 +58,9 @@ inline double DotProductD(const double a[3], const float b[3]) {
 }
 
 // dot(normal, p) - dist for a double point and a float plane.
-double PlaneDistance(const Plane& plane, const double p[3]);
+inline double PlaneDistance(const Plane& plane, const double p[3]) {
+    return plane.normal[0] * p[0] + plane.normal[1] * p[1] + plane.normal[2] * p[2] - plane.dist;
+}
 
 // The point where the edge p1 -> p2, whose ends lie at distances d1 and d2
 // on opposite sides of the plane, crosses it. Axes on which the normal is

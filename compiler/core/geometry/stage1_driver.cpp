@@ -8,6 +8,7 @@
 #include "compiler/core/common/critical_error.h"
 #include "compiler/core/common/log.h"
 #include "compiler/core/common/path_names.h"
+#include "compiler/core/common/thread_free_list.h"
 #include "compiler/core/common/warning.h"
 #include "compiler/core/geometry/brushes/brush_builder.h"
 #include "compiler/core/geometry/brushes/detail_check.h"
@@ -21,6 +22,7 @@
 #include "compiler/core/lvc/lvc_file.h"
 #include "compiler/core/run/options.h"
 #include "compiler/core/run/stage_bodies.h"
+#include "compiler/core/run/task_pool.h"
 #include "compiler/core/source/detail_blocks.h"
 #include "compiler/core/source/entity.h"
 #include "compiler/core/source/lvx_reader.h"
@@ -219,7 +221,21 @@ void CompileLevel() {
     CompileFull();
 }
 
+namespace {
+
+// Once the stage is over (and its workers have ended), the memory of its
+// faces, windings, portals and nodes goes back.
+struct ReleaseAtEnd {
+    ~ReleaseAtEnd() { ReleaseRecycledMemory(); }
+};
+
+}  // namespace
+
 int CompileGeometryStage() {
+    ReleaseAtEnd release;
+    // The brushes, trees and hulls are spread over the workers -threads asks
+    // for; the result is the same for every count.
+    TaskPoolScope workers(gOptions.threads);
     SetupHullBoxes();
     CompileLevel();
     ClearEntities();

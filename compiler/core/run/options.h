@@ -71,7 +71,8 @@ struct CompilerOptions {
     int32_t lightColorModel = kColorModelNone;  // "-light rgb" ...
     int32_t shadeColorModel = kColorModelNone;  // "-shade rgb" ...
 
-    int32_t threads = 1;  // -threads: workers of the visibility and lighting stages (1 .. kMaxWorkerThreads)
+    int32_t threads =
+        1;  // -threads: workers of the geometry, visibility and lighting stages (1 .. kMaxWorkerThreads)
     int32_t subdivide = 240;  // -subdivide
     int32_t level = 2;        // -level
     int32_t jitter = 8;       // -jitter

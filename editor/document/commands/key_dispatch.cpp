@@ -25,13 +25,18 @@ void ExecuteEntry(ShortcutEntry* entry, int32_t argument, int press, int count) 
     if (command->execute) command->execute(command, press, count);
 }
 
+// Nothing is held any more.
+void DropHeld() {
+    gKeyState.held = nullptr;
+    gKeyState.heldArgument = -1;
+    gKeyState.heldRepeat = 0;
+}
+
 // The held entry's release action (when it has one), then nothing is held.
 void ReleaseHeld() {
     if (gKeyState.held && (gKeyState.held->flags & kShortcutRelease))
         ExecuteEntry(gKeyState.held, gKeyState.heldArgument, 0, gKeyState.heldRepeat);
-    gKeyState.held = nullptr;
-    gKeyState.heldArgument = -1;
-    gKeyState.heldRepeat = 0;
+    DropHeld();
 }
 
 // While a button is held in a view or walk-through runs, the current mode
@@ -82,11 +87,15 @@ int KeyMessageFilter(CZIVView* view, unsigned message, uintptr_t wParam, intptr_
         gKeyState.keyCode = KeyCodeWithModifiers(virtualKey);
         gKeyState.keyDown = 0;
         gKeyState.repeatCount = 0;
-        if (ModeTakesKeys(view)) {
-            gCurrentMode.onKey(&gCurrentMode, view, gKeyState.keyCode, 1, 0);
+        const bool modeTakes = ModeTakesKeys(view);
+        if (modeTakes || DragOwnsKeys()) {
+            // The shortcuts never see this release: a command held for its
+            // repeats or its release lets go here, unrun, so that its release
+            // does not come at some later key, long after the drag.
+            DropHeld();
+            if (modeTakes) gCurrentMode.onKey(&gCurrentMode, view, gKeyState.keyCode, 1, 0);
             return 1;
         }
-        if (DragOwnsKeys()) return 1;
         return DispatchShortcut(virtualKey, 1, 0);
     }
     return 0;

@@ -8,7 +8,7 @@
 
 #include "editor/document/commands/key_names.h"
 #include "editor/document/commands/shortcut_table.h"
-#include "editor/document/replace_file.h"
+#include "editor/document/files/replace_file.h"
 #include "editor/document/resources/file_dialogs.h"
 #include "editor/document/settings/settings_store.h"
 #include "editor/document/string_table.h"

@@ -110,7 +110,6 @@ void HandleEnd(CZIVView* view) {
         int messageId = 0;
         bool valid = object->CheckGeometry(&messageId) != 0;
         bool keepInvalid = false;
-        bool putBack = false;
         if (!valid) {
             if (messageId && !(gCurrentMode.param & kAskSuppressed)) {
                 const int answer = AskAboutGeometry(messageId);
@@ -118,9 +117,12 @@ void HandleEnd(CZIVView* view) {
                     keepInvalid = true;
                 } else {
                     // "Ok" puts the shape back as it was before the press;
-                    // Escape does too, and ends the operation.
+                    // Escape does too, and ends the operation. A drag put
+                    // back changed nothing: its step, left open, would only
+                    // push a real one out of the list or ride along with
+                    // the next edit.
                     ResolveEditedObject(object);
-                    putBack = true;
+                    DiscardUndoStep();
                     valid = answer != kStrOk;
                 }
             } else {
@@ -130,9 +132,6 @@ void HandleEnd(CZIVView* view) {
         if (valid) {
             gCurrentMode.param &= ~kGeometryInvalid;
             ClearPendingDeselect();
-            // A drag put back changed nothing: its step would only push a
-            // real one out of the list.
-            if (putBack) DiscardUndoStep();
             RunPhase(object, *handle, now, 1);
         } else if (keepInvalid) {
             if (gTreeState.pendingObject != object)

@@ -41,6 +41,9 @@ struct ViewInput {
     uint32_t pickType = 0;             // type of the current object at the last pick, 0 none
     int32_t pickSameType = 0;          // cycling prefers objects of pickType (start-up option)
     int32_t cameraHandle = -1;         // grabbed camera handle: -1 none, 0 look-at, 1 eye
+    // Buttons pressed while the other one was held (bit 0 left, 1 right):
+    // the mode never saw the press, so it does not see the release either.
+    int32_t ignoredButtons = 0;
 };
 
 extern ViewInput gViewInput;

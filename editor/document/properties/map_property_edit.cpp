@@ -7,6 +7,7 @@
 #include "editor/document/ziv_doc.h"
 #include "level/editing/undo_actions.h"
 #include "level/editing/undo_stack.h"
+#include "level/objects/object_types.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ void RecordStep(const MapProperties& before) {
 
 struct OpenEdit {
     bool open = false;
-    CZIVDoc* doc = nullptr;
+    uint64_t doc = 0;  // the document's serial
     MapProperties before;
     int wasModified = 0;
 };
@@ -55,14 +56,14 @@ void MapPropertiesEdit::Begin() {
     if (openEdit.open) End();
     CZIVDoc* doc = ZivDocument();
     if (!doc) return;
-    openEdit = OpenEdit{true, doc, doc->mapProperties, doc->IsModified()};
+    openEdit = OpenEdit{true, doc->Serial(), doc->mapProperties, doc->IsModified()};
 }
 
 void MapPropertiesEdit::End() {
     if (!openEdit.open) return;
     CZIVDoc* doc = ZivDocument();
     // The document that was edited may have closed meanwhile.
-    if (doc && doc == openEdit.doc) {
+    if (doc && doc->Serial() == openEdit.doc) {
         if (!SameValues(openEdit.before, doc->mapProperties))
             RecordStep(openEdit.before);
         else
@@ -78,7 +79,7 @@ bool MapPropertiesEdit::IsOpen() {
 bool MapPropertiesEdit::Apply(const std::function<void()>& change) {
     CZIVDoc* doc = ZivDocument();
     if (!doc) return false;
-    if (openEdit.open && openEdit.doc != doc) openEdit = OpenEdit{};
+    if (openEdit.open && openEdit.doc != doc->Serial()) openEdit = OpenEdit{};
     const MapProperties before = doc->mapProperties;
     change();
     if (SameValues(before, doc->mapProperties)) return false;

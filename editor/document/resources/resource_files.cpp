@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "editor/document/replace_file.h"
+#include "editor/document/files/replace_file.h"
 #include "editor/document/resources/resource_path.h"
 #include "editor/document/settings/settings_store.h"
 #include "level/services/edit_services.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "editor/document/commands/shortcut_table.h"
-#include "editor/document/replace_file.h"
+#include "editor/document/files/replace_file.h"
 #include "editor/document/settings/shortcut_state_section.h"
 #include "editor/document/textures/browser_options.h"
 
@@ -675,18 +675,13 @@ void CSettingsSection::LoadPayload(const uint8_t*) {}
 CSettingsStore theSettings;
 
 CSettingsStore::CSettingsStore() {
-    sections_ = {std::make_unique<FileHeaderSection>(header),
-                 std::make_unique<MainWindowSection>(mainWindow),
+    sections_ = {std::make_unique<FileHeaderSection>(header), std::make_unique<MainWindowSection>(mainWindow),
                  std::make_unique<EditorSection>(gSettings.editor),
-                 std::make_unique<GeneralSection>(gSettings.general),
-                 std::make_unique<RenderSection>(render),
+                 std::make_unique<GeneralSection>(gSettings.general), std::make_unique<RenderSection>(render),
                  std::make_unique<ViewStateSection>(gSettings.viewState),
-                 std::make_unique<FolderSection>(folders),
-                 std::make_unique<ShortcutSection>(),
-                 std::make_unique<ColorSection>(gSettings.colors),
-                 std::make_unique<BuildSection>(build),
-                 std::make_unique<SessionSection>(gSettings.session),
-                 std::make_unique<BlobSection>(blobs),
+                 std::make_unique<FolderSection>(folders), std::make_unique<ShortcutSection>(),
+                 std::make_unique<ColorSection>(gSettings.colors), std::make_unique<BuildSection>(build),
+                 std::make_unique<SessionSection>(gSettings.session), std::make_unique<BlobSection>(blobs),
                  std::make_unique<FileTypeSection>(fileTypes),
                  // Last in the file: older readers skip it as a second
                  // section-6 record.

@@ -7,7 +7,7 @@
 #include <iterator>
 #include <optional>
 
-#include "editor/document/replace_file.h"
+#include "editor/document/files/replace_file.h"
 #include "editor/document/resources/file_dialogs.h"
 #include "editor/document/settings/settings_store.h"
 #include "editor/document/textures/editor_color_palette.h"
@@ -81,8 +81,8 @@ bool ExportColorSchemeTo(const std::string& path) {
     std::string text;
     for (const EditorColor& row : gSettings.colors.rows) {
         char line[96];
-        std::snprintf(line, sizeof line, "%s = %d %d %d\r\n", row.keyName, row.rgb & 0xFF, (row.rgb >> 8) & 0xFF,
-                      (row.rgb >> 16) & 0xFF);
+        std::snprintf(line, sizeof line, "%s = %d %d %d\r\n", row.keyName, row.rgb & 0xFF,
+                      (row.rgb >> 8) & 0xFF, (row.rgb >> 16) & 0xFF);
         text += line;
     }
     return ReplaceFileWith(path, text);

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "editor/document/replace_file.h"
+#include "editor/document/files/replace_file.h"
 #include "editor/document/resources/resource_files.h"
 #include "editor/document/resources/resource_path.h"
 #include "editor/document/string_ids.h"

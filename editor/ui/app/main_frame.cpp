@@ -501,7 +501,7 @@ void CMainFrame::CloseViewFrames() {
     }
 }
 
-void CMainFrame::ApplyDefaultLayout() {
+void CMainFrame::ApplyDefaultLayout(bool closeOthers) {
     if (!client_) return;
     const auto& slots = gSettings.viewState.slots;
     for (QMdiSubWindow* window : client_->subWindowList()) {
@@ -511,7 +511,7 @@ void CMainFrame::ApplyDefaultLayout() {
         if (slot >= 0 && slot < 4) {
             const LayoutSlot& s = slots[size_t(slot)];
             frame->SetLayoutRect(RectRecord{s.left, s.top, s.right, s.bottom}, true);
-        } else {
+        } else if (closeOthers) {
             // Closed as its close box closes it: the document goes with its
             // last frame instead of staying open without a view.
             QMetaObject::invokeMethod(
@@ -540,31 +540,37 @@ void CMainFrame::KeepClientRect() {
     theSettings.mainWindow.clientRect = RectRecord{0, 0, client_->width(), client_->height()};
 }
 
-// The views follow the client area, whether the window or the Project bar
-// changed it: with "Auto Default Layout" on, through the Default Layout
-// command; otherwise while they still lie as the default layout put them.
+// The four views follow the client area, whether the window or its bars
+// changed it, while they still lie as the default layout put them. Views
+// beyond the four keep them from moving unless "Auto Default Layout" is on:
+// then only the window's own resize closes those (resizeEvent), so dragging
+// or hiding a bar never closes a view or the level.
 void CMainFrame::OnClientResized() {
-    const bool tiled = ShowsDefaultLayout();
+    const bool tiled = ShowsDefaultLayout(gSettings.general.autoDefaultLayout != 0);
     KeepClientRect();
-    if (!ZivDocument()) return;
-    if (gSettings.general.autoDefaultLayout)
-        ExecuteCommand(kDefaultLayoutCommand);
-    else if (tiled)
-        app_.ResetLayout();
+    if (!ZivDocument() || !tiled) return;
+    CZIVApp::ComputeDefaultLayout();
+    ApplyDefaultLayout(false);
 }
 
-bool CMainFrame::ShowsDefaultLayout() const {
+// The client area has followed the window already (its layout runs first).
+void CMainFrame::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    if (ZivDocument() && gSettings.general.autoDefaultLayout) ExecuteCommand(kDefaultLayoutCommand);
+}
+
+bool CMainFrame::ShowsDefaultLayout(bool ignoreOthers) const {
     if (!client_) return false;
     const QList<QMdiSubWindow*> windows = client_->subWindowList();
     if (windows.isEmpty()) return false;
     for (QMdiSubWindow* window : windows) {
         auto* frame = dynamic_cast<CChildFrame*>(window);
-        if (!frame || frame->Slot() < 0 || frame->Slot() > 3 || frame->isMaximized() || frame->isMinimized())
-            return false;
+        const bool quarter = frame && frame->Slot() >= 0 && frame->Slot() <= 3;
+        if (!quarter && ignoreOthers) continue;
+        if (!quarter || frame->isMaximized() || frame->isMinimized()) return false;
         const RectRecord& at = frame->LayoutRect();
-        const RectRecord quarter = CZIVApp::DefaultSlotRect(theSettings.mainWindow.clientRect, frame->Slot());
-        if (at.left != quarter.left || at.top != quarter.top || at.right != quarter.right ||
-            at.bottom != quarter.bottom)
+        const RectRecord slot = CZIVApp::DefaultSlotRect(theSettings.mainWindow.clientRect, frame->Slot());
+        if (at.left != slot.left || at.top != slot.top || at.right != slot.right || at.bottom != slot.bottom)
             return false;
     }
     return true;

@@ -112,12 +112,13 @@ public:
     // Every child frame closed with its view.
     void CloseViewFrames();
     // Frames of slots 0 to 3 moved to their slots; those of other slots
-    // closed.
-    void ApplyDefaultLayout();
+    // closed, unless closeOthers is false.
+    void ApplyDefaultLayout(bool closeOthers = true);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -127,9 +128,9 @@ private:
     QWidget* BarOfCommand(unsigned id) const;
     void KeepClientRect();
     void OnClientResized();
-    // True while every view frame is one of slots 0 to 3 at its quarter of
-    // the client area last kept.
-    bool ShowsDefaultLayout() const;
+    // True while every view frame of slots 0 to 3 is at its quarter of the
+    // client area last kept, and, unless ignoreOthers, no other frame is open.
+    bool ShowsDefaultLayout(bool ignoreOthers) const;
 
     CZIVApp& app_;
     plat::MessageWindow* messages_ = nullptr;

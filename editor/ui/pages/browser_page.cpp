@@ -4,8 +4,8 @@
 
 #include <QPointer>
 
+#include "editor/document/files/side_file_reader.h"
 #include "editor/document/settings/settings_store.h"
-#include "editor/document/side_file_reader.h"
 #include "editor/document/textures/texture_selection.h"
 #include "editor/document/textures/texture_set.h"
 #include "editor/document/textures/texture_ui_hooks.h"

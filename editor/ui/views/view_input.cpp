@@ -148,6 +148,18 @@ void CZIVViewWidget::ButtonDown(bool left, uint32_t flags, InputPoint point, Inp
     ComputeDeferredTexCoords();
     if (Ignored(flags)) return;
     ViewInput& in = gViewInput;
+    const int32_t bit = left ? 1 : 2;
+    if ((left ? in.rightDown : in.leftDown) && !in.walkThrough) {
+        // One button drives a drag from its press to its release: the other
+        // one's press would put its own handlers in place of the drag's,
+        // which then never ends (no undo step, a hidden cursor, a context
+        // menu over the objects it holds). It only cancels a copy drag.
+        in.ignoredButtons |= bit;
+        if (gCurrentMode.prePress) gCurrentMode.prePress(this);
+        return;
+    }
+    // A release lost (to another window) leaves no mark on the next press.
+    in.ignoredButtons &= ~bit;
     pressCursor = screen;
     wrapOffset = InputPoint();
     (left ? in.leftDown : in.rightDown) = 1;
@@ -167,6 +179,11 @@ void CZIVViewWidget::ButtonUp(bool left, uint32_t flags, InputPoint point, Input
     ComputeDeferredTexCoords();
     if (Ignored(flags)) return;
     ViewInput& in = gViewInput;
+    const int32_t bit = left ? 1 : 2;
+    if (in.ignoredButtons & bit) {
+        in.ignoredButtons &= ~bit;
+        return;
+    }
     (left ? in.leftDown : in.rightDown) = 0;
     in.moveBusy = 0;
     releaseCursor = screen;

@@ -1,9 +1,9 @@
 // The compiled level does not depend on how the compiler gets there: the
 // sample and generated levels (slanted prisms away from the origin, an export
 // without a sun record, ambient light with every warning shown) go through all
-// four stages with -threads 1, 2 and 8 and give the same bytes and the same
-// log each time, and the bytes are those the compiler gave before its passes
-// were made near-linear (their hashes are kept here).
+// four stages with -threads 1, 2, 3 and 8 and give the same bytes and the
+// same log each time, and the bytes are those the compiler gave before its
+// passes were made near-linear (their hashes are kept here).
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -125,7 +125,7 @@ TEST_P(IdenticalOutputTest, SameBytesForEveryWorkerCount) {
     const std::string log = capture_.text();
     EXPECT_EQ(one.size(), level.size);
     EXPECT_EQ(Fnv1a(one), level.hash);
-    for (int threads : {2, 8}) {
+    for (int threads : {2, 3, 8}) {
         SCOPED_TRACE(threads);
         EXPECT_TRUE(Compile(level, threads) == one);
         EXPECT_EQ(capture_.text(), log);

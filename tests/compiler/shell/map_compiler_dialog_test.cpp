@@ -16,9 +16,9 @@
 #include <thread>
 #include <vector>
 
-#include "compiler/core/run/command_line.h"
 #include "compiler/core/common/critical_error.h"
 #include "compiler/core/common/file_services.h"
+#include "compiler/core/run/command_line.h"
 #include "compiler/core/run/startup.h"
 #include "platform/ui/control_id.h"
 #include "platform/ui/message_beep.h"
@@ -323,6 +323,40 @@ TEST_F(MapCompilerDialogTest, HeartbeatBlinksWithTheTimer) {
         },
         5000);
     EXPECT_GE(changes, 2);
+}
+
+TEST_F(MapCompilerDialogTest, WithoutADisplayTheListIsBroughtUpToDateOnTheTimerAndAtTheEnd) {
+    StageBodies bodies;
+    for (StageBody& body : bodies) body = [] {};
+    bodies[0] = [trace = trace_] {
+        LogPrintf("first\n");
+        trace->waiting = true;
+        while (!trace->release.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        LogPrintf("second\n");
+    };
+    trace_->release = false;
+    MapCompilerSetup setup;
+    setup.bodies = bodies;
+    setup.console = console_;
+    setup.logOnTimer = true;
+    dialog_ = std::make_unique<MapCompilerDialog>(std::move(setup));
+    ASSERT_TRUE(dialog_->Initialise("level -pal p.pcx"));
+    ASSERT_TRUE(PumpUntil([&] { return trace_->waiting.load(); }));
+    EXPECT_NE(console_->All().find("first\n"), std::string::npos);
+
+    // No tick: the line waits, whatever the dialog handles meanwhile.
+    plat::KillTimer(dialog_.get(), kProgressTimerId);
+    PumpFor(200);
+    EXPECT_FALSE(Items().contains("first"));
+    dialog_->ProgressTimerProc();
+    EXPECT_TRUE(Items().contains("first"));
+
+    trace_->release = true;
+    ASSERT_TRUE(PumpUntil([&] { return dialog_->RunOver(); }));
+    EXPECT_TRUE(Items().contains("second"));
+    // What the end of the run logs is there too, with the timer stopped.
+    EXPECT_FALSE(Items().filter("Time:").isEmpty());
+    EXPECT_LT(console_->All().find("first\n"), console_->All().find("second\n"));
 }
 
 TEST_F(MapCompilerDialogTest, LongLinesFromAStageAreWrappedInTheList) {

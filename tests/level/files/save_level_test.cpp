@@ -87,18 +87,23 @@ TEST_F(SaveLevelTest, AFolderAtTheLevelsPathStaysAsItIs) {
 }
 
 // Temporary files that a killed save left beside the level go with the next
-// save; those of an editor still writing stay, and so do other files.
+// save; those of an editor still writing stay, and so do other files: the
+// leftovers of the side file and of the export too, which only the level's
+// saves look for.
 TEST_F(SaveLevelTest, ASaveRemovesTheTemporaryFilesOfKilledSavesOnly) {
     const pid_t dead = testing_support::EndedProcessId();
     ASSERT_GT(dead, 0);
     const std::string killed = "castle.lvx.~" + std::to_string(dead) + "-1";
     const std::string live = "castle.lvx.~" + std::to_string(getppid()) + "-4";
+    const std::string sideFile = "castle.ziv.~" + std::to_string(dead) + "-2";
+    const std::string exported = "castle.$$M.~" + std::to_string(dead) + "-3";
     for (const std::string& name :
-         {killed, live, "castle.lvx.~x-1"s, "keep.lvx.~" + std::to_string(dead) + "-1"})
+         {killed, live, "castle.lvx.~x-1"s, "keep.lvx.~" + std::to_string(dead) + "-1", sideFile, exported})
         WriteText(temp_.file(name), "half a level");
     ASSERT_TRUE(SaveLevel(temp_.file("castle.lvx").c_str()));
-    EXPECT_EQ(Listing(),
-              "castle.lvx;" + live + ";castle.lvx.~x-1;castle.ziv;keep.lvx.~" + std::to_string(dead) + "-1;");
+    ASSERT_TRUE(WriteBuildExport(temp_.file("castle.$$M").c_str()));
+    EXPECT_EQ(Listing(), "castle.$$M;" + exported + ";castle.lvx;" + live + ";castle.lvx.~x-1;castle.ziv;" +
+                             sideFile + ";keep.lvx.~" + std::to_string(dead) + "-1;");
 }
 
 // Paths follow the file library's rules: either separator divides folders,

@@ -236,6 +236,31 @@ TEST_F(KeyRouterTest, WidgetsThatGoTakeTheirHandlersWithThem) {
     EXPECT_EQ(parentSeen.size(), 1u);
 }
 
+// A parent's handler that deletes the widget the key was sent to and leaves the key: nothing is
+// left to deliver it to; and a key typed meanwhile, at the focus widget, is routed as typed keys
+// are.
+TEST_F(KeyRouterTest, AKeyWhoseWidgetAParentDeletesGoesNoFurther) {
+    auto* doomed = new KeyTarget(view);
+    std::vector<plat::KeyMessage> viewSeen, windowSeen;
+    Record(window.get(), &windowSeen, {});
+    plat::SetPreTranslateHandler(view, [&](const plat::KeyMessage& m) {
+        viewSeen.push_back(m);
+        if (m.wParam != 'X' || m.message != plat::WM_KEYDOWN || !doomed) return false;
+        delete doomed;
+        doomed = nullptr;
+        QKeyEvent check(QEvent::ShortcutOverride, Qt::Key_K, Qt::NoModifier);
+        QApplication::sendEvent(view, &check);
+        return false;
+    });
+    testing_support::FocusWidget(view);
+    plat::SendKey(doomed, 'X', true);
+    EXPECT_EQ(doomed, nullptr);
+    ASSERT_EQ(viewSeen.size(), 2u);
+    EXPECT_EQ(viewSeen[1].wParam, static_cast<uintptr_t>('K'));
+    EXPECT_EQ(windowSeen.size(), 2u);  // both keys walked on up
+    EXPECT_TRUE(view->pressed.empty());
+}
+
 // A typed key whose handling deletes the focus widget, in the widget's own handler (which takes
 // the key or not) or in the accelerator it reaches: the press that follows the shortcut check then
 // comes to whatever has the focus now, and it is neither routed nor delivered a second time.

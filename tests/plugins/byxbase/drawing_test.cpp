@@ -220,6 +220,67 @@ TEST(ByxDrawing, TheThreeDViewDrawsInPerspectiveAndCutsAtTheEye) {
     EXPECT_GT(surface.Count(WorkingRgb(kOutline)), 10);
 }
 
+// A frame of many overlapping faces, lines and points that meet the depth
+// buffer, in the 3-D view on a surface of many rows: drawn in one go (which
+// the renderer may share out between threads, band by band) it leaves the
+// pixels it leaves when every call is shown before the next is made.
+TEST(ByxDrawing, AFrameDrawnInOneGoMatchesOneShownCallByCall) {
+    uint32_t seed = 99;
+    const auto next = [&seed](float range) {
+        seed = seed * 1664525u + 1013904223u;
+        return (float(seed >> 8) / float(1u << 24) - 0.5f) * range;
+    };
+    struct Call {
+        int what;  // 0 a face, 1 a line, 2 a point
+        std::vector<RenderVertex> corners;
+        int color;
+    };
+    std::vector<Call> calls;
+    for (int i = 0; i < 1500; ++i) {
+        Call call;
+        call.what = i % 7 == 3 ? 1 : i % 11 == 5 ? 2 : 0;
+        call.color = 30 + i % 40;
+        const float x = next(160.0f), y = next(200.0f), z = next(120.0f), size = 4.0f + next(30.0f) + 15.0f;
+        for (int k = 0; k < 4; ++k)
+            call.corners.push_back(Vertex(x + (k == 1 || k == 2 ? size : 0.0f) + next(3.0f),
+                                          y + (k >= 2 ? size : 0.0f) + next(3.0f), z + next(40.0f)));
+        calls.push_back(call);
+    }
+    const RenderPalette palette = MakePalette();
+    const int32_t polygon[] = {4, 0, 1, 2, 3};
+    for (int bits : {32, 16}) {
+        TestSurface once(180, 240, bits), stepwise(180, 240, bits);
+        RendererPtr defOnce = NewDefault(), defStepwise = NewDefault();
+        RendererPtr a = NewView(*defOnce, once, kRendererMode3D),
+                    b = NewView(*defStepwise, stepwise, kRendererMode3D);
+        ASSERT_TRUE(a && b);
+        for (IViewRenderer* r : {a.get(), b.get()}) {
+            r->SetPalette(&palette);
+            r->SetCamera(CVec3(0, 0, 260), CVec3(0, 0, 0), CVec3(0, 1, 0));
+            ASSERT_EQ(r->BeginScene(CVec3(), CVec3()), 1);
+            r->SetRenderMode(kRenderFlat | kRender3D);
+        }
+        for (const Call& call : calls) {
+            for (IViewRenderer* r : {a.get(), b.get()}) {
+                r->SetColor(uint32_t(call.color));
+                const uint8_t shades[8] = {uint8_t(call.color),     uint8_t(call.color + 1),
+                                           uint8_t(call.color + 2), uint8_t(call.color + 3),
+                                           uint8_t(call.color + 4), uint8_t(call.color + 5),
+                                           uint8_t(call.color + 6), uint8_t(call.color + 7)};
+                r->SetFill(shades);
+                if (call.what == 0) r->DrawPolygons(4, 1, call.corners.data(), polygon, nullptr);
+                if (call.what == 1) r->DrawLine(call.corners[0].pos, call.corners[2].pos);
+                if (call.what == 2) r->DrawPoint(call.corners[0].pos, 3);
+            }
+            b->Present();  // the picture so far
+        }
+        a->EndScene();
+        b->EndScene();
+        EXPECT_EQ(once.bytes, stepwise.bytes) << bits << " bits";
+        EXPECT_GT(once.Count(WorkingRgb(30)) + once.Count(WorkingRgb(31)), 20) << bits << " bits";
+    }
+}
+
 TEST(ByxDrawing, BoxesOutsideTheViewAreSkipped) {
     TestSurface surface(64, 64, 32);
     RendererPtr def = NewDefault();
@@ -287,7 +348,10 @@ TEST(ByxDrawing, DamagedListsAreNotReadPastTheirVertices) {
     const int32_t polygons[] = {4, 0, 1, 9, 3, 4, 0, 1, 2, 3};
     view->SetRenderMode(kRenderFlat);
     view->DrawPolygons(4, 2, square.vertices.data(), polygons, nullptr);
+    view->EndScene();
     EXPECT_EQ(surface.Count(WorkingRgb(kFill)), 64);
+    ASSERT_EQ(view->BeginScene(CVec3(), CVec3()), 1);
+    view->DrawPolygons(4, 2, square.vertices.data(), polygons, nullptr);
     // A vertex count that cannot be right ends the list.
     const int32_t damaged[] = {-3, 0, 1, 2};
     view->DrawPolygons(4, 5, square.vertices.data(), damaged, nullptr);
@@ -392,12 +456,76 @@ TEST(ByxLines, RepeatedLinesOfACallLightTheSamePixels) {
     a->DrawEdges(int(vertices.size()), int(edges.size()), vertices.data(), edges.data());
     for (size_t i = 0; i < edges.size(); i += 2)
         b->DrawEdges(int(vertices.size()), 2, vertices.data(), &edges[i]);
+    a->EndScene();
+    b->EndScene();
     EXPECT_EQ(once.bytes, each.bytes);
     EXPECT_GT(once.Count(WorkingRgb(kOutline)), 500);
 
+    ASSERT_EQ(a->BeginScene(CVec3(-60, -45, -5), CVec3(60, 45, 5)), 1);
+    a->SetWorldMatrix(CMat4());
+    a->SetColor(kOutline);
+    a->DrawEdges(int(vertices.size()), int(edges.size()), vertices.data(), edges.data());
     a->SetColor(kFill);
     a->DrawEdges(int(vertices.size()), int(edges.size()), vertices.data(), edges.data());
-    EXPECT_EQ(once.Count(WorkingRgb(kOutline)), 0) << "the second call drew every line again";
     a->EndScene();
-    b->EndScene();
+    EXPECT_EQ(once.Count(WorkingRgb(kOutline)), 0) << "the second call drew every line again";
+}
+
+// Lines are written in the order of the calls whatever else is drawn between
+// them: at the crossing of a horizontal and an upright line the last of the
+// lines, points and faces drawn over it shows, on a narrow surface and on
+// one wider than any the renderer gathers lines for.
+TEST(ByxLines, TheLastDrawingOverAPixelShows) {
+    struct Step {
+        char what;  // 'H' horizontal line, 'V' upright line, 'P' point, 'F' filled square
+        int color;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+        int expected;
+    };
+    const std::vector<Case> cases = {
+        {"upright line over horizontal", {{'H', 30}, {'V', 40}}, 40},
+        {"horizontal again, a call later", {{'H', 30}, {'V', 40}, {'H', 30}}, 30},
+        {"point over line", {{'H', 30}, {'P', 50}}, 50},
+        {"line over point", {{'P', 50}, {'H', 30}, {'V', 30}}, 30},
+        {"face over lines", {{'H', 30}, {'V', 40}, {'F', 60}}, 60},
+        {"line over face", {{'F', 60}, {'V', 40}}, 40},
+        {"lines of one colour around another", {{'V', 30}, {'H', 40}, {'V', 30}, {'H', 30}}, 30},
+    };
+    const std::vector<RenderVertex> vertices = {Vertex(-20, 0, 0), Vertex(20, 0, 0), Vertex(0, -20, 0),
+                                                Vertex(0, 20, 0)};
+    const uint16_t horizontal[] = {0, 1}, upright[] = {2, 3};
+    Square face(-4, -4, 4, 4, 0);
+    const RenderPalette palette = MakePalette();
+    for (int width : {64, 4200}) {
+        for (const Case& c : cases) {
+            TestSurface surface(width, 64, 32);
+            RendererPtr def = NewDefault();
+            RendererPtr view = NewView(*def, surface, kRendererMode2D);
+            ASSERT_TRUE(view);
+            view->SetPalette(&palette);
+            ASSERT_EQ(view->BeginScene(CVec3(-20, -20, 0), CVec3(20, 20, 0)), 1);
+            view->SetWorldMatrix(CMat4());
+            for (const Step& step : c.steps) {
+                view->SetRenderMode(step.what == 'F' ? kRenderFlat : kRenderWireframe);
+                view->SetColor(uint32_t(step.color));
+                const uint8_t shades[8] = {uint8_t(step.color), uint8_t(step.color), uint8_t(step.color),
+                                           uint8_t(step.color), uint8_t(step.color), uint8_t(step.color),
+                                           uint8_t(step.color), uint8_t(step.color)};
+                if (step.what == 'H') view->DrawEdges(4, 2, vertices.data(), horizontal);
+                if (step.what == 'V') view->DrawEdges(4, 2, vertices.data(), upright);
+                if (step.what == 'P') view->DrawPoint(CVec3(0, 0, 0), 3);
+                if (step.what == 'F') {
+                    view->SetFill(shades);
+                    view->DrawPolygons(4, 1, face.vertices.data(), face.polygons.data(), &face.plane);
+                }
+            }
+            view->EndScene();
+            int x = 0, y = 0;
+            ASSERT_TRUE(view->Project(CVec3(0, 0, 0), &x, &y));
+            EXPECT_EQ(surface.Pixel(x, y), WorkingRgb(c.expected)) << c.name << ", width " << width;
+        }
+    }
 }

@@ -203,8 +203,11 @@ TEST(ByxViewObjects, ViewDepthIsKeptPerViewAndLimitsWhatIsShown) {
     view->SetColor(70);
     Square far(-50, -50, 50, 50, 0), near(-10, -10, 10, 10, 100);
     view->DrawPolygons(4, 1, far.vertices.data(), far.polygons.data(), &far.plane);
-    EXPECT_EQ(surface.Count(WorkingRgb(70)), 0);
-    view->DrawPolygons(4, 1, near.vertices.data(), near.polygons.data(), &near.plane);
-    EXPECT_GT(surface.Count(WorkingRgb(70)), 0);
     view->EndScene();
+    EXPECT_EQ(surface.Count(WorkingRgb(70)), 0);
+    ASSERT_EQ(view->BeginScene(CVec3(), CVec3()), 1);
+    view->DrawPolygons(4, 1, far.vertices.data(), far.polygons.data(), &far.plane);
+    view->DrawPolygons(4, 1, near.vertices.data(), near.polygons.data(), &near.plane);
+    view->EndScene();
+    EXPECT_GT(surface.Count(WorkingRgb(70)), 0);
 }

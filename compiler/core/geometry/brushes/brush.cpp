@@ -10,13 +10,18 @@ void FreeBrush(Brush* brush) {
     delete brush;
 }
 
-void FreeBlockList(BlockList* list) {
-    if (!list) return;
+void FreeBlockListBrushes(BlockList* list) {
     Brush* brush = list->brushes;
+    list->brushes = nullptr;
     while (brush) {
         Brush* next = brush->next;
         FreeBrush(brush);
         brush = next;
     }
+}
+
+void FreeBlockList(BlockList* list) {
+    if (!list) return;
+    FreeBlockListBrushes(list);
     delete list;
 }

@@ -31,6 +31,11 @@ struct BlockList {
 // ignored).
 void FreeBlockList(BlockList* list);
 
+// Frees every brush of the list with its faces; the list keeps its bounds and
+// block count (all that the tree, its portals and its T-junction fixing ask
+// of it once the brushes are cut).
+void FreeBlockListBrushes(BlockList* list);
+
 // Bounds of the corners of one brush's faces, from 9999999 and -9999999.
 struct BrushBounds {
     float mins[3] = {9999999.0f, 9999999.0f, 9999999.0f};

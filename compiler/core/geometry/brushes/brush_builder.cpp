@@ -1,20 +1,24 @@
 #include "compiler/core/geometry/brushes/brush_builder.h"
 
+#include <algorithm>
 #include <cmath>
+#include <exception>
 #include <memory>
 #include <utility>
 
-#include "compiler/core/textures/brush_texinfo.h"
-#include "compiler/core/geometry/polygons/contents.h"
 #include "compiler/core/common/critical_error.h"
-#include "compiler/core/geometry/brushes/hull_expansion.h"
+#include "compiler/core/common/deferred_log.h"
 #include "compiler/core/common/log.h"
-#include "compiler/core/run/options.h"
-#include "compiler/core/geometry/polygons/plane_table.h"
-#include "compiler/core/run/progress.h"
 #include "compiler/core/common/vec_helpers.h"
 #include "compiler/core/common/warning.h"
+#include "compiler/core/geometry/brushes/hull_expansion.h"
+#include "compiler/core/geometry/polygons/contents.h"
+#include "compiler/core/geometry/polygons/plane_table.h"
 #include "compiler/core/geometry/polygons/winding.h"
+#include "compiler/core/run/options.h"
+#include "compiler/core/run/ordered_tasks.h"
+#include "compiler/core/run/progress.h"
+#include "compiler/core/textures/brush_texinfo.h"
 
 namespace {
 
@@ -133,15 +137,27 @@ void CheckFace(const Face& face, int32_t boxIndex) {
     }
 }
 
-Face* MakeBrushFaces(const SourceBlock& block, const std::vector<BlockFace>& records, int32_t boxIndex,
-                     BrushBounds* bounds) {
-    if (gDotCounter++ >= 60) {
-        gDotCounter = 0;
-        LogPrintf(".");
-    }
-    *bounds = BrushBounds();
+namespace {
 
-    FaceListOwner faces;
+// The faces of one cut of a block's records, before their planes are looked
+// up: the part of the work that a worker can do for a block on its own.
+struct FacePass {
+    std::vector<Face*> faces;   // in record order; owned until committed
+    std::vector<Plane> planes;  // the plane of each face's record
+    BrushBounds bounds;
+
+    FacePass() = default;
+    FacePass(const FacePass&) = delete;
+    FacePass& operator=(const FacePass&) = delete;
+    ~FacePass() {
+        for (Face* face : faces) FreeFace(face);
+    }
+};
+
+// Cuts each record's polygon out of a huge square by the other records.
+void CutFacePolygons(const SourceBlock& block, const std::vector<BlockFace>& records, FacePass* pass) {
+    pass->bounds = BrushBounds();
+    BrushBounds* bounds = &pass->bounds;
     const size_t count = records.size();
     for (size_t i = 0; i < count; ++i) {
         const Plane& plane = records[i].plane;
@@ -156,7 +172,8 @@ Face* MakeBrushFaces(const SourceBlock& block, const std::vector<BlockFace>& rec
             CriticalError("E09E - block %i has too many edges", block.blockNum - 1);
 
         Face* face = AllocFace();
-        faces.Push(face);
+        pass->faces.push_back(face);
+        pass->planes.push_back(plane);
         face->numPoints = w->numPoints;
         for (int k = 0; k < w->numPoints; ++k) {
             for (int a = 0; a < 3; ++a) {
@@ -168,84 +185,231 @@ Face* MakeBrushFaces(const SourceBlock& block, const std::vector<BlockFace>& rec
                 if (v > bounds->maxs[a]) bounds->maxs[a] = v;
             }
         }
-        w.reset();
-
         face->blockNum = block.blockNum;
         face->texinfo = records[i].texinfo;
+    }
+}
+
+// The rest of the cut, in block order: a progress dot every 61 cuts, each
+// face's plane found or added in the working plane table, and the face
+// checked. Returns the faces as a list, the last record's face first.
+Face* CommitFacePass(FacePass* pass, int32_t boxIndex) {
+    if (gDotCounter++ >= 60) {
+        gDotCounter = 0;
+        LogPrintf(".");
+    }
+    FaceListOwner faces;
+    for (size_t k = 0; k < pass->faces.size(); ++k) {
+        Face* face = std::exchange(pass->faces[k], nullptr);
+        faces.Push(face);
         int32_t side = 0;
-        face->planeNum = FindOrAddPlane(plane, &side, boxIndex);
+        face->planeNum = FindOrAddPlane(pass->planes[k], &side, boxIndex);
         face->planeSide = side;
         CheckFace(*face, boxIndex);
     }
+    pass->faces.clear();
     return faces.Release();
 }
 
-Brush* CreateBrush(const SourceBlock& block, int32_t boxIndex, const HullBox& box) {
-    int32_t contents = BlockContents(block);
-    const bool visibleHull = boxIndex == gOptions.setHulls[0];
-    if (visibleHull && (contents & kContentsClip)) return nullptr;
-    // Collision hulls have no detail.
-    if (!visibleHull) contents &= ~kContentsDetail;
+// How far the work on a block's brush got before a critical error.
+enum class DraftStep { kContents, kFirstCut, kGrowth, kSecondCut, kDone };
 
+// A block's brush as far as it can be worked out without the plane table.
+// What the work logs (only a critical error's messages) is held back with the
+// error, to be given out where the error falls among the steps that follow.
+struct BrushDraft {
+    int32_t contents = 0;
+    bool skipped = false;  // a clip-only block in the visible hull
     std::vector<BlockFace> records;
-    for (const BlockFace* f = block.faces; f; f = f->next) {
-        BlockFace record;
-        record.texinfo = visibleHull ? f->texinfo : 0;
-        record.blockNum = f->blockNum;
-        record.plane = f->plane;
-        records.push_back(std::move(record));
-    }
+    FacePass cuts[2];  // the faces of the records, and of the grown records
+    DraftStep step = DraftStep::kContents;
+    DeferredLog log;
+    std::exception_ptr error;
 
-    BrushBounds bounds;
+    // Gives out the error when the work stopped at this step.
+    void GiveOutErrorAt(DraftStep at) {
+        if (!error || step != at) return;
+        log.Replay();
+        std::rethrow_exception(std::exchange(error, nullptr));
+    }
+};
+
+void DraftBrush(const SourceBlock& block, int32_t boxIndex, const HullBox& box, BrushDraft* draft) {
+    DeferredLog::Recording recording(draft->log);
+    try {
+        int32_t contents = BlockContents(block);
+        const bool visibleHull = boxIndex == gOptions.setHulls[0];
+        if (visibleHull && (contents & kContentsClip)) {
+            draft->skipped = true;
+            draft->step = DraftStep::kDone;
+            return;
+        }
+        // Collision hulls have no detail.
+        if (!visibleHull) contents &= ~kContentsDetail;
+        draft->contents = contents;
+
+        for (const BlockFace* f = block.faces; f; f = f->next) {
+            BlockFace record;
+            record.texinfo = visibleHull ? f->texinfo : 0;
+            record.blockNum = f->blockNum;
+            record.plane = f->plane;
+            draft->records.push_back(std::move(record));
+        }
+        draft->step = DraftStep::kFirstCut;
+        CutFacePolygons(block, draft->records, &draft->cuts[0]);
+        if (!draft->cuts[0].faces.empty() && boxIndex != 0) {
+            draft->step = DraftStep::kGrowth;
+            // The faces as a list, the last record's face first, as the
+            // growth walks them.
+            std::vector<Face*>& first = draft->cuts[0].faces;
+            for (size_t k = 0; k < first.size(); ++k) first[k]->next = k > 0 ? first[k - 1] : nullptr;
+            ExpandBrush(box, &draft->records, first.back(), draft->cuts[0].bounds);
+            for (Face* face : first) face->next = nullptr;
+            draft->step = DraftStep::kSecondCut;
+            CutFacePolygons(block, draft->records, &draft->cuts[1]);
+            draft->contents &= ~(kContentsFlag | kContentsClip | 0x08);
+        }
+        draft->step = DraftStep::kDone;
+    } catch (...) {
+        draft->error = std::current_exception();
+    }
+}
+
+Brush* CommitBrush(const SourceBlock& block, int32_t boxIndex, BrushDraft* draft) {
+    draft->GiveOutErrorAt(DraftStep::kContents);
+    if (draft->skipped) return nullptr;
+
     FaceListOwner faces;
-    faces.Adopt(MakeBrushFaces(block, records, boxIndex, &bounds));
+    faces.Adopt(CommitFacePass(&draft->cuts[0], boxIndex));
+    draft->GiveOutErrorAt(DraftStep::kFirstCut);
     if (!faces.head()) {
         Warning(WarningKind{.code = "W013", .instance = boxIndex}, " \nWARNING W013: Can't create block %d\n",
                 block.blockNum - 1);
         return nullptr;
     }
+    const BrushBounds* bounds = &draft->cuts[0].bounds;
     if (boxIndex != 0) {
-        ExpandBrush(box, &records, faces.head(), bounds);
+        draft->GiveOutErrorAt(DraftStep::kGrowth);
         FreeFaceList(faces.Release());
-        faces.Adopt(MakeBrushFaces(block, records, boxIndex, &bounds));
-        contents &= ~(kContentsFlag | kContentsClip | 0x08);
+        faces.Adopt(CommitFacePass(&draft->cuts[1], boxIndex));
+        draft->GiveOutErrorAt(DraftStep::kSecondCut);
+        bounds = &draft->cuts[1].bounds;
     }
 
     Brush* brush = AllocBrush();
     for (int a = 0; a < 3; ++a) {
-        brush->mins[a] = bounds.mins[a];
-        brush->maxs[a] = bounds.maxs[a];
+        brush->mins[a] = bounds->mins[a];
+        brush->maxs[a] = bounds->maxs[a];
     }
     brush->faces = faces.Release();
-    brush->contents = contents;
+    brush->contents = draft->contents;
     brush->blockNum = block.blockNum;
     return brush;
+}
+
+}  // namespace
+
+Face* MakeBrushFaces(const SourceBlock& block, const std::vector<BlockFace>& records, int32_t boxIndex,
+                     BrushBounds* bounds) {
+    FacePass pass;
+    DeferredLog log;
+    std::exception_ptr error;
+    {
+        DeferredLog::Recording recording(log);
+        try {
+            CutFacePolygons(block, records, &pass);
+        } catch (...) {
+            error = std::current_exception();
+        }
+    }
+    FaceListOwner faces;
+    faces.Adopt(CommitFacePass(&pass, boxIndex));
+    if (error) {
+        log.Replay();
+        std::rethrow_exception(error);
+    }
+    *bounds = pass.bounds;
+    return faces.Release();
+}
+
+Brush* CreateBrush(const SourceBlock& block, int32_t boxIndex, const HullBox& box) {
+    BrushDraft draft;
+    DraftBrush(block, boxIndex, box, &draft);
+    return CommitBrush(block, boxIndex, &draft);
 }
 
 BlockList* BuildEntityBlocks(const SourceBlock* blocks, int32_t boxIndex) {
     return BuildEntityBlocks(blocks, boxIndex, HullBoxOfKind(boxIndex));
 }
 
-BlockList* BuildEntityBlocks(const SourceBlock* blocks, int32_t boxIndex, const HullBox& box) {
+// The drafts of an entity's blocks, a chunk of blocks to a piece of work.
+struct EntityBrushes::Drafts {
+    static constexpr size_t kChunk = 16;
+
+    std::vector<const SourceBlock*> order;
+    int32_t boxIndex;
+    HullBox box;
+    std::vector<std::unique_ptr<BrushDraft[]>> chunks;
+    OrderedTasks work;
+
+    Drafts(const SourceBlock* blocks, int32_t index, const HullBox& hullBox, bool spread)
+        : boxIndex(index), box(hullBox), work(spread) {
+        for (const SourceBlock* b = blocks; b; b = b->next) order.push_back(b);
+        chunks.resize((order.size() + kChunk - 1) / kChunk);
+        for (size_t c = 0; c < chunks.size(); ++c) {
+            const size_t first = c * kChunk;
+            const size_t count = Count(c);
+            chunks[c] = std::make_unique<BrushDraft[]>(count);
+            work.Add([this, first, count, out = chunks[c].get()] {
+                for (size_t k = 0; k < count; ++k) {
+                    DraftBrush(*order[first + k], boxIndex, box, &out[k]);
+                    // Nothing after a failed block is ever used.
+                    if (out[k].error) return;
+                }
+            });
+        }
+    }
+    size_t Count(size_t c) const { return std::min(kChunk, order.size() - c * kChunk); }
+};
+
+EntityBrushes::EntityBrushes(const SourceBlock* blocks, int32_t boxIndex, const HullBox& box)
+    // The bevels of a grown visible hull add texture infos as they are made,
+    // so their order is that of the blocks only when the drafts run one after
+    // another (when the brushes are finished).
+    : drafts_(std::make_unique<Drafts>(blocks, boxIndex, box, gOptions.setHulls[0] == 0)) {}
+
+EntityBrushes::~EntityBrushes() = default;
+
+BlockList* EntityBrushes::Finish() {
+    Drafts& d = *drafts_;
     std::unique_ptr<BlockList, BlockListDeleter> list(new BlockList());
-    for (const SourceBlock* b = blocks; b; b = b->next) ++list->count;
+    list->count = static_cast<int32_t>(d.order.size());
     ProgressTotal = list->count;
     ProgressCount = 0;
 
     BrushListOwner solid, nonSolid;
-    for (const SourceBlock* b = blocks; b; b = b->next) {
-        ++ProgressCount;
-        Brush* brush = CreateBrush(*b, boxIndex, box);
-        if (!brush) continue;
-        if (IsSolidForFill(brush->contents))
-            solid.Push(brush);
-        else
-            nonSolid.Push(brush);
-        Widen(brush->mins, brush->maxs, list->mins, list->maxs);
+    for (size_t c = 0; c < d.chunks.size(); ++c) {
+        d.work.Wait(static_cast<int32_t>(c));
+        std::unique_ptr<BrushDraft[]> done = std::move(d.chunks[c]);
+        const size_t first = c * Drafts::kChunk;
+        for (size_t k = 0; k < d.Count(c); ++k) {
+            ++ProgressCount;
+            Brush* brush = CommitBrush(*d.order[first + k], d.boxIndex, &done[k]);
+            if (!brush) continue;
+            if (IsSolidForFill(brush->contents))
+                solid.Push(brush);
+            else
+                nonSolid.Push(brush);
+            Widen(brush->mins, brush->maxs, list->mins, list->maxs);
+        }
     }
     // Non-solid brushes first, in block order; then the solid ones, last block
     // first.
     while (!nonSolid.empty()) solid.Push(nonSolid.Pop());
     list->brushes = solid.Release();
     return list.release();
+}
+
+BlockList* BuildEntityBlocks(const SourceBlock* blocks, int32_t boxIndex, const HullBox& box) {
+    return EntityBrushes(blocks, boxIndex, box).Finish();
 }

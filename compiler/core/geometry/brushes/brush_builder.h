@@ -5,11 +5,32 @@
 // block and texture flags, and, for a box other than the point, the brush is
 // grown by the box (hull_expansion.h).
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "compiler/core/geometry/brushes/brush.h"
 #include "compiler/core/geometry/brushes/hull_box.h"
 #include "compiler/core/source/source_block.h"
+
+// The brushes of an entity's blocks, worked out on the workers from the start
+// and finished in block order (planes, checks, warnings) by Finish: the
+// brushes of several hulls can be on their way at once while they are
+// finished one after another.
+class EntityBrushes {
+public:
+    EntityBrushes(const SourceBlock* blocks, int32_t boxIndex, const HullBox& box);
+    // Waits for the work still running.
+    ~EntityBrushes();
+    EntityBrushes(const EntityBrushes&) = delete;
+    EntityBrushes& operator=(const EntityBrushes&) = delete;
+
+    // BuildEntityBlocks's list; once only.
+    BlockList* Finish();
+
+private:
+    struct Drafts;
+    std::unique_ptr<Drafts> drafts_;
+};
 
 // The brushes of an entity's blocks (the list head) for a box index, grown by
 // that box kind's box (HullBoxOfKind). Order: the non-solid brushes in block

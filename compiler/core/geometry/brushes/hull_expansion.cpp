@@ -3,10 +3,10 @@
 #include <cmath>
 #include <utility>
 
-#include "compiler/core/textures/brush_texinfo.h"
 #include "compiler/core/common/critical_error.h"
-#include "compiler/core/run/options.h"
 #include "compiler/core/common/vec_helpers.h"
+#include "compiler/core/run/options.h"
+#include "compiler/core/textures/brush_texinfo.h"
 
 namespace {
 
@@ -18,7 +18,8 @@ struct HullTables {
     int edges[kMaxHullEdges][2];
 };
 
-HullTables gHull;
+// One per thread: brushes of several blocks are grown at once.
+thread_local HullTables gHull;
 
 void NegatePlane(Plane* plane) {
     for (int i = 0; i < 3; ++i) plane->normal[i] = -plane->normal[i];

@@ -6,13 +6,13 @@
 //
 // The work happens on a brush's face records (the planes it is cut from); the
 // caller cuts the faces again from the grown records. The hull point and edge
-// tables are process-wide scratch space, cleared for each brush.
+// tables are scratch space of the calling thread, cleared for each brush.
 #include <cstdint>
 #include <vector>
 
+#include "compiler/core/common/plane.h"
 #include "compiler/core/geometry/brushes/brush.h"
 #include "compiler/core/geometry/brushes/hull_box.h"
-#include "compiler/core/common/plane.h"
 #include "compiler/core/source/source_block.h"
 
 // Limits of the scratch tables.

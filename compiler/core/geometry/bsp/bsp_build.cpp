@@ -3,20 +3,23 @@
 #include <utility>
 #include <vector>
 
-#include "compiler/core/textures/brush_texinfo.h"
-#include "compiler/core/geometry/polygons/contents.h"
 #include "compiler/core/common/critical_error.h"
-#include "compiler/core/geometry/polygons/face_list.h"
-#include "compiler/core/geometry/polygons/face_split.h"
+#include "compiler/core/common/deferred_log.h"
 #include "compiler/core/common/log.h"
-#include "compiler/core/lvc/lvc_records.h"
-#include "compiler/core/run/options.h"
-#include "compiler/core/geometry/polygons/plane_table.h"
-#include "compiler/core/run/progress.h"
-#include "compiler/core/geometry/bsp/split_chooser.h"
-#include "compiler/core/geometry/bsp/subdivide.h"
 #include "compiler/core/common/vec_helpers.h"
 #include "compiler/core/common/warning.h"
+#include "compiler/core/geometry/bsp/split_chooser.h"
+#include "compiler/core/geometry/bsp/subdivide.h"
+#include "compiler/core/geometry/polygons/contents.h"
+#include "compiler/core/geometry/polygons/face_list.h"
+#include "compiler/core/geometry/polygons/face_split.h"
+#include "compiler/core/geometry/polygons/plane_table.h"
+#include "compiler/core/lvc/lvc_records.h"
+#include "compiler/core/run/options.h"
+#include "compiler/core/run/ordered_tasks.h"
+#include "compiler/core/run/progress.h"
+#include "compiler/core/run/task_pool.h"
+#include "compiler/core/textures/brush_texinfo.h"
 
 namespace {
 
@@ -58,6 +61,41 @@ void AddTemporaryFace(int32_t splitPlane, PlaneFaceListChain* emptySide, const P
     }
 }
 
+// A progress dot every 300 inner nodes of a tree, in the order of the serial
+// walk (subtrees built on other workers hand their nodes on with their log).
+int32_t gTreeNodes = 0;
+
+void CountTreeNodes(int32_t nodes) {
+    for (; nodes > 0; --nodes)
+        if (++gTreeNodes % 300 == 0) LogPrintf(".");
+}
+
+void StartTreeCounts() {
+    gTreeNodes = 0;
+    ResetSubdivisionCount();
+}
+
+void ReportSubdivisions() {
+    const int32_t cuts = SubdivisionCount();
+    if (cuts > 10000 && !gOptions.quiet)
+        Warning(
+            WarningKind{
+                .code = "W066", .show = WarningShow::kEveryTime, .counting = WarningCounting::kNotCounted},
+            " \nWARNING W066 (%d): Surfaces too big for Shaded mode!\n", cuts);
+}
+
+// Subtrees of at least this many faces on both sides of a split are built
+// as pieces of work of their own when the work is spread.
+constexpr int32_t kFacesPerSubtree = 256;
+
+bool HasFaces(const PlaneFaceList* lists, int32_t least) {
+    int32_t faces = 0;
+    for (; lists; lists = lists->next)
+        for (const Face* face = lists->faces; face; face = face->next)
+            if (++faces >= least) return true;
+    return false;
+}
+
 }  // namespace
 
 BspNode* BuildBspTree(PlaneFaceList* lists, bool midSplit, int32_t hull, const BlockList* blockList) {
@@ -67,18 +105,14 @@ BspNode* BuildBspTree(PlaneFaceList* lists, bool midSplit, int32_t hull, const B
         root->mins[a] = blockList->mins[a] - 24.0f;
         root->maxs[a] = blockList->maxs[a] + 24.0f;
     }
-    ResetSubdivisionCount();
+    DeferredLog::InOrder(StartTreeCounts);
+    SubdivisionPieceScope subdivisions;
     ProgressCount = 0;
     ProgressTotal = 2 * CountPlaneFaceLists(owned.head());
 
     PartitionSurfaces(owned.Release(), root.get(), hull, midSplit);
 
-    const int32_t cuts = SubdivisionCount();
-    if (cuts > 10000 && !gOptions.quiet)
-        Warning(
-            WarningKind{
-                .code = "W066", .show = WarningShow::kEveryTime, .counting = WarningCounting::kNotCounted},
-            " \nWARNING W066 (%d): Surfaces too big for Shaded mode!\n", cuts);
+    DeferredLog::InOrder(ReportSubdivisions);
     return root.release();
 }
 
@@ -89,7 +123,8 @@ void PartitionSurfaces(PlaneFaceList* listsIn, BspNode* node, int32_t hull, bool
         LinkConvexFaces(lists.Release(), node);
         return;
     }
-    if (++ProgressCount % 300 == 0) LogPrintf(".");
+    ++ProgressCount;
+    DeferredLog::Steps(&CountTreeNodes);
 
     const int32_t splitPlane = split->planeNum;
     const Plane plane = WorkingPlane(splitPlane);
@@ -113,6 +148,22 @@ void PartitionSurfaces(PlaneFaceList* listsIn, BspNode* node, int32_t hull, bool
     else if (backSet.empty() && !frontSet.empty())
         AddTemporaryFace(splitPlane, &backSet, frontSet);
 
+    if (TasksSpread() && HasFaces(frontSet.head(), kFacesPerSubtree) &&
+        HasFaces(backSet.head(), kFacesPerSubtree)) {
+        // Both subtrees at once; their logs come out front first.
+        OrderedTasks sides;
+        for (int side = 0; side < 2; ++side) {
+            PlaneFaceList* set = (side == 0 ? frontSet : backSet).Release();
+            BspNode* child = node->children[side];
+            sides.Add([set, child, hull, midSplit] {
+                SubdivisionPieceScope subdivisions;
+                PartitionSurfaces(set, child, hull, midSplit);
+            });
+        }
+        sides.Finish(0);
+        sides.Finish(1);
+        return;
+    }
     PartitionSurfaces(frontSet.Release(), node->children[0], hull, midSplit);
     PartitionSurfaces(backSet.Release(), node->children[1], hull, midSplit);
 }

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "compiler/core/common/thread_free_list.h"
 #include "compiler/core/geometry/polygons/face.h"
 
 struct Portal;
@@ -62,6 +63,8 @@ struct BspNode {
     static int32_t EmitRegion(BspNode* leaf);
     // A collision hull's tree as clip nodes (bsp_output.h).
     static void EmitClipNodes(BspNode* root);
+
+    ZIV_RECYCLED_ALLOCATION(BspNode)
 };
 
 // A zeroed node.

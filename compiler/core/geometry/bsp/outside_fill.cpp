@@ -1,5 +1,6 @@
 #include "compiler/core/geometry/bsp/outside_fill.h"
 
+#include <atomic>
 #include <vector>
 
 #include "compiler/core/common/vec_helpers.h"
@@ -12,8 +13,9 @@
 
 namespace {
 
-// The mark of the current flood; bumped before each one, for the whole run.
-int32_t gFillMark = 0;
+// The mark of the last flood; each flood takes a new one, for the whole run
+// (the hulls are filled on several threads).
+std::atomic<int32_t> gFillMark{0};
 
 // What the start leaf is marked with after a leak, so that the filling flood
 // stops at once.
@@ -51,7 +53,7 @@ bool RecursiveFill(BspNode* start, bool fill) {
     // A depth-first walk through the portals, each leaf's portals in list
     // order, kept on a stack of its own: the leaves of a large level may
     // chain deeper than a thread's stack would allow.
-    ++gFillMark;
+    const int32_t mark = ++gFillMark;
     struct Visit {
         BspNode* leaf;
         Portal* next;  // the next portal of the leaf to go through
@@ -59,9 +61,9 @@ bool RecursiveFill(BspNode* start, bool fill) {
     std::vector<Visit> stack;
     enum class Entered { kBlocked, kOccupied, kFilled };
     auto enter = [&](BspNode* leaf) {
-        if (IsSolidForFill(leaf->contents) || leaf->fillMark == gFillMark) return Entered::kBlocked;
+        if (IsSolidForFill(leaf->contents) || leaf->fillMark == mark) return Entered::kBlocked;
         if (leaf->occupant) return Entered::kOccupied;
-        leaf->fillMark = gFillMark;
+        leaf->fillMark = mark;
         if (fill) leaf->contents = kContentsSolid;
         stack.push_back({leaf, leaf->portals});
         return Entered::kFilled;

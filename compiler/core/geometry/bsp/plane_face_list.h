@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "compiler/core/common/thread_free_list.h"
 #include "compiler/core/geometry/polygons/face.h"
 
 struct PlaneFaceList {
@@ -24,6 +25,8 @@ struct PlaneFaceList {
     // without faces is the critical error "E062"; a face whose front or back
     // contents is 0 or positive is the critical error "E063".
     void ComputeBounds();
+
+    ZIV_RECYCLED_ALLOCATION(PlaneFaceList)
 };
 
 // A zeroed list, counted as live.

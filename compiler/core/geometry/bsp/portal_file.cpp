@@ -4,14 +4,14 @@
 #include <cstdio>
 
 #include "compiler/core/common/c_locale.h"
-#include "compiler/core/geometry/polygons/contents.h"
 #include "compiler/core/common/critical_error.h"
-#include "compiler/core/run/options.h"
 #include "compiler/core/common/path_names.h"
-#include "compiler/core/geometry/polygons/plane_table.h"
-#include "compiler/core/geometry/bsp/portals.h"
 #include "compiler/core/common/replace_file.h"
 #include "compiler/core/common/vec_helpers.h"
+#include "compiler/core/geometry/bsp/portals.h"
+#include "compiler/core/geometry/polygons/contents.h"
+#include "compiler/core/geometry/polygons/plane_table.h"
+#include "compiler/core/run/options.h"
 
 namespace {
 
@@ -83,6 +83,10 @@ void AppendPortalLines(const BspNode* node, std::string* text) {
 }
 
 }  // namespace
+
+bool PortalFileWritesWinding(const Portal& p) {
+    return p.nodes[0] && !SkipsPortalLines(p.nodes[0]->contents) && WrittenFrom(p, p.nodes[0]);
+}
 
 std::string PortalFilePath(const std::string& outputPath) {
     std::string path = outputPath;

@@ -41,3 +41,8 @@ std::string PortalFileText(const BspNode* root, const PortalRegionCounts& counts
 // there only once the new one is complete). A file that cannot be written is
 // the critical error "E078".
 void WritePortalFile(BspNode* root, const std::string& path);
+
+// Whether the file writes the winding of a portal between two leaves of a
+// finished tree (the tree may drop every other winding: KeepWinding of
+// portals.h).
+bool PortalFileWritesWinding(const Portal& p);

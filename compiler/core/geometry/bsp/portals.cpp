@@ -2,21 +2,23 @@
 
 #include <utility>
 
-#include "compiler/core/geometry/polygons/contents.h"
 #include "compiler/core/common/critical_error.h"
 #include "compiler/core/common/live_count.h"
-#include "compiler/core/run/options.h"
 #include "compiler/core/common/plane.h"
-#include "compiler/core/geometry/polygons/plane_table.h"
-#include "compiler/core/run/progress.h"
 #include "compiler/core/common/warning.h"
+#include "compiler/core/geometry/polygons/contents.h"
+#include "compiler/core/geometry/polygons/plane_table.h"
+#include "compiler/core/run/options.h"
+#include "compiler/core/run/progress.h"
 
 namespace {
 
 LiveCount gPortals;
 
 BspNode& Outside() {
-    static BspNode node = [] {
+    // The hulls are portalized on threads of their own, each tree from
+    // portalizing to freeing its portals on one thread.
+    thread_local BspNode node = [] {
         BspNode n;
         n.planeNum = -1;
         n.contents = kContentsSolid;
@@ -55,6 +57,30 @@ struct PortalDeleter {
     void operator()(Portal* p) const { FreePortal(p); }
 };
 using PortalPtr = std::unique_ptr<Portal, PortalDeleter>;
+
+// The six planes of the block list's box widened by 24, facing inwards: the
+// minimum sides of x, y, z at 0, 1, 2, the maximum sides at 3, 4, 5.
+void BoxPlanes(const BlockList* blockList, Plane planes[6]) {
+    for (int i = 0; i < 3; ++i) {
+        const float mins = blockList->mins[i] - 24.0f;
+        const float maxs = blockList->maxs[i] + 24.0f;
+        Plane& low = planes[i];
+        low = Plane();
+        low.normal[i] = 1.0f;
+        low.dist = mins;
+        low.type = i;
+        Plane& high = planes[3 + i];
+        high = Plane();
+        high.normal[i] = -1.0f;
+        high.dist = -maxs;
+        high.type = i - 3;
+    }
+}
+
+void CutPortals(BspNode* node, int32_t hull, KeepWinding keep);
+
+// The order in which the box planes are looked up in the plane table.
+constexpr int kBoxPlaneOrder[6] = {0, 3, 1, 4, 2, 5};
 
 void FreeNodePortals(BspNode* node) {
     while (Portal* p = node->portals) {
@@ -137,41 +163,32 @@ void RemovePortalFromNode(Portal* p, BspNode* node) {
     }
 }
 
-void PortalizeTree(BspNode* root, int32_t hull, const BlockList* blockList) {
+void AddBoxPortalPlanes(int32_t hull, const BlockList* blockList) {
+    Plane planes[6];
+    BoxPlanes(blockList, planes);
+    for (int n : kBoxPlaneOrder) {
+        int32_t side = 0;
+        FindOrAddPlane(planes[n], &side, hull);
+    }
+}
+
+void PortalizeTree(BspNode* root, int32_t hull, const BlockList* blockList, KeepWinding keep) {
     BspNode& outside = Outside();
 
-    float mins[3], maxs[3];
-    for (int a = 0; a < 3; ++a) {
-        mins[a] = blockList->mins[a] - 24.0f;
-        maxs[a] = blockList->maxs[a] + 24.0f;
-    }
-
-    // The six planes of the box, facing inwards.
     Plane planes[6];
+    BoxPlanes(blockList, planes);
     Portal* heads[6];
-    for (int i = 0; i < 3; ++i) {
-        for (int j = 0; j < 2; ++j) {
-            const int n = j * 3 + i;
-            Plane& plane = planes[n];
-            if (j == 0) {
-                plane.normal[i] = 1.0f;
-                plane.dist = mins[i];
-                plane.type = i;
-            } else {
-                plane.normal[i] = -1.0f;
-                plane.dist = -maxs[i];
-                plane.type = i - 3;
-            }
-            PortalPtr p(AllocPortal());
-            int32_t side = 0;
-            p->planeNum = FindOrAddPlane(plane, &side, hull);
-            p->winding = BaseWindingForPlane(plane.normal, plane.dist);
-            if (side == 1)
-                AddPortalToNodes(p.get(), &outside, root);
-            else
-                AddPortalToNodes(p.get(), root, &outside);
-            heads[n] = p.release();
-        }
+    for (int n : kBoxPlaneOrder) {
+        const Plane& plane = planes[n];
+        PortalPtr p(AllocPortal());
+        int32_t side = 0;
+        p->planeNum = FindOrAddPlane(plane, &side, hull);
+        p->winding = BaseWindingForPlane(plane.normal, plane.dist);
+        if (side == 1)
+            AddPortalToNodes(p.get(), &outside, root);
+        else
+            AddPortalToNodes(p.get(), root, &outside);
+        heads[n] = p.release();
     }
     for (int n = 0; n < 6; ++n) {
         for (int k = 0; k < 6; ++k) {
@@ -186,10 +203,19 @@ void PortalizeTree(BspNode* root, int32_t hull, const BlockList* blockList) {
 
     ProgressCount = 0;
     ProgressTotal = 2 * WorkingPlaneCount();
-    CutNodePortals(root, hull);
+    CutPortals(root, hull, keep);
 }
 
-void CutNodePortals(BspNode* node, int32_t hull) {
+namespace {
+
+// A portal between two leaves is never cut again: unless its winding is
+// asked for later, the winding goes at once, and its memory serves the next
+// cut.
+void Settle(Portal* p, KeepWinding keep) {
+    if (keep && p->nodes[0]->IsLeaf() && p->nodes[1]->IsLeaf() && !keep(*p)) p->winding.reset();
+}
+
+void CutPortals(BspNode* node, int32_t hull, KeepWinding keep) {
     if (node->IsLeaf()) return;
 
     const Plane& plane = WorkingPlane(node->planeNum);
@@ -210,7 +236,7 @@ void CutNodePortals(BspNode* node, int32_t hull) {
         p->planeNum = node->planeNum;
         p->winding = std::move(w);
         AddPortalToNodes(p.get(), node->children[0], node->children[1]);
-        p.release();
+        Settle(p.release(), keep);
     }
 
     // The node's own portals go to the children they now border.
@@ -228,6 +254,7 @@ void CutNodePortals(BspNode* node, int32_t hull) {
                 AddPortalToNodes(p, child, other);
             else
                 AddPortalToNodes(p, other, child);
+            Settle(p, keep);
         };
         if (!front) {
             q->winding = std::move(back);
@@ -247,8 +274,18 @@ void CutNodePortals(BspNode* node, int32_t hull) {
     }
 
     ++ProgressCount;
-    CutNodePortals(node->children[0], hull);
-    CutNodePortals(node->children[1], hull);
+    CutPortals(node->children[0], hull, keep);
+    CutPortals(node->children[1], hull, keep);
+}
+
+}  // namespace
+
+void CutNodePortals(BspNode* node, int32_t hull) {
+    CutPortals(node, hull, nullptr);
+}
+
+bool KeepNoWinding(const Portal&) {
+    return false;
 }
 
 void BspNode::FreePortals(BspNode* root) {

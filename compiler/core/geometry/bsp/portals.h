@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "compiler/core/common/thread_free_list.h"
 #include "compiler/core/geometry/brushes/brush.h"
 #include "compiler/core/geometry/bsp/bsp_node.h"
 #include "compiler/core/geometry/polygons/winding.h"
@@ -29,6 +30,8 @@ struct Portal {
     Portal* NextIn(const BspNode* node) const { return nodes[0] == node ? next[0] : next[1]; }
     // The node on the other side from `node`.
     BspNode* OtherSide(const BspNode* node) const { return nodes[0] == node ? nodes[1] : nodes[0]; }
+
+    ZIV_RECYCLED_ALLOCATION(Portal)
 };
 
 // A new empty portal, counted as live.
@@ -40,7 +43,8 @@ int32_t LivePortalCount();
 int32_t PeakPortalCount();
 
 // The node beyond the level's box: contents -128, holding the six box
-// portals of the tree last portalized. One for the process.
+// portals of the tree last portalized on the calling thread. One for each
+// thread.
 BspNode* OutsideNode();
 
 // Puts p at the head of front's list as nodes[0] and of back's list as
@@ -58,8 +62,19 @@ void RemovePortalFromNode(Portal* p, BspNode* node);
 // found in the working plane table with the hull number as box index), then
 // the portals of every split plane down the tree (CutNodePortals).
 // ProgressTotal is twice the working plane count; ProgressCount counts the
-// inner nodes.
-void PortalizeTree(BspNode* root, int32_t hull, const BlockList* blockList);
+// inner nodes. With `keep`, a portal between two leaves loses its winding as
+// soon as it is made unless keep says the winding is asked for later (the
+// outside fill only walks the portals' nodes; the portal file writes some
+// windings only).
+using KeepWinding = bool (*)(const Portal&);
+void PortalizeTree(BspNode* root, int32_t hull, const BlockList* blockList, KeepWinding keep = nullptr);
+// Keeps no winding (a tree only for the outside fill).
+bool KeepNoWinding(const Portal&);
+
+// Finds or adds the planes of those six portals in the working plane table,
+// in the order PortalizeTree does, so that the table can be complete before
+// trees are portalized on several threads.
+void AddBoxPortalPlanes(int32_t hull, const BlockList* blockList);
 
 // Makes the portal of an inner node's split plane (its plane's huge square cut
 // down by the node's portals) between its two children, then divides the

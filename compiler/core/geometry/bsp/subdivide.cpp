@@ -1,9 +1,10 @@
 #include "compiler/core/geometry/bsp/subdivide.h"
 
-#include <atomic>
 #include <cmath>
+#include <utility>
 
 #include "compiler/core/common/critical_error.h"
+#include "compiler/core/common/deferred_log.h"
 #include "compiler/core/common/plane.h"
 #include "compiler/core/common/vec_helpers.h"
 #include "compiler/core/geometry/polygons/face_split.h"
@@ -13,7 +14,13 @@
 
 namespace {
 
-std::atomic<int32_t> gSubdivisions{0};
+// The cuts since the last reset, counted in the order of the serial walk
+// (a piece of a tree built on another worker hands its cuts on with its log).
+int32_t gSubdivisions = 0;
+// The cuts of the piece of work running on this thread since its
+// SubdivisionPieceScope began: a piece that alone passes the limit need not
+// go on, since the cuts in order have passed it before.
+thread_local int32_t tPieceSubdivisions = 0;
 
 // The most cuts one tree build may make: as many pieces as the 64 lightmap
 // pages hold lightmap blocks of the smallest size (2 x 2 texels, 4 x 4 with
@@ -24,6 +31,18 @@ constexpr int32_t kMaxSubdivisions = 262144;
 
 [[noreturn]] void TooFine() {
     CriticalError(" \n-subdivide %d cuts the surfaces too finely\n", static_cast<int>(gOptions.subdivide));
+}
+
+void AddSubdivisions(int32_t cuts) {
+    for (; cuts > 0; --cuts) {
+        if (gSubdivisions >= kMaxSubdivisions) TooFine();
+        ++gSubdivisions;
+    }
+}
+
+void CountSubdivision() {
+    DeferredLog::Steps(&AddSubdivisions);
+    if (DeferredLog::Active() && ++tPieceSubdivisions > kMaxSubdivisions) TooFine();
 }
 
 }  // namespace
@@ -48,8 +67,8 @@ void SubdivideFace(Face* face, Face** link, int32_t hull) {
             if (maxs - mins <= size) break;
 
             // A grid step of 0 or less never gets past mins.
-            if (!(step > 0.0f) || gSubdivisions >= kMaxSubdivisions) TooFine();
-            ++gSubdivisions;
+            if (!(step > 0.0f)) TooFine();
+            CountSubdivision();
             // The first grid line above mins, unless that leaves a strip of
             // 8 units or less.
             float g = std::floor((mins + step) / step) * step;
@@ -84,9 +103,15 @@ void SubdivideFaceList(Face** head, int32_t hull) {
 }
 
 int32_t SubdivisionCount() {
-    return gSubdivisions.load();
+    return gSubdivisions;
 }
 
 void ResetSubdivisionCount() {
     gSubdivisions = 0;
+}
+
+SubdivisionPieceScope::SubdivisionPieceScope() : outer_(std::exchange(tPieceSubdivisions, 0)) {}
+
+SubdivisionPieceScope::~SubdivisionPieceScope() {
+    tPieceSubdivisions = outer_;
 }

@@ -22,6 +22,23 @@ void SubdivideFace(Face* face, Face** link, int32_t hull);
 // SubdivideFace.
 void SubdivideFaceList(Face** head, int32_t hull);
 
-// Cuts made since the last reset (the W066 count of a tree build).
+// Cuts made since the last reset (the W066 count of a tree build). Counted in
+// the order of the work done one piece after another: a piece of work whose
+// log is held back (deferred_log.h) hands its cuts on with its log, and the
+// cut that passes the limit stops the stage where it falls in that order.
 int32_t SubdivisionCount();
 void ResetSubdivisionCount();
+
+// A piece of a tree build that may run on another worker: its own cuts are
+// counted from 0 while the scope lasts, so that a piece that alone passes the
+// limit stops at once instead of cutting on until its turn.
+class SubdivisionPieceScope {
+public:
+    SubdivisionPieceScope();
+    ~SubdivisionPieceScope();
+    SubdivisionPieceScope(const SubdivisionPieceScope&) = delete;
+    SubdivisionPieceScope& operator=(const SubdivisionPieceScope&) = delete;
+
+private:
+    int32_t outer_;
+};

@@ -7,7 +7,7 @@ LiveCount gFaces;
 }  // namespace
 
 Face* AllocFace() {
-    Face* face = new Face();
+    Face* face = new Face(Face::CornersUnset{});
     gFaces.Added();
     return face;
 }

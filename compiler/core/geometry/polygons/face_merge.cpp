@@ -1,10 +1,14 @@
 #include "compiler/core/geometry/polygons/face_merge.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "compiler/core/common/plane.h"
 #include "compiler/core/common/vec_helpers.h"
 #include "compiler/core/geometry/bsp/plane_face_list.h"
 #include "compiler/core/geometry/polygons/face_merge_lists.h"
 #include "compiler/core/geometry/polygons/plane_table.h"
+#include "compiler/core/run/ordered_tasks.h"
 
 namespace {
 
@@ -151,20 +155,39 @@ Face* PurgeMergedFaces(Face* list) {
     return head;
 }
 
-void MergePlaneFaces(PlaneFaceList* lists) {
-    for (PlaneFaceList* list = lists; list; list = list->next) {
-        // Each list merges into a new list of its own, kept as TryMergeFace
-        // would keep it.
-        FaceMergeLists merged;
-        Face* face = list->faces;
-        list->faces = nullptr;
-        while (face) {
-            Face* next = face->next;
-            face->next = nullptr;
-            merged.Merge(face, 0);
-            face = next;
-        }
-        merged.Purge(0);
-        list->faces = merged.Take(0);
+namespace {
+
+// Each list merges into a new list of its own, kept as TryMergeFace would
+// keep it.
+void MergeListFaces(PlaneFaceList* list) {
+    FaceMergeLists merged;
+    Face* face = list->faces;
+    list->faces = nullptr;
+    while (face) {
+        Face* next = face->next;
+        face->next = nullptr;
+        merged.Merge(face, 0);
+        face = next;
     }
+    merged.Purge(0);
+    list->faces = merged.Take(0);
+}
+
+// Lists merged by one task.
+constexpr size_t kListsPerTask = 64;
+
+}  // namespace
+
+void MergePlaneFaces(PlaneFaceList* lists) {
+    // The lists have nothing to do with each other: they are merged at once.
+    std::vector<PlaneFaceList*> all;
+    for (PlaneFaceList* list = lists; list; list = list->next) all.push_back(list);
+    OrderedTasks pieces;
+    for (size_t first = 0; first < all.size(); first += kListsPerTask) {
+        const size_t last = std::min(all.size(), first + kListsPerTask);
+        pieces.Add([&all, first, last] {
+            for (size_t k = first; k < last; ++k) MergeListFaces(all[k]);
+        });
+    }
+    for (int32_t i = 0; i < pieces.Count(); ++i) pieces.Finish(i);
 }

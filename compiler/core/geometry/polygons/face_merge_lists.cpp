@@ -31,8 +31,12 @@ size_t FaceMergeLists::CellHash::operator()(const Cell& cell) const {
 FaceMergeLists::~FaceMergeLists() {
     for (MergeList& list : lists_) {
         for (Face* face : list.mergedAway) FreeFace(face);
-        for (Face* face : list.faces)
-            if (live_.erase(face)) FreeFace(face);
+        for (Serial serial : list.faces) {
+            Entry& entry = EntryOf(serial);
+            if (!entry.live) continue;
+            entry.live = false;
+            FreeFace(entry.face);
+        }
     }
 }
 
@@ -42,14 +46,9 @@ FaceMergeLists::MergeList& FaceMergeLists::ListAt(int32_t list) {
     return lists_[static_cast<size_t>(list)];
 }
 
-const FaceMergeLists::Entry* FaceMergeLists::Live(const Face* face, uint64_t serial) const {
-    const auto found = live_.find(face);
-    if (found == live_.end() || found->second.serial != serial) return nullptr;
-    return &found->second;
-}
-
-std::vector<Face*> FaceMergeLists::Candidates(const Face& face, int32_t list) {
-    std::vector<std::pair<int64_t, Face*>> found;
+const std::vector<FaceMergeLists::Serial>& FaceMergeLists::Candidates(const Face& face, int32_t list) {
+    std::vector<Found>& found = foundScratch_;
+    found.clear();
     for (int i = 0; i < face.numPoints; ++i) {
         const float* p = face.points[i];
         int64_t low[3], high[3];
@@ -67,34 +66,35 @@ std::vector<Face*> FaceMergeLists::Candidates(const Face& face, int32_t list) {
                     // not keep growing.
                     CellFaces& faces = cell->second;
                     size_t kept = 0;
-                    for (const auto& [other, serial] : faces) {
-                        const Entry* entry = Live(other, serial);
-                        if (!entry) continue;
-                        found.emplace_back(entry->order, other);
-                        faces[kept++] = {other, serial};
+                    for (Serial serial : faces) {
+                        const Entry& entry = EntryOf(serial);
+                        if (!entry.live) continue;
+                        found.push_back({entry.order, serial});
+                        faces[kept++] = serial;
                     }
                     faces.resize(kept);
                 }
     }
     const bool reversed = ListAt(list).reversed;
-    std::sort(found.begin(), found.end(), [reversed](const auto& a, const auto& b) {
-        return reversed ? a.first > b.first : a.first < b.first;
+    std::sort(found.begin(), found.end(), [reversed](const Found& a, const Found& b) {
+        return reversed ? a.order > b.order : a.order < b.order;
     });
-    std::vector<Face*> faces;
+    std::vector<Serial>& faces = candidatesScratch_;
+    faces.clear();
     for (size_t i = 0; i < found.size(); ++i)
-        if (i == 0 || found[i].second != found[i - 1].second) faces.push_back(found[i].second);
+        if (i == 0 || found[i].serial != found[i - 1].serial) faces.push_back(found[i].serial);
     return faces;
 }
 
 void FaceMergeLists::PushHead(Face* face, int32_t list) {
     MergeList& merge = ListAt(list);
     const int64_t order = merge.reversed ? ++merge.high : --merge.low;
-    const uint64_t serial = nextSerial_++;
-    live_[face] = Entry{list, order, serial};
-    merge.faces.push_back(face);
+    entries_.push_back(Entry{face, list, order, true});
+    const Serial serial = entries_.size();
+    merge.faces.push_back(serial);
     for (int i = 0; i < face->numPoints; ++i) {
         const float* p = face->points[i];
-        cells_[Cell{list, CellOf(p[0]), CellOf(p[1]), CellOf(p[2])}].emplace_back(face, serial);
+        cells_[Cell{list, CellOf(p[0]), CellOf(p[1]), CellOf(p[2])}].push_back(serial);
     }
 }
 
@@ -102,9 +102,9 @@ void FaceMergeLists::Merge(Face* face, int32_t list) {
     MergeList& merge = ListAt(list);
     for (;;) {
         Face* merged = nullptr;
-        Face* partner = nullptr;
-        for (Face* g : Candidates(*face, list)) {
-            merged = TryMerge(face, g);
+        Serial partner = 0;
+        for (Serial g : Candidates(*face, list)) {
+            merged = TryMerge(face, EntryOf(g).face);
             if (merged) {
                 partner = g;
                 break;
@@ -112,9 +112,10 @@ void FaceMergeLists::Merge(Face* face, int32_t list) {
         }
         if (!merged) break;
         FreeFace(face);
-        partner->numPoints = -1;
-        live_.erase(partner);
-        merge.mergedAway.push_back(partner);
+        Entry& gone = EntryOf(partner);
+        gone.face->numPoints = -1;
+        gone.live = false;
+        merge.mergedAway.push_back(gone.face);
         face = merged;
     }
     PushHead(face, list);
@@ -130,13 +131,11 @@ void FaceMergeLists::Purge(int32_t list) {
 Face* FaceMergeLists::Take(int32_t list) {
     MergeList& merge = ListAt(list);
     std::vector<std::pair<int64_t, Face*>> faces;
-    for (Face* face : merge.faces) {
-        const auto found = live_.find(face);
-        // A face freed after merging away may have left its address to a
-        // face of another list.
-        if (found == live_.end() || found->second.list != list) continue;
-        faces.emplace_back(found->second.order, face);
-        live_.erase(found);
+    for (Serial serial : merge.faces) {
+        Entry& entry = EntryOf(serial);
+        if (!entry.live) continue;
+        faces.emplace_back(entry.order, entry.face);
+        entry.live = false;
     }
     std::sort(faces.begin(), faces.end());
     if (merge.reversed) std::reverse(faces.begin(), faces.end());

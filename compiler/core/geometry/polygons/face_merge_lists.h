@@ -45,16 +45,21 @@ public:
     int32_t ListLimit() const { return static_cast<int32_t>(lists_.size()); }
 
 private:
+    // Every face ever put in a list, by its serial number (from 1): a face
+    // that leaves its list keeps its entry, marked gone, so that an entry of
+    // a cell is told from one of a later face at the same address.
     struct Entry {
+        Face* face;
         int32_t list;
-        int64_t order;    // position in its list (see MergeList)
-        uint64_t serial;  // tells the entry from one of a later face at the same address
+        int64_t order;  // position in its list (see MergeList)
+        bool live;      // still in its list
     };
+    using Serial = uint64_t;
     // A list: its faces in order of `order`, rising unless reversed.
     struct MergeList {
         int64_t low = 0, high = 0;  // the smallest and largest order given
         bool reversed = false;
-        std::vector<Face*> faces;       // faces added (some may have left since)
+        std::vector<Serial> faces;      // faces added (some may have left since)
         std::vector<Face*> mergedAway;  // marked merged away, freed by Purge
     };
     struct Cell {
@@ -67,19 +72,24 @@ private:
     struct CellHash {
         size_t operator()(const Cell& cell) const;
     };
-    using CellFaces = std::vector<std::pair<Face*, uint64_t>>;
+    using CellFaces = std::vector<Serial>;
+    struct Found {
+        int64_t order;
+        Serial serial;
+    };
 
     MergeList& ListAt(int32_t list);
-    // Whether the face is in a list now, with that entry.
-    const Entry* Live(const Face* face, uint64_t serial) const;
+    Entry& EntryOf(Serial serial) { return entries_[static_cast<size_t>(serial - 1)]; }
     // The faces of the list with a corner within the merge tolerance of one
-    // of the face's corners, in list order.
-    std::vector<Face*> Candidates(const Face& face, int32_t list);
+    // of the face's corners, in list order (valid until the next call).
+    const std::vector<Serial>& Candidates(const Face& face, int32_t list);
     // Puts the face at the head of the list.
     void PushHead(Face* face, int32_t list);
 
-    std::unordered_map<const Face*, Entry> live_;
+    std::vector<Entry> entries_;
     std::unordered_map<Cell, CellFaces, CellHash> cells_;
     std::vector<MergeList> lists_;
-    uint64_t nextSerial_ = 1;
+    // Kept between calls of Candidates, which happen for every face merged.
+    std::vector<Found> foundScratch_;
+    std::vector<Serial> candidatesScratch_;
 };

@@ -1,10 +1,10 @@
 #include "compiler/core/geometry/polygons/face_split.h"
 
 #include "compiler/core/common/critical_error.h"
-#include "compiler/core/geometry/polygons/face_list.h"
-#include "compiler/core/run/options.h"
 #include "compiler/core/common/plane.h"
 #include "compiler/core/common/vec_helpers.h"
+#include "compiler/core/geometry/polygons/face_list.h"
+#include "compiler/core/run/options.h"
 
 namespace {
 
@@ -50,9 +50,11 @@ void SplitFace(Face* face, const Plane& plane, Face** front, Face** back) {
 
     const int n = in->numPoints < Face::kMaxPoints ? in->numPoints : Face::kMaxPoints;
     const float epsilon = gOptions.eps;
-    // Zeroed so that a face without corners repeats a defined first corner.
-    float dists[Face::kMaxPoints + 1] = {};
-    int sides[Face::kMaxPoints + 1] = {};
+    // A face without corners repeats a defined first corner.
+    float dists[Face::kMaxPoints + 1];
+    int sides[Face::kMaxPoints + 1];
+    dists[0] = 0.0f;
+    sides[0] = 0;
     int counts[3] = {0, 0, 0};
     for (int i = 0; i < n; ++i) {
         float d = DotProduct(in->points[i], plane.normal) - plane.dist;

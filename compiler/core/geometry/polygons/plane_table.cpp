@@ -1,17 +1,21 @@
 #include "compiler/core/geometry/polygons/plane_table.h"
 
+#include <atomic>
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <unordered_map>
 
 #include "compiler/core/common/critical_error.h"
-#include "compiler/core/run/options.h"
 #include "compiler/core/common/vec_helpers.h"
+#include "compiler/core/run/options.h"
 
 namespace {
 
 std::vector<Plane> gPlanes;
+std::atomic<int32_t> gSharers{0};
 
 // The search takes the first entry in table order whose distance is within
 // 0.01; keeping the entries' numbers in buckets of 0.02 by distance lets it
@@ -100,6 +104,10 @@ int32_t FindOrAddPlane(const Plane& plane, int32_t* side, int32_t boxIndex) {
     }
     if (found != -1) return found;
 
+    if (gSharers.load() > 0) {
+        std::fputs("lvx2lvc: a working plane was added while the table was shared\n", stderr);
+        std::abort();
+    }
     int32_t index = static_cast<int32_t>(gPlanes.size());
     gPlanes.push_back(canonical);
     gBuckets[BucketOf(canonical.dist)].push_back(index);
@@ -114,6 +122,14 @@ const Plane& WorkingPlane(int32_t planeNum) {
     if (planeNum < 0 || static_cast<size_t>(planeNum) >= gPlanes.size())
         CriticalError("Invalid plane number %d", planeNum);
     return gPlanes[static_cast<size_t>(planeNum)];
+}
+
+SharedWorkingPlanes::SharedWorkingPlanes() {
+    ++gSharers;
+}
+
+SharedWorkingPlanes::~SharedWorkingPlanes() {
+    --gSharers;
 }
 
 void ClearWorkingPlanes() {

@@ -31,3 +31,14 @@ const Plane& WorkingPlane(int32_t planeNum);
 
 // Empties the table (a new run; tests).
 void ClearWorkingPlanes();
+
+// While a scope lives, several threads read the table, so it must not grow:
+// every plane the work looks up must be in it already. A plane added then
+// is a fault of the program, which stops with a message on standard error.
+class SharedWorkingPlanes {
+public:
+    SharedWorkingPlanes();
+    ~SharedWorkingPlanes();
+    SharedWorkingPlanes(const SharedWorkingPlanes&) = delete;
+    SharedWorkingPlanes& operator=(const SharedWorkingPlanes&) = delete;
+};

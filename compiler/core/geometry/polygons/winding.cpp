@@ -1,18 +1,37 @@
 #include "compiler/core/geometry/polygons/winding.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <utility>
 
 #include "compiler/core/common/critical_error.h"
-#include "compiler/core/geometry/polygons/face.h"
-#include "compiler/core/run/options.h"
 #include "compiler/core/common/plane.h"
 #include "compiler/core/common/vec_helpers.h"
+#include "compiler/core/geometry/polygons/face.h"
+#include "compiler/core/run/options.h"
 
 namespace {
 
 const char kTooManyPoints[] = "Too many intersection points requested !";
+
+constexpr int kCornersPerClass = 4;
+constexpr int kSizeClasses = Winding::kMaxPoints / kCornersPerClass;
+constexpr size_t kCornerBytes = sizeof(double[3]);
+
+template <size_t Class>
+using PointsFreeList = ThreadFreeList<Class * kCornersPerClass * kCornerBytes>;
+
+template <size_t... Class>
+constexpr auto MakeAllocators(std::index_sequence<Class...>) {
+    return std::array<void* (*)(), sizeof...(Class)>{&PointsFreeList<Class + 1>::Allocate...};
+}
+template <size_t... Class>
+constexpr auto MakeReleasers(std::index_sequence<Class...>) {
+    return std::array<void (*)(void*), sizeof...(Class)>{&PointsFreeList<Class + 1>::Release...};
+}
+constexpr auto kAllocators = MakeAllocators(std::make_index_sequence<kSizeClasses>());
+constexpr auto kReleasers = MakeReleasers(std::make_index_sequence<kSizeClasses>());
 
 enum Side { kSideFront = 0, kSideBack = 1, kSideOn = 2 };
 
@@ -90,12 +109,25 @@ void SplitWinding(std::unique_ptr<Winding> in, const Plane& plane, std::unique_p
 
 }  // namespace
 
+void WindingPointsDeleter::operator()(double (*points)[3]) const {
+    kReleasers[static_cast<size_t>(sizeClass - 1)](points);
+}
+
+WindingPoints AllocWindingPoints(int capacity) {
+    // An empty winding still gets an array, as it always had one.
+    const int sizeClass =
+        capacity <= kCornersPerClass ? 1 : (capacity + kCornersPerClass - 1) / kCornersPerClass;
+    if (sizeClass > kSizeClasses) CriticalError(kTooManyPoints);
+    void* block = kAllocators[static_cast<size_t>(sizeClass - 1)]();
+    return WindingPoints(static_cast<double(*)[3]>(block), WindingPointsDeleter{sizeClass});
+}
+
 Winding::Winding(int capacity) {
     if (capacity > kMaxPoints) CriticalError(kTooManyPoints);
     if (capacity < 0) CriticalError("\nInvalid extent!");
     capacity_ = capacity;
     numPoints = capacity;
-    points = std::make_unique<double[][3]>(static_cast<size_t>(capacity));
+    points = AllocWindingPoints(capacity);
 }
 
 Winding::Winding(const Winding& other) {
@@ -103,7 +135,7 @@ Winding::Winding(const Winding& other) {
     flag = 0;
     capacity_ = other.numPoints;
     numPoints = other.numPoints;
-    points = std::make_unique<double[][3]>(static_cast<size_t>(capacity_));
+    points = AllocWindingPoints(capacity_);
     for (int i = 0; i < numPoints; ++i)
         for (int j = 0; j < 3; ++j) points[i][j] = other.points[i][j];
 }

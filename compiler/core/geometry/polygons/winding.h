@@ -12,8 +12,21 @@
 #include <cstdint>
 #include <memory>
 
+#include "compiler/core/common/thread_free_list.h"
+
 struct Face;
 struct Plane;
+
+// Gives a winding's corner array back to the free list of its size class
+// (arrays come in multiples of 4 corners).
+struct WindingPointsDeleter {
+    int sizeClass = 0;
+    void operator()(double (*points)[3]) const;
+};
+using WindingPoints = std::unique_ptr<double[][3], WindingPointsDeleter>;
+
+// Room for at least `capacity` corners (0 to 64), not yet set.
+WindingPoints AllocWindingPoints(int capacity);
 
 class Winding {
 public:
@@ -85,7 +98,9 @@ public:
     // No operation depends on it.
     int32_t flag = 0;
     int32_t numPoints = 0;
-    std::unique_ptr<double[][3]> points;
+    WindingPoints points;
+
+    ZIV_RECYCLED_ALLOCATION(Winding)
 
 private:
     int capacity_ = 0;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -367,6 +368,48 @@ TEST_F(Stage1DriverTest, ErrorsThatStopTheStage) {
         WriteSource(c.source);
         EXPECT_EQ(Compile(), c.message);
         EXPECT_FALSE(std::filesystem::exists(LevelPath())) << "no half-made level is left";
+    }
+}
+
+// Spread over several workers, the stage writes the same compiled level and
+// logs the same text, also where it stops on an error inside the spread work.
+TEST_F(Stage1DriverTest, SeveralWorkersGiveTheSameLevelAndLog) {
+    struct Case {
+        const char* name;
+        std::vector<LevelBox> boxes;
+        std::function<void(CompilerOptions&)> options;
+    };
+    std::vector<LevelBox> cutDetail = TwoRooms();
+    cutDetail.push_back({{248, 8, 8}, {280, 88, 120}, "stone", "00010000"});
+    std::vector<LevelBox> keptDetail = TwoRooms();
+    keptDetail.push_back({{32, 32, 0}, {96, 96, 64}, "stone", "00010000"});
+    const Case cases[] = {
+        {"two rooms", TwoRooms(), {}},
+        {"one collision hull", TwoRooms(), [](CompilerOptions& o) { o.nh = true; }},
+        {"a grown visible hull", TwoRooms(), [](CompilerOptions& o) { o.setHulls[0] = 1; }},
+        {"a detail block made ordinary", cutDetail, {}},
+        {"a detail block kept", keptDetail, {}},
+        {"only clip blocks", {{{0, 0, 0}, {64, 64, 64}, "stone", "0100"}}, {}},
+        {"no subdivision grid", TwoRooms(), [](CompilerOptions& o) { o.subdivide = 16; }},
+    };
+    WriteWad(TwoRoomsWad().Bytes());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteSource(LevelSource(c.boxes, TwoRoomObjects(), Path("level.$$w")));
+        std::string messages[2], logs[2];
+        std::vector<uint8_t> levels[2];
+        for (int run = 0; run < 2; ++run) {
+            capture_.sink().Clear();
+            messages[run] = Compile([&](CompilerOptions& o) {
+                if (c.options) c.options(o);
+                o.threads = run == 0 ? 1 : 3;
+            });
+            logs[run] = capture_.text();
+            if (std::filesystem::exists(LevelPath())) levels[run] = LevelBytes();
+        }
+        EXPECT_EQ(messages[1], messages[0]);
+        EXPECT_EQ(logs[1], logs[0]);
+        EXPECT_TRUE(levels[1] == levels[0]);
     }
 }
 

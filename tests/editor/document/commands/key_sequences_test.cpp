@@ -8,6 +8,7 @@
 
 #include "editor/document/commands/key_dispatch.h"
 #include "editor/document/commands/shortcut_table.h"
+#include "editor/document/modes/view_input.h"
 #include "tests/editor/document/core_test_support.h"
 
 namespace {
@@ -23,7 +24,8 @@ int Answer(EditorCommand* c) {
     return c->enabled = gEnabled;
 }
 
-// One step of a script: a key going down ('d'), repeating ('r') or up ('u').
+// One step of a script: a key going down ('d'), repeating ('r') or up ('u'),
+// or the left mouse button going down in a view ('b') or up ('B').
 struct Step {
     char what;
     int vk;
@@ -60,7 +62,9 @@ protected:
     }
     void Play(const std::vector<Step>& steps) {
         for (const Step& s : steps) {
-            if (s.what == 'u') {
+            if (s.what == 'b' || s.what == 'B') {
+                gViewInput.leftDown = s.what == 'b';
+            } else if (s.what == 'u') {
                 gHeld[s.vk] = false;
                 KeyMessageFilter(nullptr, kWmKeyUp, uintptr_t(s.vk), intptr_t(0xC0000001));
             } else {
@@ -98,11 +102,24 @@ TEST_F(KeySequencesTest, ScriptsRunExactlyTheirCommands) {
          {{'d', kMinus}, {'r', kMinus}, {'d', kF9}, {'r', kF9}, {'r', kF9}, {'u', kF9}},
          {"96 press 0", "96 press 1", "96 release 1"}},
         {"an unbound key alone runs nothing", {{'d', kX}, {'r', kX}, {'u', kX}}, {}},
+        {"Z let go while the mouse held a drag: no release runs later at another key",
+         {{'d', kZ},
+          {'r', kZ},
+          {'b', 0},
+          {'r', kZ},
+          {'u', kZ},
+          {'B', 0},
+          {'d', kShift},
+          {'u', kShift},
+          {'d', kMinus},
+          {'u', kMinus}},
+         {"124 press 0", "124 press 1", "96 press 0", "96 release 0"}},
     };
     for (const Script& script : scripts) {
         SCOPED_TRACE(script.name);
         gLog.clear();
         ResetKeyDispatchForTests();
+        ResetViewInput();
         InstallKeyHook();
         Play(script.steps);
         EXPECT_EQ(gLog, script.executes);

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
+
 #include "editor/document/map_properties.h"
 #include "level/editing/undo_stack.h"
 #include "tests/editor/document/doc_test_support.h"
@@ -72,6 +74,33 @@ TEST_F(MapPropertyEditTest, AnOpenEditIsOneStepAndLeavesNoneWithoutANetChange) {
     MapPropertiesEdit::End();
     EXPECT_EQ(GetUndoStepCount(), 0);
     EXPECT_EQ(doc->IsModified(), 0);
+}
+
+// The dialog's edit belongs to the level it was opened on: a level opened
+// after that one closed is not taken for it, even at the same address.
+TEST_F(MapPropertyEditTest, AnEditOfAClosedLevelIsNotTakenForTheNextOneAtItsAddress) {
+    doc->OnCloseDocument();
+    doc = nullptr;
+    void* place = ::operator new(sizeof(CZIVDoc));
+    auto* first = new (place) CZIVDoc;
+    ASSERT_TRUE(first->OnNewDocument());
+    first->CompleteLoad();
+    MapPropertiesEdit::Begin();
+    first->~CZIVDoc();
+    auto* second = new (place) CZIVDoc;
+    ASSERT_TRUE(second->OnNewDocument());
+    second->CompleteLoad();
+    second->SetModifiedFlag(0);
+    ASSERT_EQ(ZivDocument(), second);
+
+    EXPECT_TRUE(MapPropertiesEdit::Apply([] { SetNexus(12); }));
+    EXPECT_FALSE(MapPropertiesEdit::IsOpen()) << "the closed level's edit is dropped";
+    EXPECT_EQ(GetUndoStepCount(), 1) << "a step of its own";
+    MapPropertiesEdit::End();
+    EXPECT_EQ(GetUndoStepCount(), 1);
+    EXPECT_EQ(second->IsModified(), 1);
+    second->~CZIVDoc();
+    ::operator delete(place);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 
 #include "editor/document/commands/editor_command.h"
 #include "editor/document/commands/shortcut_table.h"
+#include "editor/document/modes/drag_state.h"
 #include "editor/document/modes/tool_mode.h"
 #include "editor/document/modes/tool_modes.h"
 #include "editor/document/modes/view_input.h"
@@ -23,9 +24,11 @@
 #include "editor/ui/pages/object_properties_wnd.h"
 #include "editor/ui/pages/objects_tree_page.h"
 #include "editor/ui/views/view_widget.h"
+#include "level/editing/object_transforms.h"
 #include "level/editing/undo_stack.h"
 #include "level/objects/group_object.h"
 #include "level/services/level_state.h"
+#include "platform/ui/cursor_control.h"
 #include "platform/ui/file_dialog.h"
 #include "platform/ui/key_router.h"
 #include "platform/ui/message_box.h"
@@ -139,6 +142,100 @@ TEST_F(AppKeysTest, KeysDuringADragRunNoCommand) {
         ASSERT_EQ(gLevelState.root->children.size(), 1u);
         cube = gLevelState.root->children.front();
     }
+}
+
+// A command that takes the nudged or dragged cube out of the level (from a
+// menu, the tool bar or a posted message; the keys of a held button run
+// none) ends the nudge or the drag first: its later steps and its release
+// touch nothing, and the mouse and the keys are free again.
+TEST_F(AppKeysTest, AnObjectLeavingTheLevelEndsTheDragThatHoldsIt) {
+    StartWithCube();
+    constexpr int kUndo = 11, kCut = 13, kDelete = 16, kHollowBlock = 21;
+    constexpr int kAnyStep = -99;
+    const struct {
+        const char* name;
+        int command;
+        bool mouse;  // a left-button drag, else a nudge by the arrow key
+        int32_t mode;
+        int steps;  // undo steps afterwards, against before the drag
+    } cases[] = {
+        {"Delete, nudge", kDelete, false, kCommandMove, 1},
+        {"Cut, nudge", kCut, false, kCommandRotate, 1},
+        {"Undo of the add, nudge", kUndo, false, kCommandScale, -1},
+        {"Hollow Block, nudge", kHollowBlock, false, kCommandMove, kAnyStep},
+        {"Undo of the add, drag", kUndo, true, kCommandRotate, -1},
+        {"Delete, drag", kDelete, true, kCommandMove, 1},
+        {"Hollow Block, drag", kHollowBlock, true, kCommandScale, kAnyStep},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AddCube();
+        CLevelObj* cube = gLevelState.currentObject;
+        // The add puts it beside what is there; the views show the middle.
+        MoveObjectTo(cube, CVec3());
+        ExecuteCommand(c.mode);
+        QPointer<CZIVViewWidget> view = TopView();
+        ASSERT_TRUE(view);
+        CVec3 at;
+        cube->GetWorldPosition(at);
+        int x = 0, y = 0;
+        ASSERT_TRUE(view->renderer && view->renderer->Project(at, &x, &y));
+        const int steps = GetUndoStepCount();
+        if (c.mouse) {
+            PostMouse(view, plat::WM_LBUTTONDOWN, x, y);
+            PostMouse(view, plat::WM_MOUSEMOVE, x + 10, y + 5);
+            PostMouse(view, plat::WM_MOUSEMOVE, x + 20, y + 10);
+            ASSERT_EQ(gDrag.grabbed, cube);
+        } else {
+            plat::SendKey(view, plat::VK_RIGHT, true);
+            Pump(20);
+            ASSERT_TRUE(gViewInput.nudgeActive);
+        }
+        ExecuteCommand(c.command);
+        Pump(20);
+        EXPECT_FALSE(InLevel(cube));
+        EXPECT_FALSE(gViewInput.nudgeActive);
+        EXPECT_EQ(gDrag.grabbed, nullptr);
+        // What the drag would have done next.
+        ASSERT_TRUE(view);
+        if (c.mouse) {
+            PostMouse(view, plat::WM_MOUSEMOVE, x + 30, y + 15);
+            PostMouse(view, plat::WM_MOUSEMOVE, x + 40, y + 20);
+            PostMouse(view, plat::WM_LBUTTONUP, x + 40, y + 20);
+        } else {
+            plat::SendKey(view, plat::VK_RIGHT, true, true);
+            plat::SendKey(view, plat::VK_RIGHT, true, true);
+            plat::SendKey(view, plat::VK_RIGHT, false);
+            Pump(20);
+        }
+        EXPECT_FALSE(gViewInput.leftDown || gViewInput.rightDown || gViewInput.nudgeActive);
+        EXPECT_FALSE(plat::IsCursorHidden());
+        EXPECT_EQ(gCurrentMode.command, c.mode);
+        if (c.steps != kAnyStep) {
+            EXPECT_EQ(GetUndoStepCount(), steps + c.steps);
+        }
+    }
+    // New closes the level under a nudge: what the nudge held goes with it.
+    plat::ScopedMessageBoxAnswerer no([](const plat::MessageBoxRequest&) { return plat::IDNO; });
+    AddCube();
+    MoveObjectTo(gLevelState.currentObject, CVec3());
+    ExecuteCommand(kCommandMove);
+    CZIVDoc* doc = ZivDocument();
+    plat::SendKey(TopView(), plat::VK_RIGHT, true);
+    Pump(20);
+    ASSERT_TRUE(gViewInput.nudgeActive);
+    ASSERT_NE(gDrag.grabbed, nullptr);
+    plat::SendKey(TopView(), 'N', true, false, plat::kModCtrl);
+    Pump();
+    ASSERT_NE(ZivDocument(), doc);
+    EXPECT_EQ(gDrag.grabbed, nullptr);
+    EXPECT_FALSE(gViewInput.leftDown || gViewInput.nudgeActive);
+    if (QPointer<CZIVViewWidget> view = TopView()) {
+        plat::SendKey(view, plat::VK_RIGHT, true, true);
+        if (view) plat::SendKey(view, plat::VK_RIGHT, false);
+        Pump(20);
+    }
+    EXPECT_FALSE(gViewInput.leftDown || gViewInput.nudgeActive);
 }
 
 // The first edit field of the Object Properties window.

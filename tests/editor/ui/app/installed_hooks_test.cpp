@@ -161,6 +161,8 @@ const Entry kEntries[] = {
 
     HOOK(KeyDispatchHooks, activeView),
     HOOK(KeyDispatchHooks, isKeyDown),
+    // The key filter the document installs for the views and the trees.
+    Entry{"gKeyFilter", [] { return gKeyFilter != nullptr; }},
 
     HOOK(AddObjectHooks, trackInsertMenu),
 

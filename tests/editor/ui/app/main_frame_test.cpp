@@ -94,6 +94,18 @@ protected:
         }
         return {};
     }
+    // The frames of slots 0 to 3 fill the quarters of the client area.
+    static void ExpectQuarters(const CMainFrame& frame, const char* after) {
+        const QSize client = frame.Client()->size();
+        for (int slot = 0; slot < 4; ++slot) {
+            const RectRecord q =
+                CZIVApp::DefaultSlotRect(RectRecord{0, 0, client.width(), client.height()}, slot);
+            QWidget* child = gSettings.viewState.viewTable[size_t(slot)].frame;
+            ASSERT_NE(child, nullptr) << after << ", slot " << slot;
+            EXPECT_EQ(child->geometry(), QRect(q.left, q.top, q.right - q.left, q.bottom - q.top))
+                << after << ", slot " << slot;
+        }
+    }
     int32_t LayoutVersionIn() {
         for (const auto& record : core_test::SplitRecords(ReadBytes(settingsFile())))
             if (record.id == 1) return core_test::ReadI32(record.body, 4);
@@ -238,28 +250,55 @@ TEST_F(MainFrameTest, TheDefaultLayoutFollowsTheClientArea) {
         WriteSettings(0);
         testing_support::WriteText(level("one.lvx"), app_test::kEmptyLevel);
         CMainFrame& frame = Start({level("one.lvx")});
-        const auto expectQuarters = [&frame](const char* after) {
-            const QSize client = frame.Client()->size();
-            for (int slot = 0; slot < 4; ++slot) {
-                const RectRecord q =
-                    CZIVApp::DefaultSlotRect(RectRecord{0, 0, client.width(), client.height()}, slot);
-                QWidget* child = gSettings.viewState.viewTable[size_t(slot)].frame;
-                ASSERT_NE(child, nullptr);
-                EXPECT_EQ(child->geometry(), QRect(q.left, q.top, q.right - q.left, q.bottom - q.top))
-                    << after << ", slot " << slot;
-            }
-        };
-        expectQuarters("opened");
+        ExpectQuarters(frame, "opened");
         const int clientWidth = frame.Client()->width();
         frame.resizeDocks({frame.ProjectBar()}, {frame.ProjectBar()->width() + 120}, Qt::Horizontal);
         Pump(50);
         ASSERT_LT(frame.Client()->width(), clientWidth);
-        expectQuarters("the Project bar widened");
+        ExpectQuarters(frame, "the Project bar widened");
         frame.resize(frame.width() + 100, frame.height() + 80);
         Pump(50);
-        expectQuarters("the window resized");
+        ExpectQuarters(frame, "the window resized");
         Stop();
     }
+}
+
+// With "Auto Default Layout" on, only the window's own size change runs
+// Default Layout, which closes the views beyond the four; the Project bar
+// widened or hidden moves the four into the new quarters and closes nothing.
+TEST_F(MainFrameTest, OnlyTheWindowsOwnResizeClosesTheExtraViews) {
+    constexpr unsigned kCmdAddTopView = 32876;
+    gSettings.general.autoDefaultLayout = 1;
+    WriteSettings(0);
+    testing_support::WriteText(level("one.lvx"), app_test::kEmptyLevel);
+    CMainFrame& frame = Start({level("one.lvx")});
+    // The frames open once the loop has run, closed ones deleted as the
+    // program's loop deletes them.
+    const auto frames = [&frame] {
+        Pump(50);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        Pump(50);
+        return frame.Client()->subWindowList().size();
+    };
+    ASSERT_EQ(frames(), 4);
+    FramePostMessage(plat::WM_COMMAND, kCmdAddTopView, 0);
+    ASSERT_EQ(frames(), 5);
+
+    const int clientWidth = frame.Client()->width();
+    frame.resizeDocks({frame.ProjectBar()}, {frame.ProjectBar()->width() + 120}, Qt::Horizontal);
+    EXPECT_EQ(frames(), 5) << "the Project bar widened";
+    ASSERT_LT(frame.Client()->width(), clientWidth);
+    ExpectQuarters(frame, "the Project bar widened");
+    FramePostMessage(plat::WM_COMMAND, kCmdToggleProjectBar, 0);
+    EXPECT_EQ(frames(), 5) << "the Project bar hidden";
+    ASSERT_FALSE(frame.ProjectBar()->isVisible());
+    ExpectQuarters(frame, "the Project bar hidden");
+
+    frame.resize(frame.width() + 100, frame.height() + 80);
+    EXPECT_EQ(frames(), 4) << "the window resized";
+    ASSERT_NE(ZivDocument(), nullptr);
+    ExpectQuarters(frame, "the window resized");
+    Stop();
 }
 
 TEST_F(MainFrameTest, ViewsPlacedByHandStayWhereTheyAreWhenTheClientAreaChanges) {

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QLineEdit>
 #include <functional>
 #include <vector>
 
@@ -220,6 +222,77 @@ TEST_F(ShownObjectAppTest, AFieldLeftByASelectionChangeBelongsToTheObjectItShowe
                 ASSERT_EQ(Undo(), 1);
                 EXPECT_EQ(c.read(c.shown), before) << "one step takes it back";
             }
+        }
+    }
+}
+
+// A multiple selection and a group show the pages their members share and
+// the "<blocks>" page: with a field of any of them focused but left as it
+// was, a change of the selection moves nothing and leaves no undo step.
+TEST_F(ShownObjectAppTest, AFocusedFieldOfASharedPageGivesNothingWhenTheSelectionChanges) {
+    struct Case {
+        const char* what;
+        bool group;
+        std::function<void()> show;
+    };
+    const Case cases[] = {
+        {"multiple selection", false,
+         [&] {
+             doc->SetScope(room_, 0, 0);
+             doc->SelectObjects({crate_, otherCrate_, lastCrate_});
+             ASSERT_TRUE(gLevelState.multipleSelection);
+             doc->ShowPropertiesWindow(1);
+             Pump(30);
+         }},
+        {"group", true, [&] { ShowPagesOf(room_); }},
+    };
+    // Every placement and flag of the room and its objects.
+    auto state = [&] {
+        std::vector<double> values;
+        for (CLevelObj* o :
+             {static_cast<CLevelObj*>(room_), floor_, ceiling_, crate_, otherCrate_, lastCrate_}) {
+            const CVec3 p = *o->GetPosition();
+            values.insert(values.end(), {p.x, p.y, p.z});
+            if (o->type == OBJ_BLOCK) {
+                auto* block = static_cast<CBlockObj*>(o);
+                values.push_back(block->blockFlags);
+                values.push_back(block->surfaces[0].faceFlags);
+            }
+        }
+        return values;
+    };
+    for (const Case& c : cases) {
+        c.show();
+        const std::vector<std::string> tabs = Window()->TabTexts();
+        ASSERT_EQ(tabs.back(), "<blocks>") << c.what;
+        for (int tab = 0; tab < int(tabs.size()); ++tab) {
+            SCOPED_TRACE(std::string(c.what) + ", " + tabs[size_t(tab)]);
+            if (tab > 0) c.show();
+            ClickTab(tab);
+            CObjPropPage* page = Window()->SelectedPage();
+            ASSERT_NE(page, nullptr);
+            QWidget* field = nullptr;
+            for (QWidget* w : page->findChildren<QWidget*>())
+                if (w->isVisible() && w->isEnabled() && w->focusPolicy() != Qt::NoFocus &&
+                    (qobject_cast<QLineEdit*>(w) || qobject_cast<QAbstractButton*>(w))) {
+                    field = w;
+                    break;
+                }
+            ASSERT_NE(field, nullptr);
+            testing_support::FocusWidget(field);
+            const std::vector<double> before = state();
+            const int steps = GetUndoStepCount();
+            if (c.group)
+                ClickInTree(floor_, false);
+            else
+                ClickInTopView(CVec3(-120, -190, 0));  // the open floor
+            Pump(30);
+            EXPECT_FALSE(gLevelState.multipleSelection);
+            EXPECT_NE(gSelection.propertiesObject, nullptr);
+            EXPECT_NE(gSelection.propertiesObject, room_) << "the selection moved on";
+            EXPECT_EQ(state(), before);
+            EXPECT_EQ(GetUndoStepCount(), steps);
+            ExpectWindowFollowsTheSelection();
         }
     }
 }

@@ -102,7 +102,10 @@ TEST_F(HandleModeTest, AnInvalidVertexDragIsPutBackOrKeptAsTheUserAnswers) {
     EXPECT_EQ(Record().questions[0], "Bad manipulation. Map doesn't allow concave blocks.");
     ExpectNear(Extent(box), CVec3(64, 64, 64));
     EXPECT_EQ(box->CheckGeometry(nullptr), 1);
+    // Put back, the drag changed nothing: no step, and none left open for
+    // the next edit to take along or drop.
     EXPECT_EQ(GetUndoStepCount(), 0);
+    EXPECT_EQ(GetRecordingActionCount(), -1);
 
     Record().answer = kStrIgnore;  // keep it, and ask no more
     pushCorner();
@@ -129,6 +132,7 @@ TEST_F(HandleModeTest, AnInvalidVertexDragIsPutBackOrKeptAsTheUserAnswers) {
     EXPECT_EQ(box->CheckGeometry(nullptr), 1);
     ExpectNear(Extent(box), CVec3(64, 64, 64));
     EXPECT_EQ(GetUndoStepCount(), 0);
+    EXPECT_EQ(GetRecordingActionCount(), -1);
 }
 
 TEST_F(HandleModeTest, InsertAndDeleteWorkOnAHeldPathNode) {

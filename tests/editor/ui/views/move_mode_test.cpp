@@ -185,6 +185,18 @@ TEST_F(MoveModeTest, ARightDragCopiesOnlyWhereItIsReleasedOverTheView) {
     Key(top_, plat::VK_SPACE, true);
     Post(top_, plat::WM_RBUTTONUP, TopX(30), TopY(0));
     EXPECT_EQ(root_->children.size(), before);
+    // So does the other button, whose press and release do nothing else.
+    const int steps = GetUndoStepCount();
+    Post(top_, plat::WM_RBUTTONDOWN, TopX(0), TopY(0));
+    MoveTo(top_, TopX(30), TopY(0));
+    Post(top_, plat::WM_LBUTTONDOWN, TopX(30), TopY(0));
+    MoveTo(top_, TopX(40), TopY(0));
+    Post(top_, plat::WM_LBUTTONUP, TopX(40), TopY(0));
+    Post(top_, plat::WM_RBUTTONUP, TopX(40), TopY(0));
+    EXPECT_EQ(root_->children.size(), before);
+    EXPECT_EQ(GetUndoStepCount(), steps);
+    EXPECT_EQ(gViewInput.captureView, nullptr);
+    EXPECT_FALSE(gViewInput.leftDown || gViewInput.rightDown);
     // Away from the selection the right drag pans.
     const int32_t scroll = top_->scrollX;
     Drag(top_, 20, 20, 60, 20, 4, true);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "editor/document/modes/drag_state.h"
 #include "editor/ui/views/view_2d.h"
 #include "editor/ui/views/view_3d.h"
 #include "tests/editor/ui/views/input_test_support.h"
@@ -264,6 +265,54 @@ TEST_F(ViewInputBehaviour, ARightClickOpensTheContextMenuAndPostsTheChosenComman
     Post(top, plat::WM_RBUTTONUP, 100, 80);
     ASSERT_EQ(Record().posted.size(), 2u);
     EXPECT_EQ(Record().posted[1].wParam, uintptr_t(kIdCubeMedium));
+}
+
+// The right button pressed and let go while the left one drags: the drag
+// goes on to the left release, which ends it with its step, and no context
+// menu opens meanwhile.
+TEST_F(ViewInputBehaviour, TheOtherButtonDuringADragLeavesTheDragAlone) {
+    gSettings.editor.snapping = 0;
+    CLevelObj* box = AddCube(CVec3(0, 0, 0), 16);
+    CZIVView2D* top = OpenTop();
+    top->ActivateView();
+    int menus = 0;
+    plat::ScopedPopupMenuAnswerer answerer([&menus](const plat::PopupMenuRequest&) {
+        ++menus;
+        return 0;
+    });
+    const struct {
+        const char* name;
+        ToolMode* mode;
+        int steps;
+    } cases[] = {{"Move", &gMoveMode, 1},
+                 {"Rotate", &gRotateMode, 1},
+                 {"Scale", &gScaleMode, 1},
+                 {"Move Eye", &gMoveEyeMode, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        document_->Select(box);
+        SetToolMode(c.mode, 1);
+        const int steps = GetUndoStepCount();
+        const CVec3 before = WorldPosition(box);
+        Press(top, 160, 120);
+        MoveTo(top, 170, 115);
+        Post(top, plat::WM_RBUTTONDOWN, 175, 110);
+        MoveTo(top, 180, 105);
+        Post(top, plat::WM_RBUTTONUP, 180, 105);
+        MoveTo(top, 190, 100);
+        Release(top, 190, 100);
+        EXPECT_EQ(menus, 0);
+        EXPECT_EQ(GetUndoStepCount(), steps + c.steps);
+        EXPECT_EQ(GetRecordingActionCount(), -1);
+        EXPECT_EQ(gDrag.grabbed, nullptr);
+        EXPECT_FALSE(plat::IsCursorHidden());
+        EXPECT_FALSE(gViewInput.leftDown || gViewInput.rightDown);
+        if (c.mode == &gMoveMode) ExpectNear(WorldPosition(box), CVec3(30, 20, 0));  // to the left release
+        if (c.steps) {
+            ASSERT_TRUE(Undo());
+        }
+        ExpectNear(WorldPosition(box), before);
+    }
 }
 
 TEST_F(ViewInputBehaviour, EachViewGetsItsModeBackWhenItIsActivated) {

@@ -6,12 +6,12 @@
 #include <map>
 #include <vector>
 
-#include "compiler/core/geometry/polygons/contents.h"
-#include "compiler/core/run/options.h"
-#include "compiler/core/geometry/polygons/plane_table.h"
-#include "compiler/core/run/progress.h"
 #include "compiler/core/common/vec_helpers.h"
 #include "compiler/core/common/warning.h"
+#include "compiler/core/geometry/polygons/contents.h"
+#include "compiler/core/geometry/polygons/plane_table.h"
+#include "compiler/core/run/options.h"
+#include "compiler/core/run/progress.h"
 #include "tests/compiler/core/portal_test_support.h"
 
 namespace {
@@ -179,6 +179,31 @@ TEST_F(PortalsTest, CubeTreePortals) {
             outsideArea += WindingArea(*p->winding);
         EXPECT_NEAR(outsideArea, 6 * 112.0 * 112.0, 1e-6);
     }
+}
+
+// A tree portalized only for the outside fill gets the same portals in the
+// same lists, but the portals between two leaves go without their windings.
+TEST_F(PortalsTest, AFillTreeHasTheSamePortalsWithoutWindings) {
+    BlockPtr blocks = BoxBlocks(RoomBoxes({0, 0, 0}, {256, 192, 128}, 16));
+    BlockListPtr brushes = BuildBrushes(blocks.get());
+    std::vector<std::vector<int32_t>> lists[2];  // each leaf's portal planes, leaves in tree order
+    int windings[2] = {0, 0};
+    for (int keep = 0; keep < 2; ++keep) {
+        PortalTree tree(BuildBspTree(CsgEntityBlocks(brushes.get(), false), true, 0, brushes.get()));
+        PortalizeTree(tree.get(), 0, brushes.get(), keep == 1 ? nullptr : KeepNoWinding);
+        ForEachLeaf(tree.get(), [&](const BspNode& leaf) {
+            std::vector<int32_t> planes;
+            for (const Portal* p = leaf.portals; p; p = p->NextIn(&leaf)) {
+                planes.push_back(p->planeNum);
+                if (p->winding) ++windings[keep];
+            }
+            lists[keep].push_back(planes);
+        });
+    }
+    EXPECT_EQ(lists[0], lists[1]);
+    EXPECT_GT(lists[0].size(), 1u);
+    EXPECT_EQ(windings[0], 0);
+    EXPECT_GT(windings[1], 0);
 }
 
 // A tree split on x = 0 while the level's box lies far from it: the split's

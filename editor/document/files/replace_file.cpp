@@ -1,4 +1,4 @@
-#include "editor/document/replace_file.h"
+#include "editor/document/files/replace_file.h"
 
 #include <unistd.h>
 

@@ -3,6 +3,7 @@
 // changed outside the editor.
 
 #include "editor/document/app_hooks.h"
+#include "editor/document/files/file_failure_text.h"
 #include "editor/document/string_ids.h"
 #include "editor/document/string_table.h"
 #include "editor/document/ziv_doc.h"
@@ -16,7 +17,7 @@
 
 namespace {
 
-// Bits of CEditorPrefs::reloadMode.
+// Values of CEditorPrefs::reloadMode; 0 (Disable) offers no reload.
 constexpr int kReloadPrompt = 1;
 constexpr int kReloadAuto = 2;
 
@@ -58,6 +59,10 @@ bool CZIVDoc::ChangedOnDisk() const {
     return now.exists && now != diskStamp_;
 }
 
+bool CZIVDoc::TreeIsLevelOnDisk() const {
+    return !IsModified() && !loadedWithErrors_ && !ChangedOnDisk();
+}
+
 bool CZIVDoc::ConfirmSaveOver(const char* path, int& backup) {
     backup = kSaveBackup;
     // Another file, or the level's own that is gone: nothing of it is lost.
@@ -71,19 +76,20 @@ bool CZIVDoc::ConfirmSaveOver(const char* path, int& backup) {
     return true;
 }
 
-void CZIVDoc::ReportSaveFailure(const char* path, const std::string& failure) {
-    std::string text = FormatMessageText(FindStringText(kStrCantWrite), path ? path : "");
-    if (!failure.empty()) text += "\n" + failure;
+void CZIVDoc::ReportSaveFailure(int stringId, const char* path, const FileFailure& failure) {
+    std::string text = FormatMessageText(FindStringText(stringId), path ? path : "");
+    const std::string detail = FileFailureText(failure);
+    if (!detail.empty()) text += "\n" + detail;
     MessageBoxText(text.c_str());
 }
 
 bool CZIVDoc::OfferReload() {
     const int mode = gSettings.editor.reloadMode;
-    if (!(mode & (kReloadPrompt | kReloadAuto)) || reloadRequested_ || diskPath_.empty()) return false;
+    if ((mode != kReloadPrompt && mode != kReloadAuto) || reloadRequested_ || diskPath_.empty()) return false;
     const plat::FileStamp now = plat::GetFileStamp(diskPath_);
     if (!now.exists || now == diskStamp_ || now == keptStamp_) return false;
     const bool modified = IsModified() != 0;
-    if (!((mode & kReloadAuto) && !modified) &&
+    if (!(mode == kReloadAuto && !modified) &&
         !AnsweredYes(modified ? kStrReloadLosingChanges : kStrReloadChangedFile, diskPath_)) {
         keptStamp_ = now;
         return false;

@@ -2,10 +2,11 @@
 // malformed lines passed over, and a side file with every kind of saved
 // state written again byte for byte after a load.
 
-#include "editor/document/side_file_reader.h"
+#include "editor/document/files/side_file_reader.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <set>
@@ -288,13 +289,21 @@ std::vector<std::string> FullSideFile(int objectCount) {
 class SideFileRoundTripTest : public SideFileReaderTest {
 protected:
     // The castle level with the side file, opened and set up; the document.
-    CZIVDoc* Open(const std::string& sideFile) {
+    // Damaged, one of its blocks cannot be read: the load drops its object.
+    CZIVDoc* Open(const std::string& sideFile, bool damaged = false) {
         if (doc_) doc_->OnCloseDocument();
         doc_ = nullptr;
         tree_ = TreeRecord();
         fs::remove(dir.path() / "castle.lvx");
         fs::copy_file(doc_test::SourceRoot() / "tests" / "data" / "level" / "castle.lvx",
                       dir.path() / "castle.lvx");
+        if (damaged) {
+            std::string level = testing_support::ReadText(dir.file("castle.lvx"));
+            const size_t at = level.find("\tvertices 6");
+            EXPECT_NE(at, std::string::npos);
+            if (at != std::string::npos) level.replace(at, 11, "\tvertices 2");
+            WriteText(dir.file("castle.lvx"), level);
+        }
         WriteText(dir.file("castle.ziv"), sideFile);
         // The textures of the materials and bookmarks, in the default WAD:
         // materials and bookmarks of textures no archive holds are dropped.
@@ -379,27 +388,51 @@ TEST_F(SideFileRoundTripTest, ObjectStatesOfAnotherTreeAreNotApplied) {
 }
 
 // The side file written as the level closes describes the level file on
-// disk, which the next open reads: with the level's changes dropped ("No",
-// or no question asked) it keeps the object states already there; saved,
-// it takes those of the level as it is.
+// disk, which the next open reads: when the tree is not that file's level
+// (changes dropped with "No" or without a question, objects dropped as the
+// file was read, the file changed on disk since) it keeps the object states
+// already there; saved, or unchanged, it takes those of the level as it is.
 TEST_F(SideFileRoundTripTest, TheObjectStatesWrittenAtCloseAreThoseOfTheLevelOnDisk) {
     CZIVDoc* doc = Open("");
     ASSERT_NE(doc, nullptr);
     const int count = gLevelState.root->CountKind(0, 0);
     const std::string onDisk =
         CrLf({"objects {", "\t" + std::to_string(count), "\t4 0 2097152 ; 7 0 65536 ; ", "}"});
+    enum Change { kNone, kCube, kFileChanged };
     const struct {
+        const char* name;
+        bool damaged;
+        Change change;
         int ask;
         int answer;
-        int written;  // the object count of the section written
-    } cases[] = {{1, plat::IDNO, count}, {0, 0, count}, {1, plat::IDYES, count + 1}};
+        int written;  // the object count of the section written; 0: the one on disk
+    } cases[] = {
+        {"cube added, No", false, kCube, 1, plat::IDNO, 0},
+        {"cube added, no question", false, kCube, 0, 0, 0},
+        {"cube added, Yes", false, kCube, 1, plat::IDYES, count + 1},
+        {"read with errors", true, kNone, 1, 0, 0},
+        {"file changed on disk", false, kFileChanged, 1, 0, 0},
+        {"as it was read", false, kNone, 1, 0, count},
+    };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.answer);
-        doc = Open(onDisk);
+        SCOPED_TRACE(c.name);
+        doc = Open(onDisk, c.damaged);
         ASSERT_NE(doc, nullptr);
         doc->SetPathName(dir.file("castle.lvx").c_str(), false);
-        ASSERT_EQ(doc->AddCube(CVec3(), CVec3(), 0), 1);
-        ASSERT_TRUE(doc->IsModified());
+        if (c.change == kCube) {
+            ASSERT_EQ(doc->AddCube(CVec3(), CVec3(), 0), 1);
+        }
+        std::string expected = onDisk;
+        if (c.change == kFileChanged) {
+            // Another editor saves the level with its side file; this one
+            // keeps the level it read.
+            expected = CrLf({"objects {", "\t" + std::to_string(count), "\t2 0 65536 ; ", "}"});
+            WriteText(dir.file("castle.ziv"), expected);
+            WriteText(dir.file("castle.lvx"), testing_support::ReadText(dir.file("castle.lvx")) + "\r\n");
+            fs::last_write_time(dir.file("castle.lvx"),
+                                fs::last_write_time(dir.file("castle.lvx")) + std::chrono::seconds(2));
+        }
+        ASSERT_EQ(doc->IsModified(), c.change == kCube ? 1 : 0);
         gSettings.general.unsavedQuery = c.ask;
         doc_test::BoxRecorder question({c.answer});
         ASSERT_TRUE(doc->SaveModified());
@@ -407,8 +440,8 @@ TEST_F(SideFileRoundTripTest, TheObjectStatesWrittenAtCloseAreThoseOfTheLevelOnD
         const size_t at = text.find("objects {");
         ASSERT_NE(at, std::string::npos);
         const std::string section = text.substr(at, text.find("}\r\n", at) + 3 - at);
-        if (c.written == count)
-            EXPECT_EQ(section, onDisk);
+        if (c.written == 0)
+            EXPECT_EQ(section, expected);
         else
             EXPECT_EQ(section.rfind("objects {\r\n\t" + std::to_string(c.written) + "\r\n", 0), 0u)
                 << section;

@@ -1,4 +1,4 @@
-#include "editor/document/side_file_reader.h"
+#include "editor/document/files/side_file_reader.h"
 
 #include <strings.h>
 

@@ -198,6 +198,26 @@ TEST_F(LevelFileChecksTest, AFailedSaveSaysWhatFailedAndWhereAndKeepsTheFile) {
     }
 }
 
+// The level saved, a side file that cannot be written is told with what
+// failed and where; the save counts, so the level is no longer modified.
+TEST_F(LevelFileChecksTest, ASideFileNotWrittenAfterTheLevelIsSavedIsTold) {
+    const std::string level = CubeLevelText();
+    WriteText(room(), level);
+    CZIVDoc* doc = Open(room());
+    AddCube(doc);
+    fs::create_directories(dir.file("room.ziv/inside"));
+    BoxRecorder boxes;
+    EXPECT_TRUE(doc->DoFileSave());
+    ASSERT_EQ(boxes.texts.size(), 1u);
+    const std::string& text = boxes.texts[0];
+    EXPECT_EQ(text.rfind(room() + "\nwas saved, but its side file", 0), 0u) << text;
+    EXPECT_NE(text.find("\nReplacing " + dir.file("room.ziv") + ": Is a directory"), std::string::npos)
+        << text;
+    EXPECT_EQ(doc->IsModified(), 0);
+    EXPECT_NE(ReadText(room()), level) << "the level is saved";
+    EXPECT_TRUE(fs::is_directory(dir.file("room.ziv/inside")));
+}
+
 TEST_F(LevelFileChecksTest, OpeningALevelRemovesTheTemporaryFilesOfKilledSaves) {
     WriteText(room(), CubeLevelText());
     const std::string killed = room() + ".~" + std::to_string(testing_support::EndedProcessId()) + "-1";

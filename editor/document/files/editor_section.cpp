@@ -1,4 +1,4 @@
-#include "editor/document/editor_section.h"
+#include "editor/document/files/editor_section.h"
 
 #include <cctype>
 #include <cmath>
