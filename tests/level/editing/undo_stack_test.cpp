@@ -228,6 +228,24 @@ TEST_F(UndoStackTest, UndoingAGroupsTurnOrScaleKeepsTheObjectsInside) {
     }
 }
 
+TEST_F(UndoStackTest, UndoneGeometryTakesTheWorldPlacementOfItsParentAsItIsNow) {
+    for (const int type : {kEditScale, kEditSnapshot}) {
+        SCOPED_TRACE(type);
+        CGroupObj* group = AddGroup({100, 0, 0});
+        CBlockObj* block = AddBox({0, 0, 0}, {16, 16, 16}, {8, 0, 0}, group);
+        ASSERT_EQ(RecordUndo(block, nullptr, 1, type), 1);
+        ScaleObject(block, CVec3(2.0f, 2.0f, 2.0f));
+        ASSERT_EQ(CommitUndoStep(), 1);
+        // The group moves by an edit that keeps no undo step.
+        SetObjectLocalPosition(group, CVec3(200, 0, 0));
+        ASSERT_EQ(Undo(), 1);
+        EXPECT_EQ(block->scale.x, 1.0f);
+        EXPECT_EQ(block->worldMatrix.m[3][0], 208.0f);
+        delete doc_->RemoveObject(group);
+        ClearUndo();
+    }
+}
+
 TEST_F(UndoStackTest, AnOlderActionOfADeletedObjectDoesNothing) {
     CBlockObj* gone = AddBox({0, 0, 0}, {16, 16, 16});
     CBlockObj* stays = AddBox({0, 0, 0}, {16, 16, 16}, {32, 0, 0});
