@@ -177,6 +177,9 @@ CLevelObj* CUndoGeometry::Apply() {
         CommitObjectEdit(object, clone);
         delete clone;
         clone = nullptr;
+        // The copy brought the world placement of the time it was taken;
+        // the parent may have moved since without an undo step of its own.
+        if (CGroupObj* parent = ParentGroup(object)) object->Update(parent->worldMatrix, 0);
     }
     return object;
 }

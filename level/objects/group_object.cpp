@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 #include "level/objects/view_renderer.h"
 #include "level/services/level_state.h"
@@ -67,9 +68,33 @@ void CGroupObj::UpdateBounds() {
     radius = half.SetDiff(boxMax, centroid).Length();
 }
 
+namespace {
+
+// Whether every child of the group has its counterpart of the same class at
+// the same place in the source.
+bool ChildrenMatch(const CGroupObj& group, const CGroupObj& source) {
+    if (group.children.size() != source.children.size()) return false;
+    for (size_t i = 0; i < group.children.size(); ++i) {
+        const CLevelObj* mine = group.children[i];
+        const CLevelObj* theirs = source.children[i];
+        if (!mine || !theirs || mine->type != theirs->type || typeid(*mine) != typeid(*theirs)) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 CGroupObj* CGroupObj::CopyGroup(const CGroupObj& source) {
     // Copying a group onto itself would delete the children it is to copy.
     if (&source == this) return this;
+    // Children that match the source's take its copy in place: they stay
+    // the objects the tree items, the selection and the undo steps name
+    // (undoing a group's rotation must not swap its children for strangers).
+    if (!children.empty() && ChildrenMatch(*this, source)) {
+        CopyObject(source);
+        for (size_t i = 0; i < children.size(); ++i) children[i]->CopyFrom(source.children[i]);
+        return this;
+    }
     DeleteChildren();
     CopyObject(source);
     for (CLevelObj* child : source.children)

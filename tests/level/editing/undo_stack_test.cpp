@@ -4,10 +4,10 @@
 
 #include <cstring>
 
-#include "level/entities/light_entity.h"
-#include "level/services/material_entry.h"
 #include "level/editing/object_transforms.h"
 #include "level/editing/undo_actions.h"
+#include "level/entities/light_entity.h"
+#include "level/services/material_entry.h"
 #include "tests/level/tree_edit_fixture.h"
 
 namespace tree_edit_test {
@@ -186,6 +186,64 @@ TEST_F(UndoStackTest, ObjectsAreFoundBySerialAfterBeingDeletedAndMadeAgain) {
     // Serial ids only grow: a new object never takes an old one's id.
     CBlockObj* fresh = AddBox({0, 0, 0}, {8, 8, 8});
     EXPECT_GT(fresh->serial, insideSerial);
+}
+
+TEST_F(UndoStackTest, UndoingAGroupsTurnOrScaleKeepsTheObjectsInside) {
+    for (const int type : {kEditRotate, kEditScale}) {
+        SCOPED_TRACE(type);
+        CGroupObj* group = AddGroup({100, 0, 0});
+        CBlockObj* block = AddBox({0, 0, 0}, {16, 16, 16}, {8, 0, 0}, group);
+        CGroupObj* inner = AddGroup({0, 32, 0}, group);
+        CBlockObj* deep = AddBox({0, 0, 0}, {8, 8, 8}, {0, 0, 4}, inner);
+        const std::vector<CLevelObj*> inside = {block, inner, deep};
+        std::vector<int32_t> serials;
+        for (CLevelObj* object : inside) serials.push_back(object->serial);
+        const std::string before = LevelText();
+        // An older step moves the deep block; the newer one turns or scales
+        // the group.
+        MoveStep(deep, 12.0f);
+        const std::string moved = LevelText();
+        ASSERT_EQ(RecordUndo(group, nullptr, 1, type), 1);
+        if (type == kEditRotate)
+            RotateObject(group, CVec3(0.0f, 0.0f, 1.0f));
+        else
+            ScaleObject(group, CVec3(2.0f, 2.0f, 2.0f));
+        ASSERT_EQ(CommitUndoStep(), 1);
+
+        // The objects inside stay the ones the tree items, the selection and
+        // the older step name, with their old geometry.
+        ASSERT_EQ(Undo(), 1);
+        ASSERT_EQ(group->GetChild(0), block);
+        ASSERT_EQ(group->GetChild(1), inner);
+        ASSERT_EQ(inner->GetChild(0), deep);
+        for (size_t i = 0; i < inside.size(); ++i) {
+            EXPECT_EQ(inside[i]->serial, serials[i]);
+            EXPECT_EQ(inside[i]->treeItem, ItemOf(inside[i]));
+        }
+        EXPECT_EQ(LevelText(), moved);
+        ASSERT_EQ(Undo(), 1);
+        EXPECT_EQ(LevelText(), before);
+        delete doc_->RemoveObject(group);
+        ClearUndo();
+    }
+}
+
+TEST_F(UndoStackTest, UndoneGeometryTakesTheWorldPlacementOfItsParentAsItIsNow) {
+    for (const int type : {kEditScale, kEditSnapshot}) {
+        SCOPED_TRACE(type);
+        CGroupObj* group = AddGroup({100, 0, 0});
+        CBlockObj* block = AddBox({0, 0, 0}, {16, 16, 16}, {8, 0, 0}, group);
+        ASSERT_EQ(RecordUndo(block, nullptr, 1, type), 1);
+        ScaleObject(block, CVec3(2.0f, 2.0f, 2.0f));
+        ASSERT_EQ(CommitUndoStep(), 1);
+        // The group moves by an edit that keeps no undo step.
+        SetObjectLocalPosition(group, CVec3(200, 0, 0));
+        ASSERT_EQ(Undo(), 1);
+        EXPECT_EQ(block->scale.x, 1.0f);
+        EXPECT_EQ(block->worldMatrix.m[3][0], 208.0f);
+        delete doc_->RemoveObject(group);
+        ClearUndo();
+    }
 }
 
 TEST_F(UndoStackTest, AnOlderActionOfADeletedObjectDoesNothing) {

@@ -406,7 +406,8 @@ TEST_F(Group, CloneCopiesWhatCanBeCloned) {
     EXPECT_NE(copy->GetChild(0), block);
     EXPECT_EQ(copy->GetChild(0)->parent, copy);
 
-    // CopyFrom replaces the children; copying onto itself keeps them.
+    // CopyFrom replaces children that do not match the source's; copying
+    // onto itself keeps them.
     CGroupObj target;
     target.AppendChild(new TestLeaf);
     EXPECT_EQ(target.CopyFrom(&group), 1);
@@ -414,6 +415,17 @@ TEST_F(Group, CloneCopiesWhatCanBeCloned) {
     EXPECT_STREQ(target.GetChild(0)->name, "block");
     EXPECT_EQ(group.CopyFrom(&group), 1);
     EXPECT_EQ(group.GetChildCount(), 2);
+    // Children that match one for one take the copy in place.
+    CLevelObj* kept = target.GetChild(0);
+    const int32_t keptSerial = kept->serial;
+    block->position.Set(7, 8, 9);
+    group.RemoveChild(fixed);
+    delete fixed;
+    EXPECT_EQ(target.CopyFrom(&group), 1);
+    ASSERT_EQ(target.GetChildCount(), 1);
+    ASSERT_EQ(target.GetChild(0), kept);
+    EXPECT_EQ(kept->serial, keptSerial);
+    EXPECT_VEC_NEAR(kept->position, CVec3(7, 8, 9), 0.0f);
     TestLeaf notAGroup;
     EXPECT_EQ(target.CopyFrom(&notAGroup), 0);
     EXPECT_EQ(target.CopyFrom(nullptr), 0);

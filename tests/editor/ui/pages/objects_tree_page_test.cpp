@@ -14,7 +14,9 @@
 #include "editor/ui/controls/item_tree_ctrl.h"
 #include "editor/ui/controls/page_tab_ctrl.h"
 #include "level/editing/level_tree_state.h"
+#include "level/editing/object_transforms.h"
 #include "level/editing/selection.h"
+#include "level/editing/undo_actions.h"
 #include "level/editing/undo_stack.h"
 #include "level/objects/group_object.h"
 #include "level/objects/object_types.h"
@@ -249,6 +251,24 @@ TEST_F(ObjectsTreePageTest, ADragReparentsWithOneUndoStepAndADropIntoItsOwnBranc
     // And the whole tree still matches the level.
     Walk(root_, [](CLevelObj* o) {
         ASSERT_NE(Item(o), nullptr);
+        EXPECT_EQ(Item(o)->parent(), ParentGroup(o) ? Item(ParentGroup(o)) : nullptr) << o->name;
+    });
+}
+
+TEST_F(ObjectsTreePageTest, UndoingAGroupsTurnKeepsTheItemsOfWhatIsInside) {
+    CLevelObj* room1 = Named("room1");
+    std::vector<CLevelObj*> inside;
+    Walk(room1, [&](CLevelObj* o) { inside.push_back(o); });
+    ASSERT_GT(inside.size(), 1u);
+    ASSERT_EQ(RecordUndo(room1, nullptr, 1, kEditRotate), 1);
+    RotateObject(room1, CVec3(0.0f, 0.0f, 1.0f));
+    ASSERT_EQ(CommitUndoStep(), 1);
+    ASSERT_EQ(Undo(), 1);
+    std::vector<CLevelObj*> after;
+    Walk(room1, [&](CLevelObj* o) { after.push_back(o); });
+    EXPECT_EQ(after, inside);
+    Walk(root_, [](CLevelObj* o) {
+        ASSERT_NE(Item(o), nullptr) << o->name;
         EXPECT_EQ(Item(o)->parent(), ParentGroup(o) ? Item(ParentGroup(o)) : nullptr) << o->name;
     });
 }
