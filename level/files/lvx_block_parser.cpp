@@ -19,6 +19,10 @@ namespace {
 constexpr float kMinLongestEdge = 0.5f;
 // Nor do rings whose longest edge ends this close to the ring's centre.
 constexpr float kMinCornerDistance = 0.25f;
+// A ring too long and thin for that rule still gives its plane when it is at
+// least this wide: building a block welds nearer vertices, so the editor
+// saves no narrower face.
+constexpr float kMinThinFaceWidth = 0.05f;
 
 // The flags tail after a face's texture: ": bits ambient albedo name2",
 // optionally followed by the group "ndef 0.0 bits" whose bits carry the
@@ -107,7 +111,9 @@ const char* ReadThreePoints(const char* line, CVec3 points[3]) {
 }
 
 // The plane of a vertex ring (the indices already checked against the
-// vertices): see PlaneOfOutline.
+// vertices): see PlaneOfOutline, and PlaneOfOutlineArea for the faces of
+// long thin blocks, whose longest edge's corners look parallel from the
+// centre (the planes of every other ring stay as they were).
 bool PlaneFromRing(const std::vector<CVec3>& vertices, const int32_t* ring, int count, CPlane& out) {
     std::vector<CVec3> from, to;
     from.reserve(size_t(count));
@@ -116,7 +122,8 @@ bool PlaneFromRing(const std::vector<CVec3>& vertices, const int32_t* ring, int 
         from.push_back(vertices[size_t(ring[i])]);
         to.push_back(vertices[size_t(ring[(i + 1) % count])]);
     }
-    return PlaneOfOutline(from, to, kMinLongestEdge, kMinCornerDistance, out);
+    return PlaneOfOutline(from, to, kMinLongestEdge, kMinCornerDistance, out) ||
+           PlaneOfOutlineArea(from, to, kMinLongestEdge, kMinThinFaceWidth, out);
 }
 
 // The texture part of a vertex-list face after its ':' : the name, then

@@ -1,5 +1,6 @@
 #include "level/math/plane.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -194,5 +195,37 @@ bool PlaneOfOutline(const std::vector<CVec3>& from, const std::vector<CVec3>& to
     CVec3 normal;
     normal.Cross(f, e);
     out.Set(normal, centre);
+    return true;
+}
+
+bool PlaneOfOutlineArea(const std::vector<CVec3>& from, const std::vector<CVec3>& to, float minEdge,
+                        float minWidth, CPlane& out) {
+    const size_t count = from.size() < to.size() ? from.size() : to.size();
+    if (count == 0) return false;
+    // Doubles about the centre: a face thousands of units long but only a
+    // few wide would lose its width in single precision.
+    double cx = 0, cy = 0, cz = 0, longest = 0;
+    for (size_t i = 0; i < count; ++i) {
+        cx += from[i].x, cy += from[i].y, cz += from[i].z;
+        const double dx = double(to[i].x) - from[i].x, dy = double(to[i].y) - from[i].y,
+                     dz = double(to[i].z) - from[i].z;
+        longest = std::max(longest, std::sqrt(dx * dx + dy * dy + dz * dz));
+    }
+    if (longest < minEdge) return false;
+    cx /= double(count), cy /= double(count), cz /= double(count);
+    double nx = 0, ny = 0, nz = 0;
+    for (size_t i = 0; i < count; ++i) {
+        const double ax = from[i].x - cx, ay = from[i].y - cy, az = from[i].z - cz;
+        const double bx = to[i].x - cx, by = to[i].y - cy, bz = to[i].z - cz;
+        // (B - C) x (A - C), the sense PlaneOfOutline takes for its edge.
+        nx += by * az - bz * ay;
+        ny += bz * ax - bx * az;
+        nz += bx * ay - by * ax;
+    }
+    // The sum is twice the area.
+    const double twiceArea = std::sqrt(nx * nx + ny * ny + nz * nz);
+    if (!(twiceArea / 2.0 / longest >= minWidth)) return false;
+    out.Set(CVec3(float(nx / twiceArea), float(ny / twiceArea), float(nz / twiceArea)),
+            CVec3(float(cx), float(cy), float(cz)));
     return true;
 }

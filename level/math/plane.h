@@ -48,4 +48,13 @@ public:
 bool PlaneOfOutline(const std::vector<CVec3>& from, const std::vector<CVec3>& to, float minEdge,
                     float minCorner, CPlane& out);
 
+// The plane of a face outline from its area (the sum of the cross products
+// about C, the mean of the from points), facing as PlaneOfOutline's and
+// through C: for faces so long and thin that the two corners of their
+// longest edge look parallel from C. false, out untouched, for no edges,
+// when the longest edge is shorter than minEdge, or when the outline's area
+// over its longest edge (its width) is below minWidth.
+bool PlaneOfOutlineArea(const std::vector<CVec3>& from, const std::vector<CVec3>& to, float minEdge,
+                        float minWidth, CPlane& out);
+
 static_assert(sizeof(CPlane) == 28, "planes are handed to renderers as 28-byte records");

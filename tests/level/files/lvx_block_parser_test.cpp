@@ -9,6 +9,7 @@
 
 #include "level/files/lvx_reader.h"
 #include "tests/level/lvx_test_levels.h"
+#include "tests/level/math_expect.h"
 
 namespace reader_test {
 namespace {
@@ -336,6 +337,28 @@ TEST_F(LvxBlockTest, AFaceTooSmallForAPlaneFailsTheBlock) {
     vertices[4] = CVec3(-16, -16, 0.1f);
     vertices[6] = CVec3(-16, -16, 0.3f);
     EXPECT_FALSE(ReadBlock(VertexBody(vertices, BoxFaces())));
+}
+
+// A long face has its plane when it has some width, however long: a plank
+// 25600 by 16 loads, a sliver of a hundredth of a unit does not.
+TEST_F(LvxBlockTest, LongFacesNeedWidthNotProportion) {
+    // The faces of the long block face as the cube's do.
+    ASSERT_TRUE(ReadBlock(VertexBody(BoxVertices(), BoxFaces())));
+    std::vector<CVec3> normals;
+    for (int i = 0; i < 6; ++i) normals.push_back(Face(i).info->plane.normal);
+    for (const float width : {16.0f, 1.0f, 0.01f}) {
+        SCOPED_TRACE(width);
+        std::vector<CVec3> vertices = BoxVertices();
+        for (CVec3& v : vertices) {
+            v.x *= 800.0f;
+            v.y = v.y > 0 ? width : 0.0f;
+        }
+        const bool loads = width > 0.05f;
+        ASSERT_EQ(ReadBlock(VertexBody(vertices, BoxFaces())), loads);
+        if (!loads) continue;
+        for (int i = 0; i < 6; ++i)
+            EXPECT_VEC_NEAR(Face(i).info->plane.normal, normals[size_t(i)], 1e-6f) << i;
+    }
 }
 
 TEST_F(LvxBlockTest, ABlockNamedTwiceInARowIsParsedBothTimes) {

@@ -276,5 +276,41 @@ TEST_F(LvxRoundTripTest, ASavedLevelSavesTheSameAfterOneCycle) {
     }
 }
 
+// Long thin blocks (a slab typed 25600 long, a plank of 1 by 4096) come
+// back with the faces they were saved with: a face far longer than it is
+// wide still gives its plane when read.
+TEST_F(LvxRoundTripTest, LongThinBlocksLoadWithTheirPlanes) {
+    const struct {
+        CVec3 min, max;
+    } shapes[] = {
+        {{-12800, -8, 0}, {12800, 8, 160}},
+        {{0, -12800, -8}, {160, 12800, 8}},
+        {{-2048, 0, 0}, {2048, 1, 64}},
+    };
+    for (const auto& shape : shapes) {
+        auto* block = new CBlockObj;
+        ASSERT_TRUE(block->BuildFromPlanes(BoxPlanes(shape.min, shape.max),
+                                           std::vector<CSurface>(6, MakeSurface("stone1"))));
+        block->position.Set(555.0f, -40.0f, 16.0f);
+        root_->AppendChild(block);
+    }
+    root_->Refresh(-1);
+    const int count = root_->GetChildCount();
+    const std::string text = SaveAndLoad();
+    ASSERT_EQ(read_->GetChildCount(), count);
+    for (int k = 0; k < 3; ++k) {
+        SCOPED_TRACE(k);
+        const auto* saved = dynamic_cast<CBlockObj*>(root_->GetChild(count - 3 + k));
+        const auto* read = dynamic_cast<CBlockObj*>(read_->GetChild(count - 3 + k));
+        ASSERT_NE(read, nullptr);
+        ASSERT_EQ(read->planes.size(), saved->planes.size());
+        for (size_t i = 0; i < saved->planes.size(); ++i) {
+            EXPECT_GT(read->planes[i].normal.Dot(saved->planes[i].normal), 0.99999f) << "face " << i;
+            EXPECT_NEAR(read->planes[i].d, saved->planes[i].d, 0.01f) << "face " << i;
+        }
+    }
+    EXPECT_EQ(ReadText(WriteSource()), text);
+}
+
 }  // namespace
 }  // namespace writer_test

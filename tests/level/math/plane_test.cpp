@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "level/math/angles.h"
 #include "level/math/line.h"
@@ -239,5 +240,73 @@ TEST(Plane, TransformMovesPlaneWithMatrix) {
         q.Transform(rigid);
         EXPECT_VEC_NEAR(q.normal, expectedNormal, 1e-5f) << VecText(c.normal);
         EXPECT_EQ(q.Side(movedPoint, 0.01f), 0);
+    }
+}
+
+namespace {
+
+// The edges of the ring through the corners in order, the last back to the first.
+void RingEdges(const std::vector<CVec3>& corners, std::vector<CVec3>& from, std::vector<CVec3>& to) {
+    from = corners;
+    to.assign(corners.begin() + 1, corners.end());
+    to.push_back(corners.front());
+}
+
+}  // namespace
+
+// A face far longer than wide gets no plane from its longest edge's corners
+// but one from its area, facing the same way as an ordinary face's plane of
+// the same turn; rings without width (or shorter than the least edge) get none.
+TEST(PlaneOfOutlineArea, ThinFacesGetTheirPlaneSliversNone) {
+    const struct {
+        const char* what;
+        std::vector<CVec3> corners;
+        bool outline, area;
+        CVec3 normal;
+        float d;
+    } cases[] = {
+        {"ordinary", {{0, 0, 64}, {0, 32, 64}, {32, 32, 64}, {32, 0, 64}}, true, true, {0, 0, 1}, 64},
+        {"ordinary, other turn",
+         {{0, 0, 64}, {32, 0, 64}, {32, 32, 64}, {0, 32, 64}},
+         true,
+         true,
+         {0, 0, -1},
+         -64},
+        {"25600 by 16",
+         {{-12800, -8, 160}, {-12800, 8, 160}, {12800, 8, 160}, {12800, -8, 160}},
+         false,
+         true,
+         {0, 0, 1},
+         160},
+        {"4096 by 1, far out",
+         {{5000, 3000, -7}, {9096, 3000, -7}, {9096, 3000, -8}, {5000, 3000, -8}},
+         false,
+         true,
+         {0, -1, 0},
+         -3000},
+        {"triangle 8192 by 2", {{0, 0, 0}, {0, 0, 2}, {8192, 0, 0}}, false, true, {0, -1, 0}, 0},
+        {"sliver 0.01 wide",
+         {{-12800, 0, 0}, {-12800, 0.01f, 0}, {12800, 0.01f, 0}, {12800, 0, 0}},
+         false,
+         false,
+         {},
+         0},
+        {"straight", {{0, 0, 0}, {100, 0, 0}, {200, 0, 0}}, false, false, {}, 0},
+        {"too small", {{0, 0, 0}, {0, 0.3f, 0}, {0.3f, 0.3f, 0}, {0.3f, 0, 0}}, false, false, {}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<CVec3> from, to;
+        RingEdges(c.corners, from, to);
+        CPlane byOutline, byArea;
+        EXPECT_EQ(PlaneOfOutline(from, to, 0.5f, 0.25f, byOutline), c.outline);
+        ASSERT_EQ(PlaneOfOutlineArea(from, to, 0.5f, 0.05f, byArea), c.area);
+        if (!c.area) continue;
+        EXPECT_VEC_NEAR(byArea.normal, c.normal, 1e-6f);
+        EXPECT_NEAR(byArea.d, c.d, 1e-3f);
+        for (const CVec3& corner : c.corners) EXPECT_EQ(byArea.Side(corner, 0.01f), 0);
+        if (c.outline) {
+            EXPECT_VEC_NEAR(byArea.normal, byOutline.normal, 1e-6f);
+        }
     }
 }
