@@ -6,6 +6,8 @@
 #include <cstring>
 #include <utility>
 
+#include "plugins/byxbase/line_steps.h"
+
 namespace byx {
 
 namespace {
@@ -68,23 +70,7 @@ void LineBatch::Span(int y, int left, int right) {
 
 void LineBatch::Slanted(int x0, int y0, int x1, int y1) {
     Include(std::min(y0, y1), std::max(y0, y1));
-    // The steps of Raster::PlainLine, which decide the pixels of a slanted line.
-    const int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
-    const int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
-    int err = dx + dy, x = x0, y = y0;
-    for (;;) {
-        Mark(x, y);
-        if (x == x1 && y == y1) break;
-        const int e2 = 2 * err;
-        if (e2 >= dy) {
-            err += dy;
-            x += sx;
-        }
-        if (e2 <= dx) {
-            err += dx;
-            y += sy;
-        }
-    }
+    ForEachLinePixel(x0, y0, x1, y1, [this](int x, int y) { Mark(x, y); });
 }
 
 void LineBatch::Write(uint8_t* pixels, int pitch, int bits, uint32_t word) {

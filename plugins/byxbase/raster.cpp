@@ -8,6 +8,7 @@
 
 #include "plugins/byxbase/band_workers.h"
 #include "plugins/byxbase/byx_textures.h"
+#include "plugins/byxbase/line_steps.h"
 
 namespace byx {
 
@@ -395,22 +396,9 @@ void Raster::WriteBatch() {
 }
 
 void Raster::DrawPlainLine(int x0, int y0, int x1, int y1, uint32_t rgb, Rows rows) {
-    const int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
-    const int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
-    int err = dx + dy, x = x0, y = y0;
-    for (;;) {
+    ForEachLinePixel(x0, y0, x1, y1, [&](int x, int y) {
         if (y >= rows.first && y <= rows.last) Put(x, y, rgb);
-        if (x == x1 && y == y1) break;
-        const int e2 = 2 * err;
-        if (e2 >= dy) {
-            err += dy;
-            x += sx;
-        }
-        if (e2 <= dx) {
-            err += dx;
-            y += sy;
-        }
-    }
+    });
 }
 
 void Raster::Fan(const ScreenVertex* corners, int count, const FillStyle& style, const DepthRule& rule) {
