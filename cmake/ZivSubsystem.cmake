@@ -1,7 +1,8 @@
 # ziv_subsystem(<target> [DEPS <targets>...])
 #
 # Builds the .cpp files of the calling folder and its sub-folders (not
-# main.cpp, which belongs to the folder's program) into a static library. A folder that has no sources yet
+# main.cpp, which belongs to the folder's program) into a static library
+# (shared with ZIV_SHARED_LIBS). A folder that has no sources yet
 # becomes an interface target, so that dependants can already name it.
 # Headers are included by their path from the repository root
 # ("library/file.h").
@@ -10,7 +11,7 @@ function(ziv_subsystem target)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
   if(sources)
-    add_library(${target} STATIC ${sources})
+    add_library(${target} ${ZIV_LIBRARY_TYPE} ${sources})
     target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${target} PUBLIC ${ARG_DEPS})
   else()
