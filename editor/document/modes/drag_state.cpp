@@ -6,6 +6,7 @@
 #include "editor/document/frame_hooks.h"
 #include "editor/document/modes/tool_modes.h"
 #include "editor/document/ziv_view.h"
+#include "level/editing/object_transforms.h"
 #include "level/editing/selection.h"
 #include "level/editing/snapping.h"
 #include "level/objects/level_object.h"
@@ -100,6 +101,20 @@ bool BeginGroupDrag(CZIVView* view) {
     gDrag.startPos = WorldPositionOf(grabbed);
     gDrag.grabOffset.SetDiff(gDrag.pressWorld, gDrag.startPos);
     return true;
+}
+
+void RunGroupStartRecompute(int operation) {
+    if (!gDrag.groupStartPending) return;
+    gDrag.groupStartPending = 0;
+    for (const SelectionEntry& entry : gDrag.selectionTable)
+        if (entry.object->CanEdit(operation)) RefreshEditedObject(1, entry.object, operation, 1);
+    RefreshEditedObject(1, gDrag.grabbed, operation, -1);
+    for (SelectionEntry& entry : gDrag.selectionTable) {
+        entry.startPos = WorldPositionOf(entry.object);
+        entry.startRot = *entry.object->GetRotation();
+        entry.startRot.GetAxesFromAngles(entry.startAxis, entry.startUp);
+        entry.startScale = *entry.object->GetScale();
+    }
 }
 
 CMat4 ViewTurn(CZIVView* view, float degrees) {

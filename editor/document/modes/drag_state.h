@@ -47,6 +47,8 @@ struct DragState {
     CVec3 groupFactor{1.0f, 1.0f, 1.0f};
     CVec3 refForward{0.0f, 1.0f, 0.0f};  // group rotation: the turned reference axes
     CVec3 refUp{0.0f, 0.0f, 1.0f};
+    // A multiple-selection drag whose start recompute has not run yet.
+    int groupStartPending = 0;
     // Copy drag: the copy cursor is shown (the mouse is over the view).
     int copyCursorShown = 0;
 };
@@ -90,6 +92,11 @@ void PickAndSelectClick(CZIVView* view);
 // started) without a document, a selection, a world point or a selected
 // object under the press.
 bool BeginGroupDrag(CZIVView* view);
+// The start recompute of a multiple-selection rotation or scaling, run by its
+// first step rather than at the press: a click then changes nothing (its undo
+// step is dropped), and the members' start placements are read again after
+// it, since recentring a group moves its origin.
+void RunGroupStartRecompute(int operation);
 
 // The matrix that turns vectors about the view's line of sight by the angle
 // (degrees) and moves nothing.

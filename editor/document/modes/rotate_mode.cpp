@@ -46,6 +46,7 @@ bool TakeAngle() {
 
 void RotateStep(CZIVView* view) {
     if (!gDrag.grabbed || !TakeAngle()) return;
+    RunGroupStartRecompute(kEditRotate);
     const CMat4 m = ViewTurn(view, gDrag.totalAngle);
     const CVec3 angles = AnglesOf(Turned(m, gDrag.forwardAxis), Turned(m, gDrag.upAxis));
     theDocument->RotateObject(gDrag.grabbed, angles);
@@ -81,6 +82,7 @@ void RotateFirstMove(CZIVView* view) {
 
 void GroupRotateStep(CZIVView* view) {
     if (!gDrag.grabbed || !TakeAngle()) return;
+    RunGroupStartRecompute(kEditRotate);
     const CMat4 m = ViewTurn(view, gDrag.totalAngle);
     gDrag.refForward = Turned(m, CVec3(0.0f, 1.0f, 0.0f));
     gDrag.refUp = Turned(m, CVec3(0.0f, 0.0f, 1.0f));
@@ -115,6 +117,7 @@ void GroupRotateEnd(CZIVView* view) {
     }
     gDrag.selectionTable.clear();
     gDrag.grabbed = nullptr;
+    gDrag.groupStartPending = 0;
     RedrawAllViews();
 }
 
@@ -132,12 +135,9 @@ void GroupRotateStart(CZIVView* view) {
         gDrag.selectionTable.push_back(entry);
         centre.Add(entry.startPos);
         RecordUndo(member, nullptr, recorded++ == 0 ? 1 : 0, kEditMove);
-        if (member->CanEdit(kEditRotate)) {
-            RecordUndo(member, nullptr, 0, kEditRotate);
-            RefreshEditedObject(1, member, kEditRotate, 1);
-        }
+        if (member->CanEdit(kEditRotate)) RecordUndo(member, nullptr, 0, kEditRotate);
     }
-    RefreshEditedObject(1, gDrag.grabbed, kEditRotate, -1);
+    gDrag.groupStartPending = 1;
     if (!gDrag.selectionTable.empty()) centre.Scale(1.0f / float(gDrag.selectionTable.size()));
     gDrag.groupCentre = centre;
     gDrag.refForward = CVec3(0.0f, 1.0f, 0.0f);

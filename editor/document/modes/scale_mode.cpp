@@ -161,6 +161,7 @@ void GroupScaleStep(CZIVView* view) {
         gDrag.motionCarry = InputPoint{dx, dy};
         return;
     }
+    RunGroupStartRecompute(kEditScale);
     gDrag.groupFactor = next;
     const CVec3& c = gDrag.groupCentre;
     for (const SelectionEntry& entry : gDrag.selectionTable) {
@@ -198,6 +199,7 @@ void GroupScaleEnd(CZIVView* view) {
     }
     gDrag.selectionTable.clear();
     gDrag.grabbed = nullptr;
+    gDrag.groupStartPending = 0;
     RedrawAllViews();
 }
 
@@ -224,12 +226,8 @@ void GroupScaleStart(CZIVView* view) {
         }
         gDrag.selectionTable.push_back(entry);
         RecordUndo(member, nullptr, recorded++ == 0 ? 1 : 0, kEditMove);
-        if (member->CanEdit(kEditScale)) {
-            RecordUndo(member, nullptr, 0, kEditScale);
-            RefreshEditedObject(1, member, kEditScale, 1);
-        }
+        if (member->CanEdit(kEditScale)) RecordUndo(member, nullptr, 0, kEditScale);
     }
-    RefreshEditedObject(1, gDrag.grabbed, kEditScale, -1);
     if (lo == hi) {
         gDrag.selectionTable.clear();
         DiscardUndoStep();
@@ -243,6 +241,7 @@ void GroupScaleStart(CZIVView* view) {
     CVec3 half;
     gDrag.halfDiagonal = half.SetDiff(hi, gDrag.groupCentre).Length();
     gDrag.motionCarry = InputPoint();
+    gDrag.groupStartPending = 1;
     gCurrentMode.onMouseMove = &GroupScaleStep;
     gCurrentMode.onButtonUp = &GroupScaleEnd;
     view->HideCursor();

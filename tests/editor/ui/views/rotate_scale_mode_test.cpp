@@ -225,3 +225,77 @@ TEST_F(RotateScaleTest, AGroupScalesAboutTheCentreOfItsBox) {
     b->GetWorldExtent(extent);
     ExpectNear(extent, CVec3(32, 32, 32));
 }
+
+// A group whose origin lies away from what it holds, selected with a cube.
+// The group words recentre a group when a drag of it starts (their default),
+// which must not move what the group holds, nor stay behind after a click.
+class OffCentreGroupTest : public RotateScaleTest {
+protected:
+    void SetUp() override {
+        RotateScaleTest::SetUp();
+        gSettings.editor.snapping = 0;
+        group_ = new CGroupObj;
+        root_->AppendChild(group_);
+        for (float x : {64.0f, 96.0f}) {
+            CVec3 lo(-8, -8, -8), hi(8, 8, 8);
+            CLevelObj* block = MakeBoxBlock(lo, hi);
+            block->SetPosition(CVec3(x, 0, 0), 1);
+            group_->AppendChild(block);
+        }
+        cube_ = AddCube(CVec3(-32, 0, 0), 8);
+        root_->Refresh(-1);
+        document_->SelectObjects({group_, cube_});
+        for (CLevelObj* child : group_->children) held_.push_back(WorldPosition(child));
+    }
+
+    CGroupObj* group_ = nullptr;
+    CLevelObj* cube_ = nullptr;
+    std::vector<CVec3> held_;  // the world places of what the group holds
+};
+
+TEST_F(OffCentreGroupTest, AClickLeavesTheGroupAsItWas) {
+    for (ToolMode* mode : {&gScaleMode, &gRotateMode}) {
+        SetToolMode(mode, 1);
+        Click(top_, TopX(-32), TopY(0));
+        EXPECT_EQ(GetUndoStepCount(), 0);
+        ExpectNear(*group_->GetPosition(), CVec3(0, 0, 0));
+        ExpectNear(*group_->children[0]->GetPosition(), CVec3(64, 0, 0));
+    }
+}
+
+TEST_F(OffCentreGroupTest, WhatTheGroupHoldsScalesAboutTheCentreOfTheBox) {
+    SetToolMode(&gScaleMode, 1);
+    Press(top_, TopX(-32), TopY(0));
+    for (int x = TopX(-32) - 1; x >= TopX(-32) - 20; --x) MoveTo(top_, x, TopY(0));
+    Release(top_, TopX(-32) - 20, TopY(0));
+    // The box runs from -40 to 104 in x; every place keeps its proportion.
+    const float centre = 32.0f;
+    const float factor = (WorldPosition(cube_).x - centre) / (-32.0f - centre);
+    ASSERT_GT(std::fabs(factor - 1.0f), 0.1f);
+    for (size_t i = 0; i < held_.size(); ++i)
+        ExpectNear(WorldPosition(group_->children[i]),
+                   CVec3(centre + (held_[i].x - centre) * factor, 0, 0), 1e-2f);
+    ASSERT_TRUE(Undo());
+    for (size_t i = 0; i < held_.size(); ++i) ExpectNear(WorldPosition(group_->children[i]), held_[i]);
+}
+
+TEST_F(OffCentreGroupTest, WhatTheGroupHoldsTurnsAboutTheCentreOfTheSelection) {
+    SetToolMode(&gRotateMode, 1);
+    Press(top_, TopX(-32), TopY(0));
+    for (int x = TopX(-32) + 1; x <= TopX(-32) + 20; ++x) MoveTo(top_, x, TopY(0));
+    // The centre is the mean of the members' places before the drag.
+    const CVec3 centre(-16, 0, 0);
+    const float turned = std::atan2(WorldPosition(cube_).y - centre.y, WorldPosition(cube_).x - centre.x) -
+                         std::atan2(0.0f - centre.y, -32.0f - centre.x);
+    ASSERT_GT(std::fabs(std::sin(turned)), 0.01f);
+    for (size_t i = 0; i < held_.size(); ++i) {
+        const float dx = held_[i].x - centre.x, dy = held_[i].y - centre.y;
+        ExpectNear(WorldPosition(group_->children[i]),
+                   CVec3(centre.x + dx * std::cos(turned) - dy * std::sin(turned),
+                         centre.y + dx * std::sin(turned) + dy * std::cos(turned), 0),
+                   1e-2f);
+    }
+    Release(top_, TopX(-32) + 20, TopY(0));
+    ASSERT_TRUE(Undo());
+    for (size_t i = 0; i < held_.size(); ++i) ExpectNear(WorldPosition(group_->children[i]), held_[i]);
+}
