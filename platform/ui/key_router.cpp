@@ -13,10 +13,13 @@ namespace plat {
 namespace {
 
 struct Registration {
+    // Null once the widget went. Its destroyed signal removes the entry, unless the widget cut
+    // its own connections first (a tree control does): then this tells that the entry is dead,
+    // so that a widget made later at the same address never inherits its handler or accelerators.
+    QPointer<QWidget> owner;
     PreTranslateHandler handler;
     std::vector<Accelerator> table;
     std::function<void(unsigned)> send;
-    bool watched = false;  // removed with its widget
 };
 
 std::unordered_map<QWidget*, Registration>& Registry() {
@@ -24,12 +27,21 @@ std::unordered_map<QWidget*, Registration>& Registry() {
     return registry;
 }
 
+// The widget's live entry, or null.
+Registration* Find(QWidget* widget) {
+    auto it = Registry().find(widget);
+    if (it == Registry().end()) return nullptr;
+    if (it->second.owner == widget) return &it->second;
+    Registry().erase(it);
+    return nullptr;
+}
+
 Registration& Register(QWidget* widget) {
+    if (Registration* entry = Find(widget)) return *entry;
+    std::erase_if(Registry(), [](const auto& entry) { return entry.second.owner.isNull(); });
     Registration& entry = Registry()[widget];
-    if (!entry.watched) {
-        entry.watched = true;
-        QObject::connect(widget, &QObject::destroyed, [widget] { Registry().erase(widget); });
-    }
+    entry.owner = widget;
+    QObject::connect(widget, &QObject::destroyed, [widget] { Registry().erase(widget); });
     return entry;
 }
 
@@ -187,16 +199,15 @@ private:
         bool down = message.message == WM_KEYDOWN || message.message == WM_SYSKEYDOWN;
         QPointer<QWidget> widget(start);
         while (widget) {
-            auto it = Registry().find(widget.data());
-            if (it != Registry().end()) {
-                PreTranslateHandler handler = it->second.handler;  // copies: the call may change the registry
+            if (Registration* found = Find(widget.data())) {
+                PreTranslateHandler handler = found->handler;  // copies: the call may change the registry
                 if (handler && handler(message)) return true;
                 if (!widget) return true;  // gone while handling: nothing is left to deliver to
-                it = Registry().find(widget.data());
-                if (down && it != Registry().end()) {
-                    for (const Accelerator& entry : it->second.table) {
+                found = Find(widget.data());
+                if (down && found) {
+                    for (const Accelerator& entry : found->table) {
                         if (!MatchesAccelerator(entry, message)) continue;
-                        std::function<void(unsigned)> send = it->second.send;
+                        std::function<void(unsigned)> send = found->send;
                         if (send) send(entry.command);
                         return true;
                     }
@@ -230,15 +241,14 @@ void RemoveKeyRouter() {
 
 void SetPreTranslateHandler(QWidget* widget, PreTranslateHandler handler) {
     if (!widget) return;
-    if (!handler && Registry().find(widget) == Registry().end()) return;
-    // An emptied entry stays until the widget goes, so its watch is set up only once.
+    if (!handler && !Find(widget)) return;
     Register(widget).handler = std::move(handler);
 }
 
 void SetAcceleratorTable(QWidget* window, std::vector<Accelerator> table,
                          std::function<void(unsigned)> send) {
     if (!window) return;
-    if (table.empty() && Registry().find(window) == Registry().end()) return;
+    if (table.empty() && !Find(window)) return;
     Registration& entry = Register(window);
     entry.table = std::move(table);
     entry.send = std::move(send);

@@ -236,6 +236,31 @@ TEST_F(KeyRouterTest, WidgetsThatGoTakeTheirHandlersWithThem) {
     EXPECT_EQ(parentSeen.size(), 1u);
 }
 
+// A widget that cuts its own connections before it goes (as a tree control does) sends the router
+// no destroyed signal; what it or a widget after it at its address registered must not pass to
+// the next widget made there.
+TEST_F(KeyRouterTest, AWidgetMadeWhereAnotherWentGetsNoneOfItsKeys) {
+    alignas(KeyTarget) unsigned char place[sizeof(KeyTarget)];
+    std::vector<unsigned> sent;
+    for (int round = 0; round < 2; ++round) {
+        auto* gone = new (place) KeyTarget(view);
+        plat::SetAcceleratorTable(gone, {{plat::FVIRTKEY | plat::FCONTROL, 'X', 57635}},
+                                  [&sent](unsigned id) { sent.push_back(id); });
+        std::vector<plat::KeyMessage> seen;
+        Record(gone, &seen, {});
+        if (round == 0) QObject::disconnect(gone, nullptr, gone, nullptr);
+        gone->~KeyTarget();
+    }
+    auto* next = new (place) KeyTarget(view);
+    std::vector<plat::KeyMessage> seen;
+    Record(next, &seen, {});
+    plat::SendKey(next, 'X', true, false, plat::kModCtrl);
+    EXPECT_EQ(seen.size(), 1u);
+    EXPECT_TRUE(sent.empty());
+    EXPECT_EQ(next->pressed, std::vector<int>{Qt::Key_X});
+    next->~KeyTarget();
+}
+
 // A parent's handler that deletes the widget the key was sent to and leaves the key: nothing is
 // left to deliver it to; and a key typed meanwhile, at the focus widget, is routed as typed keys
 // are.
