@@ -93,6 +93,7 @@ bool PickAtPress(CZIVView* view, ToolHandler firstMove, ToolHandler groupStart) 
 bool BeginGroupDrag(CZIVView* view) {
     gDrag.selectionTable.clear();
     gDrag.grabbed = nullptr;
+    gDrag.groupStartPending = 0;
     if (!theDocument || !gLevelState.multipleSelection || gSelection.members.empty()) return false;
     if (!PressWorldPoint(view, gDrag.pressWorld)) return false;
     CLevelObj* grabbed = view->PickSelected();

@@ -46,7 +46,6 @@ bool TakeAngle() {
 
 void RotateStep(CZIVView* view) {
     if (!gDrag.grabbed || !TakeAngle()) return;
-    RunGroupStartRecompute(kEditRotate);
     const CMat4 m = ViewTurn(view, gDrag.totalAngle);
     const CVec3 angles = AnglesOf(Turned(m, gDrag.forwardAxis), Turned(m, gDrag.upAxis));
     theDocument->RotateObject(gDrag.grabbed, angles);
