@@ -203,3 +203,4 @@ inline constexpr int kStrFailedWriting = 61437;
 inline constexpr int kStrFailedReplacing = 61438;
 inline constexpr int kStrFailedKeepingBackup = 61439;
 inline constexpr int kStrSideFileNotWritten = 61440;
+inline constexpr int kStrSideFileNotWrittenAtClose = 61441;

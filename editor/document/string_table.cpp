@@ -215,6 +215,7 @@ constexpr StringTableEntry kStringTable[] = {
     {kStrFailedKeepingBackup, "Keeping the previous file as %1"},
     {kStrSideFileNotWritten,
      "%1\nwas saved, but its side file (views, materials, object states) was not written."},
+    {kStrSideFileNotWrittenAtClose, "The side file of %1 (views, materials, object states) was not written."},
 };
 
 constexpr bool IsSortedById() {

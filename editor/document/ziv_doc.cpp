@@ -232,9 +232,14 @@ bool CZIVDoc::SaveModified() {
     // "untitled.ziv" beside whatever folder is current.
     // The object states written are those of the level file on disk, which
     // the next open reads: the tree's own only while it is that file's level.
-    if (levelPath && IsLevelNamed(levelPath->GetFullPath()))
-        WriteEditorFile(levelPath->GetFullPath(),
-                        TreeIsLevelOnDisk() ? SideFileObjects::FromLevel : SideFileObjects::AsOnDisk);
+    if (levelPath && IsLevelNamed(levelPath->GetFullPath())) {
+        FileFailure failure;
+        if (!WriteEditorFile(levelPath->GetFullPath(),
+                             TreeIsLevelOnDisk() ? SideFileObjects::FromLevel : SideFileObjects::AsOnDisk,
+                             &failure) &&
+            failure.step != FileStep::kNotReady)
+            ReportSaveFailure(kStrSideFileNotWrittenAtClose, levelPath->GetFullPath(), failure);
+    }
     return true;
 }
 

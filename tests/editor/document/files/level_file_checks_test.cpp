@@ -218,6 +218,22 @@ TEST_F(LevelFileChecksTest, ASideFileNotWrittenAfterTheLevelIsSavedIsTold) {
     EXPECT_TRUE(fs::is_directory(dir.file("room.ziv/inside")));
 }
 
+// The side file written as the level closes is told too when it cannot be
+// written; the close goes on.
+TEST_F(LevelFileChecksTest, ASideFileNotWrittenAtCloseIsTold) {
+    WriteText(room(), CubeLevelText());
+    CZIVDoc* doc = Open(room());
+    fs::create_directories(dir.file("room.ziv/inside"));
+    BoxRecorder boxes;
+    EXPECT_TRUE(doc->SaveModified());
+    ASSERT_EQ(boxes.texts.size(), 1u);
+    const std::string& text = boxes.texts[0];
+    EXPECT_EQ(text.rfind("The side file of " + room() + " (views", 0), 0u) << text;
+    EXPECT_NE(text.find("\nReplacing " + dir.file("room.ziv") + ": Is a directory"), std::string::npos)
+        << text;
+    EXPECT_TRUE(fs::is_directory(dir.file("room.ziv/inside")));
+}
+
 TEST_F(LevelFileChecksTest, OpeningALevelRemovesTheTemporaryFilesOfKilledSaves) {
     WriteText(room(), CubeLevelText());
     const std::string killed = room() + ".~" + std::to_string(testing_support::EndedProcessId()) + "-1";
