@@ -347,32 +347,20 @@ void Raster::Line(const ScreenVertex& a, const ScreenVertex& b, uint32_t rgb, co
     list_.lines.push_back({ix0, iy0, ix1, iy1, dw0, w0, dw1, w1, rgb, ruleIndex});
 }
 
-// Bresenham between the end pixels, depth through 1 / w along the way.
+// The plain line's pixels, depth through 1 / w along the way.
 void Raster::DrawLine(const DrawList::Line& line, Rows rows) {
     const DepthRule& rule = list_.rules[line.rule];
-    const int dx = std::abs(line.x1 - line.x0), dy = -std::abs(line.y1 - line.y0);
-    const int sx = line.x0 < line.x1 ? 1 : -1, sy = line.y0 < line.y1 ? 1 : -1;
-    const int steps = std::max(dx, -dy);
-    int err = dx + dy;
-    int x = line.x0, y = line.y0;
-    for (int i = 0;; ++i) {
+    const int steps = std::max(std::abs(line.x1 - line.x0), std::abs(line.y1 - line.y0));
+    int i = 0;
+    ForEachLinePixel(line.x0, line.y0, line.x1, line.y1, [&](int x, int y) {
         if (y >= rows.first && y <= rows.last && x >= 0 && y >= 0 && x < width_ && y < height_) {
             const double t = steps ? double(i) / steps : 0.0;
             const double w = line.w0 + t * (line.w1 - line.w0);
             const double depth = w != 0.0 ? (line.dw0 + t * (line.dw1 - line.dw0)) / w : 0.0;
             if (DepthPasses(x, y, float(depth), rule)) Put(x, y, line.rgb);
         }
-        if (x == line.x1 && y == line.y1) break;
-        const int e2 = 2 * err;
-        if (e2 >= dy) {
-            err += dy;
-            x += sx;
-        }
-        if (e2 <= dx) {
-            err += dx;
-            y += sy;
-        }
-    }
+        ++i;
+    });
 }
 
 void Raster::PlainLine(int x0, int y0, int x1, int y1, uint32_t rgb) {
