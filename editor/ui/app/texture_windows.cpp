@@ -12,6 +12,7 @@
 #include "editor/ui/dialogs/wad_manager_dlg.h"
 #include "editor/ui/pages/browser_page.h"
 #include "editor/ui/pages/preview_wnd.h"
+#include "platform/ui/deferred_delete.h"
 #include "platform/ui/popup_menu.h"
 
 namespace {
@@ -34,8 +35,10 @@ void CreateBookmarks(CBrowserTextureSet* set) {
 
 void CloseBookmarks() {
     if (!gBookmarks) return;
+    // Unhooked from the level's textures now; the window itself may be the
+    // one a key that closes the level is being delivered to.
     gBookmarks->SetTextureList(nullptr);
-    delete gBookmarks.data();
+    plat::DeleteWindowLater(gBookmarks.data());
     gBookmarks = nullptr;
 }
 

@@ -14,6 +14,7 @@
 #include "editor/ui/controls/pull_down_panel.h"
 #include "editor/ui/pages/preview_cell.h"
 #include "editor/ui/pages/preview_wnd.h"
+#include "platform/ui/deferred_delete.h"
 #include "platform/ui/window_timer.h"
 
 namespace {
@@ -252,8 +253,11 @@ void CreateBrowser(int redraw) {
 void DestroyBrowser() {
     if (!gPage) return;
     if (gBar) gBar->RemovePage(gPage);
+    // The panels let go of the level's texture sets now; the page itself
+    // may be where a key that closes the level is being delivered.
     gPage->EnableAnimation(false);
-    delete gPage.data();
+    gPage->RemoveAllPanels();
+    plat::DeleteWindowLater(gPage.data());
     gPage = nullptr;
     gAnimationAllowed = 0;
 }

@@ -14,6 +14,7 @@
 #include "level/objects/object_types.h"
 #include "level/objects/property_pages.h"
 #include "level/services/level_state.h"
+#include "platform/ui/deferred_delete.h"
 #include "platform/ui/window_messages.h"
 
 namespace {
@@ -52,14 +53,21 @@ CObjectPropertiesWnd::CObjectPropertiesWnd(CLevelObj** binding)
     : plat::DialogBase(MakeTemplate()), binding_(binding) {}
 
 CObjectPropertiesWnd::~CObjectPropertiesWnd() {
+    if (letGo_) return;
+    LetGo();
+    // The pages were placed in this window: they go with it and are made
+    // anew for the next one, so none is left pointing at a dead tab control.
+    DestroyObjPropPages();
+}
+
+void CObjectPropertiesWnd::LetGo() {
+    if (letGo_) return;
+    letGo_ = true;
     // The document is closing: nothing the pages still hold is applied.
     SettlePages(false);
     shown_ = nullptr;
     DropPages();
     visible_ = false;
-    // The pages were placed in this window: they go with it and are made
-    // anew for the next one, so none is left pointing at a dead tab control.
-    DestroyObjPropPages();
 }
 
 int CObjectPropertiesWnd::LastTemplateId() {
@@ -264,14 +272,22 @@ bool CObjectPropertiesWnd::OnNotify(int id, int code, const plat::NotifyInfo& in
 
 namespace {
 
-void CreateWindow(CLevelObj** binding) {
-    gWindow.reset();
-    gWindow = std::make_unique<CObjectPropertiesWnd>(binding);
-    gWindow->CreateModeless(gOwner);
+// The level closes while a key or a click may still be on its way to this
+// window (New typed in one of its fields): it lets go of the level now and
+// is deleted once that delivery is over, with the pages placed in it. The
+// next window makes pages of its own.
+void DestroyWindow() {
+    CObjectPropertiesWnd* window = gWindow.release();
+    if (!window) return;
+    window->LetGo();
+    DeleteObjPropPagesLater();
+    plat::DeleteWindowLater(window);
 }
 
-void DestroyWindow() {
-    gWindow.reset();
+void CreateWindow(CLevelObj** binding) {
+    DestroyWindow();
+    gWindow = std::make_unique<CObjectPropertiesWnd>(binding);
+    gWindow->CreateModeless(gOwner);
 }
 
 int IsVisible() {

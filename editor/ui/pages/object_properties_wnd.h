@@ -27,6 +27,9 @@ public:
     // The pages are dropped; they live on for the next window only as long
     // as the page table keeps them.
     ~CObjectPropertiesWnd() override;
+    // The level closes: the pages let go of their object, applying nothing
+    // they still hold, and the window shows nothing from now on.
+    void LetGo();
 
     static plat::DialogTemplate MakeTemplate();
 
@@ -83,6 +86,7 @@ private:
     CLevelObj* shown_ = nullptr;
     CLevelObj* emptySlot_ = nullptr;
     bool visible_ = false;
+    bool letGo_ = false;
     std::vector<CObjPropPage*> pages_;
     std::vector<int> ids_;
     std::vector<std::string> captions_;

@@ -16,6 +16,7 @@
 #include "editor/ui/pages/skills_page.h"
 #include "editor/ui/pages/sound_page.h"
 #include "editor/ui/pages/start_page.h"
+#include "platform/ui/deferred_delete.h"
 #include "editor/ui/pages/surface_flags_page.h"
 #include "editor/ui/pages/surface_texture_page.h"
 #include "editor/ui/pages/surfaces_page.h"
@@ -92,4 +93,12 @@ void DestroyObjPropPages() {
     // Pages holding other pages (sub-pages) let them go as they are destroyed;
     // each page is destroyed once, by its slot.
     for (auto& page : instances) page.reset();
+}
+
+void DeleteObjPropPagesLater() {
+    auto& instances = Instances();
+    for (auto& page : instances)
+        if (page) page->Release();
+    // In slot order, as above; the slots are free for new pages at once.
+    for (auto& page : instances) plat::DeleteWindowLater(page.release());
 }

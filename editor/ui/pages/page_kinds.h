@@ -60,3 +60,7 @@ CObjPropPage* GetObjPropPage(int templateId);
 CObjPropPage* FindObjPropPage(int templateId);
 // Every page made so far is released and destroyed.
 void DestroyObjPropPages();
+// Every page made so far is released now and destroyed once the event being
+// delivered has been (a key in one of its fields may be closing the level);
+// the next page asked for is made anew.
+void DeleteObjPropPagesLater();
