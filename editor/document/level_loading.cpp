@@ -417,5 +417,8 @@ void CZIVDoc::OnLevelLoaded() {
     SetModifiedFlag(0);
     CallHook(LevelLoadedHooks.detachToolModesFromViews);
     resources.ClearResourceNameCaches();
+    // What the side file gave (or nothing, for a new level): the work that
+    // later counts as unsaved.
+    RememberSideFileWork();
     levelReady = 1;
 }
