@@ -28,6 +28,7 @@
 #include "editor/document/ziv_view.h"
 #include "level/blocks/block_object.h"
 #include "level/editing/level_tree_state.h"
+#include "level/editing/tree_depth.h"
 #include "level/entities/entity_object.h"
 #include "level/entities/light_entity.h"
 #include "level/entities/model_entity.h"
@@ -149,7 +150,9 @@ CLevelObj* MakeEntity(const ReaderItem& item, int mode, CVec3& position, CVec3& 
 // too, before it exhausts the stack. Only the reference is refused: the item
 // stays where it was built.
 struct TreeWalk {
-    static constexpr int kMaxDepth = 256;
+    // The same limit the edits keep to (tree_depth.h): items from the root
+    // down, both counted.
+    static constexpr int kMaxDepth = kMaxLevelDepth;
     std::unordered_set<int> built;
     std::unordered_set<int> open;  // the item being built and its ancestors
     int depth = 0;
@@ -414,5 +417,8 @@ void CZIVDoc::OnLevelLoaded() {
     SetModifiedFlag(0);
     CallHook(LevelLoadedHooks.detachToolModesFromViews);
     resources.ClearResourceNameCaches();
+    // What the side file gave (or nothing, for a new level): the work that
+    // later counts as unsaved.
+    RememberSideFileWork();
     levelReady = 1;
 }

@@ -192,6 +192,7 @@ inline constexpr int kStrLineTooBig = 61426;
 // The editor's own, beyond the inherited table.
 inline constexpr int kStrBuildStillRunning = 61427;
 inline constexpr int kStrBuildNeedsSavedLevel = 61428;
+inline constexpr int kStrNestedTooDeep = 61429;
 inline constexpr int kStrSaveOverLoadErrors = 61430;
 inline constexpr int kStrSaveOverChangedFile = 61431;
 inline constexpr int kStrReloadChangedFile = 61432;

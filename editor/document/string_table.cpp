@@ -199,6 +199,9 @@ constexpr StringTableEntry kStringTable[] = {
     {kStrLineTooBig, "%s\nLine too big (max %d bytes)"},
     {kStrBuildStillRunning, "The last build is still being compiled.\nBuild again when it has finished."},
     {kStrBuildNeedsSavedLevel, "The level has not been saved yet.\nSave it, then build it."},
+    {kStrNestedTooDeep,
+     "Groups can be nested only 256 deep, the level's root counted: deeper, the level could not be opened "
+     "again.\nNothing was changed."},
     {kStrSaveOverLoadErrors,
      "%1\nhad errors when it was opened: the objects that could not be read were dropped.\n"
      "Saving replaces the file with what is left. Save anyway?"},

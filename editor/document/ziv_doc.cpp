@@ -160,12 +160,14 @@ bool CZIVDoc::OnOpenDocument(std::string& path) {
     // Taken before the read: a change made while it reads is a change too.
     const std::string given = path;
     const plat::FileStamp stamp = LevelFileStamp(given.c_str());
+    const plat::FileStamp sideStamp = SideFileStamp(given.c_str());
     loadingLevel_ = true;
     loadedWithErrors_ = false;
     const bool loaded = LoadLevel(path);
     loadingLevel_ = false;
     if (!loaded) return false;
     RememberLevelFile(levelPath ? levelPath->GetFullPath() : given.c_str(), &stamp);
+    RememberSideFile(levelPath ? levelPath->GetFullPath() : given.c_str(), &sideStamp);
     // What a killed save of this level left beside it.
     RemoveDeadTempFiles(levelPath ? levelPath->GetFullPath() : given.c_str());
     return true;
@@ -189,7 +191,12 @@ bool CZIVDoc::OnSaveDocument(const char* path) {
     }
     // The level is saved all the same: only the editor state beside it is
     // missing or out of date.
-    if (sideFileFailure.Failed()) ReportSaveFailure(kStrSideFileNotWritten, path, sideFileFailure);
+    if (sideFileFailure.Failed())
+        ReportSaveFailure(kStrSideFileNotWritten, path, sideFileFailure);
+    else if (levelPath && IsLevelSourceName(path)) {
+        RememberSideFile(levelPath->GetFullPath());
+        RememberSideFileWork();
+    }
     // The file now holds the level as it is here (an export written over
     // the brush map the level came from too).
     if (IsLevelSourceName(path) || IsLevelFile(path)) {
@@ -211,7 +218,8 @@ void CZIVDoc::OnCloseDocument() {
 // level asks to be saved (Cancel, or a save that failed, keeps the level
 // open); off, unsaved changes are dropped. Then every modified WAD file
 // asks to be saved. Either way a level that has a name of its own gets its
-// side file written.
+// side file written, unless another editor wrote that file since this one
+// read or wrote it (MayWriteSideFileAtClose).
 bool CZIVDoc::SaveModified() {
     if (gSettings.general.unsavedQuery && IsModified()) {
         const std::string name = title_.empty() ? kUntitledLevelName : title_;
@@ -233,10 +241,11 @@ bool CZIVDoc::SaveModified() {
     // The object states written are those of the level file on disk, which
     // the next open reads: the tree's own only while it is that file's level.
     if (levelPath && IsLevelNamed(levelPath->GetFullPath())) {
+        const SideFileObjects objects =
+            TreeIsLevelOnDisk() ? SideFileObjects::FromLevel : SideFileObjects::AsOnDisk;
         FileFailure failure;
-        if (!WriteEditorFile(levelPath->GetFullPath(),
-                             TreeIsLevelOnDisk() ? SideFileObjects::FromLevel : SideFileObjects::AsOnDisk,
-                             &failure) &&
+        if (MayWriteSideFileAtClose(objects) &&
+            !WriteEditorFile(levelPath->GetFullPath(), objects, &failure) &&
             failure.step != FileStep::kNotReady)
             ReportSaveFailure(kStrSideFileNotWrittenAtClose, levelPath->GetFullPath(), failure);
     }

@@ -21,6 +21,7 @@
 #include "editor/document/resources/project_scripts.h"
 #include "editor/document/resources/resource_host.h"
 #include "editor/document/resources/resource_list.h"
+#include "level/files/side_file_writer.h"
 #include "level/services/level_document.h"
 #include "library/file_name.h"
 #include "platform/os/file_stamp.h"
@@ -316,6 +317,20 @@ private:
     // Before a save to path: false when the designer refused to replace the
     // level's file; backup becomes the backup rule of the save.
     bool ConfirmSaveOver(const char* path, int& backup);
+    // The side file beside the level's file as this document last read or
+    // wrote it (the stamp taken now when none is given), and the designer's
+    // work it then carried (SideFileWork).
+    void RememberSideFile(const char* levelFile, const plat::FileStamp* stamp = nullptr);
+    void RememberSideFileWork();
+    static plat::FileStamp SideFileStamp(const char* levelFile);
+    // Work of the designer's that the side file does not hold yet: with
+    // FromLevel the objects' flags count too.
+    bool HasUnsavedSideFileWork(SideFileObjects objects) const;
+    // As the level closes: whether its side file may be written. One changed
+    // on disk since this document read or wrote it (another editor's) is
+    // left alone when this document has no work of its own for it, and
+    // replaced only when the designer agrees when it has.
+    bool MayWriteSideFileAtClose(SideFileObjects objects);
     // The box of the string (kStrCantWrite, kStrSideFileNotWritten) for the
     // path, with what failed and where.
     void ReportSaveFailure(int stringId, const char* path, const FileFailure& failure);
@@ -325,6 +340,12 @@ private:
     std::string diskPath_;
     plat::FileStamp diskStamp_;
     plat::FileStamp keptStamp_;
+    // The side file (empty while there is none to name), its stamp when last
+    // read or written here, and the work it then carried.
+    std::string sideDiskPath_;
+    plat::FileStamp sideStamp_;
+    std::string sideWorkOfLevel_;
+    std::string sideWorkAsOnDisk_;
     bool loadingLevel_ = false;
     bool loadedWithErrors_ = false;
     bool reloadRequested_ = false;

@@ -3,18 +3,22 @@
 
 #include "level/editing/geometry_edits.h"
 
+#include "level/editing/level_tree_state.h"
+#include "level/editing/object_transforms.h"
+#include "level/editing/selection.h"
+#include "level/editing/structural_edits.h"
+#include "level/editing/tree_depth.h"
+#include "level/editing/undo_stack.h"
+#include "level/math/matrix.h"
 #include "level/services/editor_services.h"
 #include "level/services/level_document.h"
 #include "level/services/level_state.h"
-#include "level/editing/level_tree_state.h"
-#include "level/math/matrix.h"
-#include "level/editing/object_transforms.h"
-#include "level/editing/selection.h"
 #include "level/services/settings_records.h"
-#include "level/editing/structural_edits.h"
-#include "level/editing/undo_stack.h"
 
 namespace {
+
+// Set by SubtractInGroup when a group's pieces would nest too deep.
+bool gPiecesTooDeep = false;
 
 // A world point in the group's space.
 CVec3 ToGroupSpace(const CLevelObj& group, const CVec3& world) {
@@ -81,6 +85,16 @@ int SubtractInGroup(CLevelObj* cutter, CLevelObj* group, int& actionCount) {
     std::vector<CLevelObj*> pieces;
     std::vector<CLevelObj*> cutBlocks;
     if (SubtractBlocks(cutter, g, pieces, cutBlocks)) {
+        // Pieces kept as a group are a level deeper than the block they
+        // replace: in a group that cannot take that, nothing is cut.
+        for (CLevelObj* piece : pieces) {
+            if (FitsLevelDepth(g, piece)) continue;
+            gPiecesTooDeep = true;
+            for (CLevelObj* drop : pieces) delete drop;
+            pieces.clear();
+            cutBlocks.clear();
+            break;
+        }
         for (CLevelObj* block : cutBlocks) {
             // A cut block may be a member of a group being built (Add To).
             if (theDocument) theDocument->ForgetSubtree(block);
@@ -132,6 +146,12 @@ int CLevelDocument::HollowObject(CLevelObj** holder) {
     if (!scope) return 0;
     CLevelObj* walls = object->MakeHollow(float(gSettings.editor.hollowWall));
     if (!walls) return 0;
+    // The walls are a group in the block's place: one level deeper.
+    if (!FitsLevelDepth(scope, walls)) {
+        delete walls;
+        ReportNestedTooDeep();
+        return 0;
+    }
     ClearSelection();
     if (CLevelObj* old = ReplaceInGroup(object, walls, scope)) {
         if (gSelection.propertiesObject == old) SetPropertiesObject(nullptr);
@@ -151,7 +171,9 @@ int CLevelDocument::SubtractObject(CLevelObj* object) {
     ClearSelection();
     int actions = 0;
     int pieces = 0;
+    gPiecesTooDeep = false;
     if (CGroupObj* parent = ParentGroup(object)) pieces = SubtractInGroup(object, parent, actions);
+    if (gPiecesTooDeep) ReportNestedTooDeep();
     Select(object);
     if (actions > 0) {
         CommitUndoStep();

@@ -12,6 +12,7 @@
 #include "level/editing/object_transforms.h"
 #include "level/editing/selection.h"
 #include "level/editing/snapping.h"
+#include "level/editing/tree_depth.h"
 #include "level/editing/undo_actions.h"
 #include "level/editing/undo_stack.h"
 #include "level/editing/working_copy.h"
@@ -111,8 +112,9 @@ int MoveToGroup(CLevelObj* object, CLevelObj* group) {
     CGroupObj* oldParent = ParentGroup(object);
     if (!oldParent || !IsGroupOrRoot(group) || IsObjFamily(object->type, OBJ_ROOT) || group == oldParent)
         return 0;
-    // A group cannot go into itself or anything below it.
-    if (IsInSubtree(group, object)) return 0;
+    // A group cannot go into itself or anything below it, nor deeper than
+    // the level can be read again.
+    if (IsInSubtree(group, object) || !FitsLevelDepth(group, object)) return 0;
     CVec3 world;
     object->GetWorldPosition(world);
     oldParent->RemoveChild(object);
@@ -129,6 +131,10 @@ int MoveToGroup(CLevelObj* object, CLevelObj* group) {
 
 int CLevelDocument::InsertObject(CLevelObj* object, CLevelObj* group, int index) {
     if (!object || !group) return 0;
+    if (!FitsLevelDepth(group, object)) {
+        ReportNestedTooDeep();
+        return 0;
+    }
     CResourceEntry* entry = nullptr;
     if (const char* file = EntityFileName(object)) {
         entry = AddResource(file);
@@ -240,6 +246,14 @@ int CLevelDocument::Paste() {
     PasteClipboard(&clones);
     if (clones.empty()) return 0;
     CGroupObj* scope = gLevelState.currentGroup;
+    // All of the clipboard or nothing: told once, not for every clone.
+    for (CLevelObj* clone : clones) {
+        if (scope && !FitsLevelDepth(scope, clone)) {
+            for (CLevelObj* drop : clones) delete drop;
+            ReportNestedTooDeep();
+            return 0;
+        }
+    }
     std::vector<CLevelObj*> inserted;
     for (CLevelObj* clone : clones) {
         CVec3 point = PastePoint();
@@ -288,6 +302,16 @@ int CLevelDocument::SavePrefab(const char* path, CLevelObj* object) {
 
 CGroupObj* CLevelDocument::GroupSelection(const std::vector<CLevelObj*>& objects) {
     if (objects.size() < 2) return nullptr;
+    // The members go one group deeper: refused before anything (the undo
+    // history too) is changed.
+    if (CGroupObj* parent = ParentGroup(objects[0])) {
+        for (const CLevelObj* object : objects) {
+            if (object && ParentGroup(object) == parent && !FitsLevelDepth(parent, object, 1)) {
+                ReportNestedTooDeep();
+                return nullptr;
+            }
+        }
+    }
     ClearUndo();
     const std::vector<CLevelObj*> list = objects;
     CGroupObj* parent = ParentGroup(list[0]);
@@ -351,6 +375,10 @@ int CLevelDocument::MoveIntoGroup(CLevelObj* object, CLevelObj* group, int redra
     if (!object || !group) return 0;
     CGroupObj* oldParent = ParentGroup(object);
     if (oldParent == group) return 1;
+    if (IsGroupOrRoot(group) && !IsInSubtree(group, object) && !FitsLevelDepth(group, object)) {
+        ReportNestedTooDeep();
+        return 0;
+    }
     if (gLevelState.currentObject) ClearSelection();
     int index = -1;
     if (oldParent)

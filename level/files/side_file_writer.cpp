@@ -2,7 +2,11 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -202,7 +206,71 @@ std::string ObjectsSectionOnDisk(const char* sidePath) {
     return {};
 }
 
+void AppendWork(std::string& text, const char* format, ...) __attribute__((format(printf, 2, 3)));
+void AppendWork(std::string& text, const char* format, ...) {
+    char buffer[256];
+    va_list args;
+    va_start(args, format);
+    const int n = std::vsnprintf(buffer, sizeof buffer, format, args);
+    va_end(args);
+    if (n > 0) text.append(buffer, size_t(std::min<int>(n, int(sizeof buffer) - 1)));
+}
+
+void AppendWorkVector(std::string& text, const CVec3& v) {
+    AppendWork(text, " %.9g %.9g %.9g", double(v.x), double(v.y), double(v.z));
+}
+
+struct ObjectFlagsWork {
+    std::string* text;
+    int number;
+};
+
+int AppendObjectFlags(CLevelObj* object, void* user) {
+    auto& st = *static_cast<ObjectFlagsWork*>(user);
+    if (object->flags != 0) AppendWork(*st.text, "%d:%u;", st.number, unsigned(object->flags));
+    ++st.number;
+    return 1;
+}
+
 }  // namespace
+
+std::string SideFileWork(SideFileObjects objects) {
+    std::string text;
+    if (!theDocument) return text;
+    const CLevelDocument& doc = *theDocument;
+    text += "mtrl\n";
+    for (const CMaterialEntry& entry : doc.materials) {
+        const CTextureApply& a = entry.apply;
+        text.append(entry.key, strnlen(entry.key, sizeof entry.key)).append(1, '\0');
+        text.append(a.name, strnlen(a.name, sizeof a.name));
+        AppendWork(text, " %.9g %.9g %.9g %.9g %.9g %.9g %.9g %d\n", double(a.xOffset), double(a.yOffset),
+                   double(a.xScale), double(a.yScale), double(a.angle), double(a.ambient), double(a.albedo),
+                   int(a.flags));
+    }
+    text += "bookmarks\n";
+    const int bookmarks = doc.GetBookmarkCount();
+    for (int i = 0; i < bookmarks; ++i) {
+        const char* name = doc.GetBookmarkName(i);
+        text.append(name ? name : "").append("\n");
+    }
+    text += "vlist\n";
+    for (const SavedViewSetting& set : doc.savedViews) {
+        if (set.valid != 1) continue;
+        text.append(set.name, strnlen(set.name, sizeof set.name)).append("\n");
+        for (const ViewState& s : set.states) {
+            AppendWork(text, "%d", int(s.viewKind));
+            for (const CVec3* v : {&s.eye, &s.target, &s.up}) AppendWorkVector(text, *v);
+            AppendWork(text, " %.9g %.9g %.9g %d %d %.9g\n", double(s.zoom), double(s.scrollX),
+                       double(s.scrollY), int(s.reserved1[0]), int(s.reserved1[1]), double(s.viewDepth));
+        }
+    }
+    if (objects == SideFileObjects::FromLevel && gLevelState.root && doc.IsObjectsTreeShown()) {
+        text += "objects\n";
+        ObjectFlagsWork st{&text, 0};
+        gLevelState.root->ForEach(AppendObjectFlags, &st);
+    }
+    return text;
+}
 
 bool WriteEditorFile(const char* levelPath, SideFileObjects objects, FileFailure* failure) {
     if (failure) *failure = FileFailure{};

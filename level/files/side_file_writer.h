@@ -16,9 +16,18 @@
 // file is what the next open reads: the "objects" section is then the one
 // the side file already there holds (none when there is none).
 
+#include <string>
+
 #include "level/files/file_failure.h"
 
 enum class SideFileObjects { FromLevel, AsOnDisk };
 
 bool WriteEditorFile(const char* levelPath, SideFileObjects objects = SideFileObjects::FromLevel,
                      FileFailure* failure = nullptr);
+
+// The designer's work among what the side file holds, as text to compare:
+// the materials, the texture bookmarks, the stored view sets and (FromLevel)
+// the objects' hidden, locked and style flags. The open views, the browser
+// panels and the open tree items are layout, not work, and are left out.
+// Equal texts mean the side file would carry the same work.
+std::string SideFileWork(SideFileObjects objects);

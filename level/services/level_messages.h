@@ -12,10 +12,15 @@ struct LevelMessageText {
 inline constexpr int kMsgConcaveBlock = 61368;
 // An edited object failed its geometry check when it was left.
 inline constexpr int kMsgCheckGeometryError = 61418;
+// An edit would nest the level's groups deeper than the level can be read.
+inline constexpr int kMsgNestedTooDeep = 61429;
 
 inline constexpr LevelMessageText kLevelMessageTexts[] = {
     {kMsgConcaveBlock, "Bad manipulation. Map doesn't allow concave blocks."},
     {kMsgCheckGeometryError, "Error by check geometry"},
+    {kMsgNestedTooDeep,
+     "Groups can be nested only 256 deep, the level's root counted: deeper, the level could not be opened "
+     "again.\nNothing was changed."},
 };
 
 // The text of a level-model message id, or null for an id not listed.

@@ -9,9 +9,11 @@
 #include "editor/document/ziv_doc.h"
 #include "editor/document/ziv_messages.h"
 #include "level/files/save_level.h"
+#include "level/files/side_file_writer.h"
 #include "level/services/editor_services.h"
 #include "level/services/settings_records.h"
 #include "library/file.h"
+#include "library/file_name.h"
 #include "platform/ui/ansi_text.h"
 #include "platform/ui/message_box.h"
 
@@ -24,6 +26,14 @@ constexpr int kReloadAuto = 2;
 // The file a read or a write of the path reaches.
 std::string DiskPathOf(const char* path) {
     return path && *path ? file_t::SystemPath(file_t::AbsPath(path).c_str()) : std::string();
+}
+
+// The side file of the level file at the path, as DiskPathOf.
+std::string SideFileOf(const char* levelFile) {
+    if (!levelFile || !*levelFile) return {};
+    fname_t name(levelFile);
+    name.SetExt("ziv");
+    return DiskPathOf(name.GetFullPath());
 }
 
 // A question whose default answer (Enter, or nobody there) is No.
@@ -63,6 +73,34 @@ bool CZIVDoc::TreeIsLevelOnDisk() const {
     return !IsModified() && !loadedWithErrors_ && !ChangedOnDisk();
 }
 
+plat::FileStamp CZIVDoc::SideFileStamp(const char* levelFile) {
+    return plat::GetFileStamp(SideFileOf(levelFile));
+}
+
+void CZIVDoc::RememberSideFile(const char* levelFile, const plat::FileStamp* stamp) {
+    sideDiskPath_ = SideFileOf(levelFile);
+    sideStamp_ = stamp ? *stamp : plat::GetFileStamp(sideDiskPath_);
+}
+
+void CZIVDoc::RememberSideFileWork() {
+    sideWorkOfLevel_ = SideFileWork(SideFileObjects::FromLevel);
+    sideWorkAsOnDisk_ = SideFileWork(SideFileObjects::AsOnDisk);
+}
+
+bool CZIVDoc::HasUnsavedSideFileWork(SideFileObjects objects) const {
+    return SideFileWork(objects) !=
+           (objects == SideFileObjects::FromLevel ? sideWorkOfLevel_ : sideWorkAsOnDisk_);
+}
+
+bool CZIVDoc::MayWriteSideFileAtClose(SideFileObjects objects) {
+    const std::string side = levelPath ? SideFileOf(levelPath->GetFullPath()) : std::string();
+    const plat::FileStamp now = plat::GetFileStamp(side);
+    // None there, or the one this document read or wrote: nothing of
+    // anyone else's is replaced.
+    if (!now.exists || (side == sideDiskPath_ && now == sideStamp_)) return true;
+    return HasUnsavedSideFileWork(objects) && AnsweredYes(kStrSaveOverChangedFile, side);
+}
+
 bool CZIVDoc::ConfirmSaveOver(const char* path, int& backup) {
     backup = kSaveBackup;
     // Another file, or the level's own that is gone: nothing of it is lost.
@@ -88,7 +126,9 @@ bool CZIVDoc::OfferReload() {
     if ((mode != kReloadPrompt && mode != kReloadAuto) || reloadRequested_ || diskPath_.empty()) return false;
     const plat::FileStamp now = plat::GetFileStamp(diskPath_);
     if (!now.exists || now == diskStamp_ || now == keptStamp_) return false;
-    const bool modified = IsModified() != 0;
+    // Saved views, materials and object flags not yet in the side file are
+    // lost by a reload as much as changes of the level are.
+    const bool modified = IsModified() != 0 || HasUnsavedSideFileWork(SideFileObjects::FromLevel);
     if (!(mode == kReloadAuto && !modified) &&
         !AnsweredYes(modified ? kStrReloadLosingChanges : kStrReloadChangedFile, diskPath_)) {
         keptStamp_ = now;

@@ -13,6 +13,8 @@
 #include "level/files/level_text_file.h"
 #include "level/objects/group_object.h"
 #include "level/services/level_state.h"
+#include "level/services/material_entry.h"
+#include "level/services/view_state.h"
 #include "tests/editor/document/doc_test_support.h"
 #include "tests/support/ended_process.h"
 #include "tests/support/file_bytes.h"
@@ -232,6 +234,58 @@ TEST_F(LevelFileChecksTest, ASideFileNotWrittenAtCloseIsTold) {
     EXPECT_NE(text.find("\nReplacing " + dir.file("room.ziv") + ": Is a directory"), std::string::npos)
         << text;
     EXPECT_TRUE(fs::is_directory(dir.file("room.ziv/inside")));
+}
+
+// Two editors on one level: A stores a view, saves and closes; B, opened
+// before A wrote its side file, closes afterwards. Without work of its own
+// for the side file B leaves A's alone; with some it asks first.
+TEST_F(LevelFileChecksTest, AClosingEditorLeavesASideFileAnotherWroteAloneOrAsks) {
+    const std::string level = CubeLevelText();
+    const std::string side = dir.file("room.ziv");
+    const auto storeView = [](CZIVDoc* doc, const char* name) {
+        SavedViewSetting setting;
+        CopyNameField(setting.name, name, sizeof setting.name);
+        doc->savedViews.push_back(setting);
+    };
+    // What A leaves: the level as it was and a side file with its view.
+    WriteText(room(), level);
+    CZIVDoc* a = Open(room());
+    storeView(a, "A's view");
+    ASSERT_TRUE(a->DoFileSave());
+    ASSERT_TRUE(a->SaveModified());
+    a->OnCloseDocument();
+    const std::string theirs = ReadText(side);
+    ASSERT_NE(theirs.find("\"A's view\""), std::string::npos);
+    ASSERT_EQ(ReadText(room()), level) << "the level itself was not changed";
+
+    struct Case {
+        const char* name;
+        bool ownView;
+        int answer;
+        bool asked;
+        bool replaced;
+    } cases[] = {
+        {"no edits", false, plat::IDYES, false, false},
+        {"its own view, No", true, plat::IDNO, true, false},
+        {"its own view, Yes", true, plat::IDYES, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(side);
+        CZIVDoc* b = Open(room());
+        // A writes its side file while B is open.
+        WriteText(side, theirs);
+        fs::last_write_time(side, fs::last_write_time(side) + std::chrono::seconds(2));
+        if (c.ownView) storeView(b, "B's view");
+        BoxRecorder boxes({c.answer});
+        EXPECT_TRUE(b->SaveModified());
+        b->OnCloseDocument();
+        ASSERT_EQ(boxes.texts.size(), c.asked ? 1u : 0u);
+        if (c.asked) EXPECT_EQ(boxes.texts[0].rfind(side + "\nwas changed on disk", 0), 0u) << boxes.texts[0];
+        const std::string now = ReadText(side);
+        EXPECT_EQ(now == theirs, !c.replaced);
+        EXPECT_EQ(now.find("\"B's view\"") != std::string::npos, c.replaced);
+    }
 }
 
 TEST_F(LevelFileChecksTest, OpeningALevelRemovesTheTemporaryFilesOfKilledSaves) {

@@ -390,8 +390,9 @@ TEST_F(SideFileRoundTripTest, ObjectStatesOfAnotherTreeAreNotApplied) {
 // The side file written as the level closes describes the level file on
 // disk, which the next open reads: when the tree is not that file's level
 // (changes dropped with "No" or without a question, objects dropped as the
-// file was read, the file changed on disk since) it keeps the object states
-// already there; saved, or unchanged, it takes those of the level as it is.
+// file was read) it keeps the object states already there; saved, or
+// unchanged, it takes those of the level as it is. A side file another
+// editor wrote since is not written at all.
 TEST_F(SideFileRoundTripTest, TheObjectStatesWrittenAtCloseAreThoseOfTheLevelOnDisk) {
     CZIVDoc* doc = Open("");
     ASSERT_NE(doc, nullptr);
@@ -437,6 +438,12 @@ TEST_F(SideFileRoundTripTest, TheObjectStatesWrittenAtCloseAreThoseOfTheLevelOnD
         doc_test::BoxRecorder question({c.answer});
         ASSERT_TRUE(doc->SaveModified());
         const std::string text = testing_support::ReadText(dir.file("castle.ziv"));
+        if (c.change == kFileChanged) {
+            // This editor has no work of its own for it: the other's side
+            // file stays whole.
+            EXPECT_EQ(text, expected);
+            continue;
+        }
         const size_t at = text.find("objects {");
         ASSERT_NE(at, std::string::npos);
         const std::string section = text.substr(at, text.find("}\r\n", at) + 3 - at);

@@ -13,6 +13,7 @@
 #include "level/objects/group_object.h"
 #include "level/services/level_state.h"
 #include "level/services/settings_records.h"
+#include "level/services/view_state.h"
 #include "platform/ui/posted_message.h"
 #include "platform/ui/window_messages.h"
 #include "tests/editor/document/doc_test_support.h"
@@ -67,16 +68,19 @@ TEST_F(ReloadAppTest, TheReloadSettingDecidesOnReturnToTheEditor) {
         const char* name;
         int mode;
         bool modified;
+        bool storedView;  // a saved view not yet in the side file: unsaved too
         int answer;
         const char* question;  // the end of the text asked, or null
         bool reloaded;
     } cases[] = {
-        {"Disable", kDisable, true, plat::IDYES, nullptr, false},
-        {"Prompt, No", kPrompt, false, plat::IDNO, "was changed on disk.\nReload it?", false},
-        {"Prompt, Yes", kPrompt, false, plat::IDYES, "was changed on disk.\nReload it?", true},
-        {"Auto, unmodified", kAuto, false, plat::IDNO, nullptr, true},
-        {"Auto, modified", kAuto, true, plat::IDYES,
+        {"Disable", kDisable, true, false, plat::IDYES, nullptr, false},
+        {"Prompt, No", kPrompt, false, false, plat::IDNO, "was changed on disk.\nReload it?", false},
+        {"Prompt, Yes", kPrompt, false, false, plat::IDYES, "was changed on disk.\nReload it?", true},
+        {"Auto, unmodified", kAuto, false, false, plat::IDNO, nullptr, true},
+        {"Auto, modified", kAuto, true, false, plat::IDYES,
          "was changed on disk.\nReload it and lose the changes made here?", true},
+        {"Auto, a stored view, No", kAuto, false, true, plat::IDNO,
+         "was changed on disk.\nReload it and lose the changes made here?", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -85,6 +89,7 @@ TEST_F(ReloadAppTest, TheReloadSettingDecidesOnReturnToTheEditor) {
         ComeBack(app);
         ChangeOnDisk();
         if (c.modified) ZivDocument()->SetModifiedFlag(1);
+        if (c.storedView) ZivDocument()->savedViews.push_back(SavedViewSetting());
         {
             BoxRecorder boxes({c.answer});
             ComeBack(app);
@@ -95,6 +100,7 @@ TEST_F(ReloadAppTest, TheReloadSettingDecidesOnReturnToTheEditor) {
                 Pump(100);
                 EXPECT_EQ(LevelObjects(), 0);
                 EXPECT_EQ(ZivDocument()->IsModified(), c.modified ? 1 : 0);
+                EXPECT_EQ(ZivDocument()->savedViews.size(), c.storedView ? 1u : 0u);
             }
             ASSERT_EQ(boxes.texts.size(), c.question ? 1u : 0u);
             if (c.question) {
