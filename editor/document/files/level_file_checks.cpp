@@ -31,7 +31,8 @@ std::string DiskPathOf(const char* path) {
 // A question whose default answer (Enter, or nobody there) is No.
 bool AnsweredYes(int stringId, const std::string& path) {
     const std::string text = FormatMessageText(FindStringText(stringId), path.c_str());
-    return plat::ShowMessageBox(nullptr, plat::FromNameText(text), plat::FromAnsi(LoadResString(kStrAppTitle)),
+    return plat::ShowMessageBox(nullptr, plat::FromNameText(text),
+                                plat::FromAnsi(LoadResString(kStrAppTitle)),
                                 plat::MB_YESNO | plat::MB_ICONWARNING | plat::MB_DEFBUTTON2) == plat::IDYES;
 }
 

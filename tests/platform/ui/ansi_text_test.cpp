@@ -23,7 +23,9 @@ TEST(AnsiText, EveryByteReadsBackTheSame) {
 // editor's own code-page bytes read as before, also side by side; a sequence
 // that is no valid UTF-8 (cut, overlong, a surrogate) reads byte by byte.
 TEST(AnsiText, NameTextReadsFileNamesAsUtf8) {
-    const std::string name = "Gr\xC3\xB6\xC3\x9F" "e Halle \xC3\xB1.lvx";
+    const std::string name =
+        "Gr\xC3\xB6\xC3\x9F"
+        "e Halle \xC3\xB1.lvx";
     EXPECT_EQ(plat::FromNameText(name), QString::fromUtf8(name.c_str()));
     EXPECT_EQ(plat::FromNameText("Can't write \x93" + name + "\x94 \xE9"),
               QString::fromUtf8("Can't write \xE2\x80\x9C") + QString::fromUtf8(name.c_str()) +

@@ -97,11 +97,11 @@ TEST(FileDialog, ASaveDialogGivesANameWithoutExtensionTheDefaultOne) {
     plat::FileDialogRequest save;
     save.save = true;
     save.defaultExtension = "lvx";
-    for (const auto& [given, chosen] : std::vector<std::pair<std::string, std::string>>{
-             {"/maps/mylevel", "/maps/mylevel.lvx"},
-             {"/maps.old/mylevel", "/maps.old/mylevel.lvx"},
-             {"/maps/castle.$$m", "/maps/castle.$$m"},
-             {"/maps/Castle.LVX", "/maps/Castle.LVX"}}) {
+    for (const auto& [given, chosen] :
+         std::vector<std::pair<std::string, std::string>>{{"/maps/mylevel", "/maps/mylevel.lvx"},
+                                                          {"/maps.old/mylevel", "/maps.old/mylevel.lvx"},
+                                                          {"/maps/castle.$$m", "/maps/castle.$$m"},
+                                                          {"/maps/Castle.LVX", "/maps/Castle.LVX"}}) {
         typed = {given};
         EXPECT_EQ(plat::RunFileDialog(save), (std::vector<std::string>{chosen})) << given;
     }

@@ -176,7 +176,8 @@ TEST_F(SavePathsTest, ANameWithoutExtensionIsSavedAsALevelAndOneThatDoesNotOpenS
 // level is opened; what another editor is writing stays.
 TEST_F(SavePathsTest, OpeningALevelRemovesWhatKilledSavesOfItsSideFileLeft) {
     WriteText(dir.file("room.lvx"), CubeLevelText());
-    const std::string killed = dir.file("room.ziv.~") + std::to_string(testing_support::EndedProcessId()) + "-1";
+    const std::string killed =
+        dir.file("room.ziv.~") + std::to_string(testing_support::EndedProcessId()) + "-1";
     const std::string writing = dir.file("room.ziv.~") + std::to_string(getppid()) + "-2";
     WriteText(killed, "half a side file");
     WriteText(writing, "half a side file");
@@ -188,7 +189,9 @@ TEST_F(SavePathsTest, OpeningALevelRemovesWhatKilledSavesOfItsSideFileLeft) {
 // A message box that names a file shows the name as the file system spells
 // it (UTF-8).
 TEST_F(SavePathsTest, MessagesShowFileNamesDecodedAsUtf8) {
-    const std::string name = dir.file("Gr\xC3\xB6\xC3\x9F" "e Halle \xC3\xB1.lvx");
+    const std::string name = dir.file(
+        "Gr\xC3\xB6\xC3\x9F"
+        "e Halle \xC3\xB1.lvx");
     QString shown;
     plat::ScopedMessageBoxAnswerer boxes([&](const plat::MessageBoxRequest& r) {
         shown = r.text;

@@ -194,7 +194,9 @@ TEST_F(ZivAppTest, ANamedFileThatDoesNotOpenIsToldAndTheEditorStarts) {
 // A level whose name has letters beyond ASCII shows them as the file system
 // spells them (UTF-8) in the title and in the recent-files menu.
 TEST_F(ZivAppTest, TheTitleAndTheRecentFilesShowNamesDecodedAsUtf8) {
-    const std::string name = "Gr\xC3\xB6\xC3\x9F" "e Halle \xC3\xB1.lvx";
+    const std::string name =
+        "Gr\xC3\xB6\xC3\x9F"
+        "e Halle \xC3\xB1.lvx";
     WriteText(level(name), kEmptyLevel);
     WriteSettings(0);
     CZIVApp& app = MakeApp({level(name)});
