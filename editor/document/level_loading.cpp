@@ -43,6 +43,7 @@
 #include "level/objects/group_object.h"
 #include "level/services/editor_services.h"
 #include "level/services/level_state.h"
+#include "library/file.h"
 #include "library/file_name.h"
 
 LoadState gLoadState;
@@ -322,10 +323,13 @@ bool CZIVDoc::InitNewLevel() {
 bool CZIVDoc::LoadLevel(std::string& path) {
     std::string full;
     if (!FileExists(path.c_str(), &full)) return false;
+    // The level's name is the file's own, which saves write exactly.
+    full = file_t::SystemPath(full.c_str());
     const fname_t file(full.c_str());
     // A relative name becomes the bare file name: the level's folder becomes
     // the current folder below, where that name finds the file again.
-    if (!path.empty() && path[0] != '/' && path[0] != '\\') path = file.GetFileName();
+    // A name found in another case becomes the file's own.
+    path = !path.empty() && path[0] != '/' && path[0] != '\\' ? std::string(file.GetFileName()) : full;
     std::unique_ptr<CLevelReader> reader = MakeLevelReader(file.GetFullPath());
     if (!reader) return false;
 

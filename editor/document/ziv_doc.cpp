@@ -12,6 +12,7 @@
 #include "editor/document/commands/menu_handlers.h"
 #include "editor/document/frame_hooks.h"
 #include "editor/document/game_names.h"
+#include "editor/document/level_loading.h"
 #include "editor/document/modes/drag_release.h"
 #include "editor/document/modes/tool_mode.h"
 #include "editor/document/object_mode_menu.h"
@@ -28,7 +29,9 @@
 #include "editor/document/ziv_messages.h"
 #include "level/editing/level_tree_state.h"
 #include "level/editing/undo_stack.h"
+#include "level/files/level_reader.h"
 #include "level/files/level_text_file.h"
+#include "level/files/lvx_writer.h"
 #include "level/files/save_level.h"
 #include "level/files/side_file_writer.h"
 #include "level/services/editor_services.h"
@@ -151,7 +154,9 @@ bool CZIVDoc::OnNewDocument() {
 bool CZIVDoc::OnOpenDocument(std::string& path) {
     // The framework reads the file first and says so when it cannot.
     file_t probe;
-    if (path.empty() || !probe.OpenRead(path.c_str())) {
+    // Neither a file that cannot be read nor one of no level kind (a name
+    // without extension) opens, and both say so.
+    if (path.empty() || !probe.OpenRead(path.c_str()) || !MakeLevelReader(path.c_str())) {
         MessageBoxText(FormatMessageText(kFailedToOpen, path.c_str()).c_str());
         return false;
     }
@@ -159,8 +164,10 @@ bool CZIVDoc::OnOpenDocument(std::string& path) {
     SetModifiedFlag(0);
     // Taken before the read: a change made while it reads is a change too.
     const std::string given = path;
-    const plat::FileStamp stamp = LevelFileStamp(given.c_str());
-    const plat::FileStamp sideStamp = SideFileStamp(given.c_str());
+    // (Of the file the read finds, also under a name in another case.)
+    const std::string found = file_t::SystemPath(given.c_str());
+    const plat::FileStamp stamp = LevelFileStamp(found.c_str());
+    const plat::FileStamp sideStamp = SideFileStamp(found.c_str());
     loadingLevel_ = true;
     loadedWithErrors_ = false;
     const bool loaded = LoadLevel(path);
@@ -168,8 +175,8 @@ bool CZIVDoc::OnOpenDocument(std::string& path) {
     if (!loaded) return false;
     RememberLevelFile(levelPath ? levelPath->GetFullPath() : given.c_str(), &stamp);
     RememberSideFile(levelPath ? levelPath->GetFullPath() : given.c_str(), &sideStamp);
-    // What a killed save of this level left beside it.
-    RemoveDeadTempFiles(levelPath ? levelPath->GetFullPath() : given.c_str());
+    // What a killed save of this level or its side file left beside them.
+    RemoveDeadLevelTempFiles(levelPath ? levelPath->GetFullPath() : given.c_str());
     return true;
 }
 
@@ -223,7 +230,7 @@ void CZIVDoc::OnCloseDocument() {
 bool CZIVDoc::SaveModified() {
     if (gSettings.general.unsavedQuery && IsModified()) {
         const std::string name = title_.empty() ? kUntitledLevelName : title_;
-        switch (plat::ShowMessageBox(nullptr, plat::FromAnsi(FormatMessageText(kAskToSave, name.c_str())),
+        switch (plat::ShowMessageBox(nullptr, plat::FromNameText(FormatMessageText(kAskToSave, name.c_str())),
                                      plat::FromAnsi(LoadResString(kStrAppTitle)),
                                      plat::MB_YESNOCANCEL | plat::MB_ICONWARNING)) {
             case plat::IDYES:

@@ -19,7 +19,7 @@ constexpr unsigned kTopmost = 0x40000;
 
 int ShowEditorMessageBox(const char* text) {
     // The text may be LoadResString's buffer, which the caption reuses.
-    const QString body = plat::FromAnsi(text ? text : "");
+    const QString body = plat::FromNameText(text ? text : "");
     const QString caption = plat::FromAnsi(LoadResString(kStrAppTitle));
     return plat::ShowMessageBox(nullptr, body, caption, plat::MB_OK | plat::MB_ICONINFORMATION | kTopmost);
 }

@@ -9,7 +9,9 @@
 #include <cstdio>
 #include <vector>
 
-#include "library/file.h"
+#include "library/file_name.h"
+#include "platform/os/case_lookup.h"
+#include "platform/os/path_syntax.h"
 #include "platform/os/process.h"
 
 namespace {
@@ -108,7 +110,7 @@ bool SameText(const std::string& a, const std::string& b, const std::string& ign
 
 void RemoveDeadTempFiles(const char* path) {
     if (!path || !*path) return;
-    const std::string target = file_t::SystemPath(path);
+    const std::string target = plat::WriteTargetPath(path);
     const size_t slash = target.rfind('/');
     const std::string folder = slash == std::string::npos ? std::string(".")
                                : slash == 0               ? std::string("/")
@@ -153,8 +155,10 @@ bool CLevelTextFile::Open(const char* path) {
     unchanged_ = false;
     failure_ = FileFailure{};
     if (!path || !*path) return false;
-    // The file a read of the path opens is the one replaced.
-    targetPath_ = file_t::SystemPath(path);
+    // The name is exact; through a link, the file it points to is written.
+    targetPath_ = plat::WriteTargetPath(path);
+    const std::string named = plat::ToNativePath(path);
+    throughLink_ = targetPath_ != named && targetPath_ + "/" != named;
     if (IsFolder(targetPath_)) {
         Fail(FileStep::kReplacing, targetPath_, EISDIR);
         targetPath_.clear();
@@ -256,8 +260,15 @@ bool CLevelTextFile::Commit(const char* backupPath, bool replaceBackup) {
         return true;
     }
     bool movedAway = false;
-    // The backup a read of its path would open is the one replaced.
-    const std::string backup = backupPath && *backupPath ? file_t::SystemPath(backupPath) : std::string();
+    // The backup's name is exact too; the backup of a file written through a
+    // link lies beside that file, named after it.
+    std::string backup = backupPath && *backupPath ? plat::ToNativePath(backupPath) : std::string();
+    if (!backup.empty() && throughLink_) {
+        fname_t beside(target.c_str());
+        const char* ext = fname_t(backup.c_str()).GetExt();
+        beside.SetExt(ext ? ext : "");
+        backup = beside.GetFullPath();
+    }
     const bool keepBackup = !backup.empty() && target != backup;
     if (keepBackup && PathExists(target)) {
         const bool backupExists = PathExists(backup);

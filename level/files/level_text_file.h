@@ -28,9 +28,10 @@ public:
     CLevelTextFile(const CLevelTextFile&) = delete;
     CLevelTextFile& operator=(const CLevelTextFile&) = delete;
 
-    // Starts the file for path, resolved as the file library resolves paths
-    // (either separator; an existing file found without regard to case):
-    // creates the temporary file beside it. false
+    // Starts the file for path, taken exactly as named (either separator; a
+    // file whose name differs only in case is another file); a symbolic link
+    // leads to the file it points to, which is written in its place, and the
+    // link stays: creates the temporary file beside that file. false
     // when that cannot be done or the path names a folder (nothing is
     // changed on disk then).
     bool Open(const char* path);
@@ -53,8 +54,9 @@ public:
     bool Unchanged() const { return unchanged_; }
 
     // Flushes, syncs and closes the temporary file; when all of it was
-    // written, puts it in place of the target. With a backup path (resolved
-    // like the target), an existing target is first kept under that name:
+    // written, puts it in place of the target. With a backup path (an exact
+    // name; for a target reached through a link, the same extension beside
+    // the file the link points to), an existing target is first kept under that name:
     // an older file of that name is replaced, unless replaceBackup is false,
     // which leaves an existing backup as it is (the target is then replaced
     // without being kept). The target never disappears without the new file
@@ -82,6 +84,7 @@ private:
     FILE* stream_ = nullptr;
     std::string tempPath_;
     std::string targetPath_;
+    bool throughLink_ = false;
     bool failed_ = false;
     int writeError_ = 0;
     long written_ = 0;
@@ -91,8 +94,8 @@ private:
     FileFailure failure_;
 };
 
-// Removes the temporary files that writers of the path (resolved as the file
-// library resolves it) left beside it when their process ended in the middle
+// Removes the temporary files that writers of the path (named as Open names
+// its target) left beside it when their process ended in the middle
 // of a write; those of processes that still run stay. The level's open and
 // save run it for the level file: the folder is read once per call.
 void RemoveDeadTempFiles(const char* path);

@@ -18,6 +18,7 @@
 #include "level/services/settings_records.h"
 #include "library/file.h"
 #include "library/file_name.h"
+#include "platform/os/path_syntax.h"
 
 namespace {
 
@@ -199,6 +200,14 @@ bool WriteEditorSection(const char* path, LevelWriteContext& ctx, int writeSideF
     return !file.Failed();
 }
 
+void RemoveDeadLevelTempFiles(const char* levelPath) {
+    if (!levelPath || !*levelPath) return;
+    RemoveDeadTempFiles(levelPath);
+    fname_t sideFile(levelPath);
+    sideFile.SetExt("ziv");
+    RemoveDeadTempFiles(sideFile.GetFullPath());
+}
+
 bool WriteLevelSource(const char* path, const char* backupPath) {
     LevelSourceSave save;
     save.backupPath = backupPath;
@@ -213,9 +222,10 @@ bool WriteLevelSource(const char* path, LevelSourceSave& save) {
         save.failure.step = FileStep::kNotReady;
         return false;
     }
-    // The side file is named after the file actually written.
-    const std::string target = file_t::SystemPath(path);
-    RemoveDeadTempFiles(target.c_str());
+    // The name is exact (a level named in another case is another level);
+    // the side file is named after it, also when it is a link.
+    const std::string target = plat::ToNativePath(path);
+    RemoveDeadLevelTempFiles(target.c_str());
     CLevelTextFile file;
     if (save.keepUnchanged) file.KeepWhenUnchanged(kCreatedLinePrefix);
     if (!file.Open(target.c_str())) {

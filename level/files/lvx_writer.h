@@ -19,13 +19,17 @@ class CLevelObj;
 // True when there is a document with a level file name and a palette file
 // name, and a level root: what every level file writer needs.
 bool LevelReadyToWrite();
+// The temporary files that killed saves left beside the level and beside its
+// side file (RemoveDeadTempFiles for both).
+void RemoveDeadLevelTempFiles(const char* levelPath);
 // The level in the editor's text format. Needs a document with a level file
-// name and a palette file name, and a level root. The path is resolved as
-// the file library resolves it. With a backup path, an existing file at
+// name and a palette file name, and a level root. The path is taken exactly
+// as named (a file written through a link is the one it points to). With a
+// backup path, an existing file at
 // path is kept under that name once the new one is complete. Then, once the
 // level is in place, the side file beside it (a level that fails leaves the
 // side file as it was). Before it writes, the temporary files that killed
-// saves of the level left beside it go (RemoveDeadTempFiles).
+// saves of the level and its side file left go (RemoveDeadLevelTempFiles).
 bool WriteLevelSource(const char* path, const char* backupPath = nullptr);
 // How WriteLevelSource puts the level in place, and what came of it.
 struct LevelSourceSave {

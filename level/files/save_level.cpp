@@ -11,6 +11,7 @@
 #include "level/services/level_file_services.h"
 #include "library/file.h"
 #include "library/file_name.h"
+#include "platform/os/path_syntax.h"
 
 namespace {
 
@@ -43,8 +44,9 @@ bool SaveLevel(const char* path, int backup, FileFailure* failure, FileFailure* 
         reason.step = FileStep::kNotReady;
         return false;
     }
-    // The file a read of the path opens is the one replaced and backed up.
-    const std::string real = file_t::SystemPath(path);
+    // A name given to write is exact: a level whose name differs only in case
+    // is another level and stays as it is.
+    const std::string real = plat::ToNativePath(path);
     const fname_t target(real.c_str());
     switch (FormOfPath(target)) {
         case SaveForm::kRefused:

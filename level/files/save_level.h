@@ -14,11 +14,12 @@
 // every build and keeps no backup, so the level's own ".bak" survives
 // builds.
 //
-// The path is resolved as the file library resolves paths: either separator
-// divides folders, and an existing file whose name differs only in case is
-// the one replaced and backed up. After a level source is saved, that file
-// becomes the document's level path and its folder the work folder and the
-// current folder.
+// Either separator divides folders, and the name is taken exactly: a file
+// whose name differs only in case is another file and stays as it is. A
+// path that is a symbolic link writes the file it points to (its backup
+// beside that file) and stays a link. After a level source is saved, the
+// path becomes the document's level path and its folder the work folder and
+// the current folder.
 //
 // A level source is not written when the file at the path already holds the
 // same level (its date line apart): the file and its backup stay as they

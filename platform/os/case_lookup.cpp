@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <memory>
 #include <vector>
@@ -75,6 +76,27 @@ std::string ResolvePath(std::string_view path) {
     }
     if (out.size() > 1) out.pop_back();
     return out;
+}
+
+std::string WriteTargetPath(std::string_view path) {
+    std::string target = ToNativePath(path);
+    if (target.size() > 1 && target.back() == '/') target.pop_back();
+    // The system's own limit on links followed in one lookup; a loop ends here too.
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st;
+        if (target.empty() || lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) break;
+        char link[4096];
+        const ssize_t n = readlink(target.c_str(), link, sizeof link);
+        if (n <= 0 || size_t(n) >= sizeof link) break;
+        std::string next(link, size_t(n));
+        if (next.front() != '/') {
+            const size_t slash = target.rfind('/');
+            if (slash != std::string::npos) next = target.substr(0, slash + 1) + next;
+        }
+        target = ToNativePath(next);
+        if (target.size() > 1 && target.back() == '/') target.pop_back();
+    }
+    return target;
 }
 
 }  // namespace plat

@@ -12,6 +12,13 @@ namespace plat {
 // When several entries differ only in case, the exact spelling wins, else the first by byte order.
 std::string ResolvePath(std::string_view path);
 
+// The file-system form of a path the designer names for writing: separators become '/', and the
+// spelling is taken exactly (a file that differs only in case is another file, never replaced in
+// its place). When the path is a symbolic link, the file it points to is the one written (links
+// of links and relative links followed), so that the link stays a link and the temporary file
+// and the backup go beside that file.
+std::string WriteTargetPath(std::string_view path);
+
 // ASCII lower case: names are compared the same way whatever locale the program runs in.
 constexpr char AsciiLower(char c) {
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;

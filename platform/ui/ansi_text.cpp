@@ -22,7 +22,52 @@ char EncodeOne(char32_t c) {
     return '?';
 }
 
+// The length of the valid UTF-8 sequence of two to four bytes at the start
+// of bytes (no overlong form, no surrogate, nothing above U+10FFFF) and its
+// character; 0 when there is none.
+size_t Utf8Sequence(std::string_view bytes, char32_t& c) {
+    const auto at = [&](size_t i) { return static_cast<uint8_t>(bytes[i]); };
+    const uint8_t lead = at(0);
+    size_t n;
+    char32_t min;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        n = 2, min = 0x80, c = lead & 0x1F;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        n = 3, min = 0x800, c = lead & 0x0F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        n = 4, min = 0x10000, c = lead & 0x07;
+    } else {
+        return 0;
+    }
+    if (bytes.size() < n) return 0;
+    for (size_t i = 1; i < n; ++i) {
+        if ((at(i) & 0xC0) != 0x80) return 0;
+        c = (c << 6) | (at(i) & 0x3F);
+    }
+    if (c < min || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return 0;
+    return n;
+}
+
 }  // namespace
+
+QString FromNameText(std::string_view bytes) {
+    QString out;
+    out.reserve(static_cast<qsizetype>(bytes.size()));
+    for (size_t i = 0; i < bytes.size();) {
+        const auto u = static_cast<uint8_t>(bytes[i]);
+        char32_t c = 0;
+        const size_t n = u >= 0x80 ? Utf8Sequence(bytes.substr(i), c) : 0;
+        if (n > 0) {
+            const char32_t one[1] = {c};
+            out += QString::fromUcs4(one, 1);
+            i += n;
+            continue;
+        }
+        out += QChar(u >= 0x80 && u < 0xA0 ? kHighControls[u - 0x80] : static_cast<char16_t>(u));
+        ++i;
+    }
+    return out;
+}
 
 std::string ToAnsi(const QString& text) {
     std::string out;

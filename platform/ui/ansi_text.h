@@ -13,4 +13,10 @@ namespace plat {
 std::string ToAnsi(const QString& text);
 QString FromAnsi(std::string_view bytes);
 
+// Text to show that may hold file names (titles, menus, messages, tree items):
+// names are the file system's bytes, UTF-8, while the editor's own texts are
+// code-page text. A valid UTF-8 sequence is taken as one character of a name,
+// any other byte as a character of the code page.
+QString FromNameText(std::string_view bytes);
+
 }  // namespace plat

@@ -94,7 +94,8 @@ void SetWindowText(QWidget* control, std::string_view text) {
     if (auto* edit = qobject_cast<QLineEdit*>(control)) return edit->setText(value);
     if (auto* edit = qobject_cast<QPlainTextEdit*>(control)) return edit->setPlainText(value);
     if (auto* edit = qobject_cast<QTextEdit*>(control)) return edit->setPlainText(value);
-    if (auto* label = qobject_cast<QLabel*>(control)) return label->setText(value);
+    // A label only shows its text, often with a file name in it.
+    if (auto* label = qobject_cast<QLabel*>(control)) return label->setText(FromNameText(text));
     if (auto* button = qobject_cast<QAbstractButton*>(control)) return button->setText(value);
     if (auto* group = qobject_cast<QGroupBox*>(control)) return group->setTitle(value);
     if (auto* combo = AsCombo(control)) {

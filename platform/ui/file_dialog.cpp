@@ -119,11 +119,21 @@ std::vector<std::string> ChosenFiles(const QFileDialog& dialog, const FileDialog
     return chosen;
 }
 
+std::string WithDefaultExtension(std::string path, std::string_view extension) {
+    const size_t slash = path.find_last_of("/\\");
+    const size_t name = slash == std::string::npos ? 0 : slash + 1;
+    if (extension.empty() || name == path.size() || path.find('.', name) != std::string::npos) return path;
+    return path + "." + std::string(extension);
+}
+
 std::vector<std::string> RunFileDialog(const FileDialogRequest& request) {
     std::vector<std::string> chosen;
     if (CurrentAnswerer()) {
         chosen = CurrentAnswerer()(request);
         if (!request.multiSelect() && chosen.size() > 1) chosen.resize(1);
+        // What the user typed, completed as the dialog itself completes it.
+        if (request.save)
+            for (std::string& path : chosen) path = WithDefaultExtension(path, request.defaultExtension);
         return chosen;
     }
     if (QGuiApplication::platformName() == QLatin1String("offscreen")) {

@@ -51,6 +51,10 @@ struct FileDialogRequest {
     bool multiSelect() const { return !save && (flags & OFN_ALLOWMULTISELECT) != 0; }
 };
 
+// The path with ".extension" added when its file name has no extension (a
+// dot); as it is when the extension is empty.
+std::string WithDefaultExtension(std::string path, std::string_view extension);
+
 // Shows the dialog; returns the chosen full paths (one unless multiSelect),
 // or nothing after Cancel.
 std::vector<std::string> RunFileDialog(const FileDialogRequest& request);

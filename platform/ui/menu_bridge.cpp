@@ -43,7 +43,7 @@ public:
             if (item.separator) {
                 menu_->addSeparator();
             } else if (item.popup) {
-                auto* sub = new QMenu(FromAnsi(item.text), menu_);
+                auto* sub = new QMenu(FromNameText(item.text), menu_);
                 auto* filler = new MenuFiller(sub, item.popup, context_);
                 if (levels > 0) filler->Fill(levels - 1);
                 QAction* action = menu_->addMenu(sub);
@@ -52,7 +52,7 @@ public:
                 Hover(action, i, static_cast<unsigned>(i));
                 submenus_.emplace_back(sub);
             } else {
-                QAction* action = menu_->addAction(FromAnsi(item.text));
+                QAction* action = menu_->addAction(FromNameText(item.text));
                 action->setProperty(kIdProperty, item.id);
                 action->setEnabled(item.enabled);
                 action->setCheckable(item.checked != 0);
@@ -129,13 +129,13 @@ void MenuBarBinding::Rebuild() {
         const MenuItem& item = model_->Item(i);
         if (item.separator) continue;
         if (item.popup) {
-            auto* menu = new QMenu(FromAnsi(item.text), bar_);
+            auto* menu = new QMenu(FromNameText(item.text), bar_);
             BindMenu(menu, item.popup, context_);
             QAction* action = bar_->addMenu(menu);
             action->setEnabled(item.enabled);
             continue;
         }
-        QAction* action = bar_->addAction(FromAnsi(item.text));
+        QAction* action = bar_->addAction(FromNameText(item.text));
         action->setProperty(kIdProperty, item.id);
         action->setEnabled(item.enabled);
         const unsigned id = item.id;

@@ -17,7 +17,7 @@ bool PostMessageBox(const std::string& text, const std::string& caption, unsigne
     return QMetaObject::invokeMethod(
         app,
         [text, caption, style, done = std::move(done)] {
-            const int answer = ShowMessageBox(nullptr, FromAnsi(text), FromAnsi(caption), style);
+            const int answer = ShowMessageBox(nullptr, FromNameText(text), FromAnsi(caption), style);
             if (done) done(answer);
         },
         Qt::QueuedConnection);

@@ -14,6 +14,7 @@
 #include "level/services/settings_records.h"
 #include "library/file.h"
 #include "library/file_name.h"
+#include "platform/os/case_lookup.h"
 #include "platform/ui/ansi_text.h"
 #include "platform/ui/message_box.h"
 
@@ -23,9 +24,10 @@ namespace {
 constexpr int kReloadPrompt = 1;
 constexpr int kReloadAuto = 2;
 
-// The file a read or a write of the path reaches.
+// The file a save to the path writes: the exact name, or the file a link
+// there points to.
 std::string DiskPathOf(const char* path) {
-    return path && *path ? file_t::SystemPath(file_t::AbsPath(path).c_str()) : std::string();
+    return path && *path ? plat::WriteTargetPath(file_t::AbsPath(path)) : std::string();
 }
 
 // The side file of the level file at the path, as DiskPathOf.
@@ -39,7 +41,8 @@ std::string SideFileOf(const char* levelFile) {
 // A question whose default answer (Enter, or nobody there) is No.
 bool AnsweredYes(int stringId, const std::string& path) {
     const std::string text = FormatMessageText(FindStringText(stringId), path.c_str());
-    return plat::ShowMessageBox(nullptr, plat::FromAnsi(text), plat::FromAnsi(LoadResString(kStrAppTitle)),
+    return plat::ShowMessageBox(nullptr, plat::FromNameText(text),
+                                plat::FromAnsi(LoadResString(kStrAppTitle)),
                                 plat::MB_YESNO | plat::MB_ICONWARNING | plat::MB_DEFBUTTON2) == plat::IDYES;
 }
 

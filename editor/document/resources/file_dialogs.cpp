@@ -24,6 +24,8 @@ struct FileDialogKind {
     int kind;
     const char* filter;
     char* remembered;
+    // Given to a name typed without one in a save dialog.
+    const char* defaultExtension = "";
 };
 
 const FileDialogKind kKinds[kFileDialogKindCount] = {
@@ -43,7 +45,8 @@ const FileDialogKind kKinds[kFileDialogKindCount] = {
     {9, "Level Files (*.lvx)|*.lvx||", gFolders.levels},
     {10, "Map Files (*.$$m)|*.$$m||", nullptr},
     {11, "Wad Files (*.wad)|*.wad||", gFolders.wads},
-    {12, "Level Files (*.lvx *.$$m)|*.lvx;*.$$m||", nullptr},
+    // A level saved as "name" is a level source all the same, and opens again.
+    {12, "Level Files (*.lvx *.$$m)|*.lvx;*.$$m||", nullptr, "lvx"},
     {13, "*.exe *.com|*.exe;*.com||", nullptr},
 };
 
@@ -109,6 +112,7 @@ std::string FileSaveDialog(int kind, const char* defaultName, const char* startF
     plat::FileDialogRequest request;
     request.save = true;
     request.flags = plat::OFN_HIDEREADONLY | plat::OFN_OVERWRITEPROMPT | plat::OFN_NOCHANGEDIR;
+    request.defaultExtension = row.defaultExtension;
     if (defaultName && *defaultName)
         request.fileName = std::string(fname_t(defaultName).GetFileName()).substr(0, 259);
     const std::vector<std::string> chosen = Run(row, request, startFolder);

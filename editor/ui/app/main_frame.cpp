@@ -360,7 +360,7 @@ void CMainFrame::RefreshTitleAndMenu() {
     std::string title = LoadResString(kStrAppTitle);
     if (const CZIVDoc* doc = ZivDocument())
         title += " - " + (doc->GetTitle().empty() ? kUntitledLevelName : doc->GetTitle());
-    setWindowTitle(plat::FromAnsi(title));
+    setWindowTitle(plat::FromNameText(title));
     const plat::MenuPtr menu = app_.ActiveMenu();
     if (menu != menuBar_->Menu())
         menuBar_->SetMenu(menu);

@@ -40,7 +40,7 @@ CProjectBar::~CProjectBar() = default;
 
 bool CProjectBar::Create(const char* title, QWidget* parent, int width, int height, int id) {
     if (parent && parent != parentWidget()) setParent(parent);
-    setWindowTitle(plat::FromAnsi(title ? title : ""));
+    setWindowTitle(plat::FromNameText(title ? title : ""));
     setObjectName(QStringLiteral("ProjectBar"));
     plat::SetControlId(this, id);
     state_.horzWidth = state_.vertWidth = state_.floatWidth = width;

@@ -147,7 +147,8 @@ std::string CZIVApp::GetStartFolder() const {
 // the views' services and the renderer plug-ins (no editor without them);
 // the profile with four recent files; the four document templates; the
 // custom controls; the main window;
-// then the command line: a named file is opened (its failure ends start-up),
+// then the command line: a named file is opened (a failure is told; the
+// editor starts without a level, unless a build or picture was asked for),
 // or, with "Startup Recent" on, the most recent file is reopened once the
 // window shows (the default level when there is none). The window shows, and
 // start-up has finished.
@@ -205,7 +206,10 @@ bool CZIVApp::InitInstance() {
             else
                 OpenDocumentFile(DefaultLevelName().c_str());
         }
-    } else if (!OpenDocumentFile(file.c_str())) {
+    } else if (!OpenDocumentFile(file.c_str()) && (build_ || !picture_.empty())) {
+        // A file that does not open has said why. A scripted build or
+        // picture has nothing to work on and ends; otherwise the editor
+        // stays, without a level, as after a failed Open.
         return false;
     }
 

@@ -139,7 +139,7 @@ QTreeWidgetItem* CItemTreeCtrl::InsertItemRecord(QTreeWidgetItem* parent, const 
     record->currentImage = image;
 
     auto* item = new QTreeWidgetItem();
-    item->setText(0, plat::FromAnsi(text ? text : ""));
+    item->setText(0, plat::FromNameText(text ? text : ""));
     ShowImage(item, image);
     item->setData(0, kRecordRole, QVariant::fromValue(reinterpret_cast<quintptr>(record)));
     record->item = item;
@@ -282,7 +282,7 @@ void CItemTreeCtrl::RestoreItemImage(TreeItemRecord* record) {
 
 void CItemTreeCtrl::SetItemText(TreeItemRecord* record, const char* text) {
     if (!record || !record->item || !text) return;
-    record->item->setText(0, plat::FromAnsi(text));
+    record->item->setText(0, plat::FromNameText(text));
 }
 
 void CItemTreeCtrl::EnableDragDrop(bool enable) {

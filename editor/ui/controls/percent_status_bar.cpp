@@ -70,7 +70,7 @@ void CPercentStatusBar::SetPaneText(int id, const char* text) {
     const int index = PaneIndex(id);
     if (index < 0) return;
     QLabel* label = panes_[static_cast<size_t>(index)].label;
-    const QString next = plat::FromAnsi(text ? text : "");
+    const QString next = plat::FromNameText(text ? text : "");
     // A drag writes its position at every step: the same text needs no
     // painting, and painting at once paints everything else that waits.
     if (label->text() == next) return;
@@ -121,7 +121,7 @@ void CPercentStatusBar::ApplyPercents(int barWidth) {
 int CPercentStatusBar::NaturalWidth(const Pane& pane) const {
     if (pane.id == 0) return 0;  // the message pane takes the room left over
     const char* text = FindStringText(pane.id);
-    return fontMetrics().horizontalAdvance(plat::FromAnsi(text ? text : "")) + 2 * kBorder + 4;
+    return fontMetrics().horizontalAdvance(plat::FromNameText(text ? text : "")) + 2 * kBorder + 4;
 }
 
 void CPercentStatusBar::PlacePanes() {

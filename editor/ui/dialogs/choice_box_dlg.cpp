@@ -99,7 +99,7 @@ void CChoiceBoxDlg::OnCancel() {
 }
 
 QString CChoiceBoxDlg::MessageText() const {
-    return plat::FromAnsi(text_);
+    return plat::FromNameText(text_);
 }
 
 int RunChoiceBox(const char* text, int buttonId1, int buttonId2, int buttonId3) {

@@ -432,8 +432,10 @@ TEST_F(LevelLoadingTest, OpeningRefusesOtherFiles) {
     std::string missing = dir.file("gone.lvx");
     EXPECT_FALSE(doc->OnOpenDocument(missing));
     delete doc;
-    ASSERT_EQ(messages.texts.size(), 1u) << "the framework tells when a file cannot be read";
-    EXPECT_NE(messages.texts[0].find("gone.lvx"), std::string::npos);
+    // Each says so: a file of no level kind as well as one that cannot be read.
+    ASSERT_EQ(messages.texts.size(), 2u);
+    EXPECT_NE(messages.texts[0].find("notes.txt\nFailed to open document."), std::string::npos);
+    EXPECT_NE(messages.texts[1].find("gone.lvx"), std::string::npos);
 }
 
 TEST_F(LevelLoadingTest, PathNodesOfThePlainAndTheBracedForm) {

@@ -86,10 +86,10 @@ TEST_F(SaveLevelTest, AFolderAtTheLevelsPathStaysAsItIs) {
     EXPECT_EQ(ReadText(temp_.file("castle.lvx/inside/note.txt")), "kept");
 }
 
-// Temporary files that a killed save left beside the level go with the next
-// save; those of an editor still writing stay, and so do other files: the
-// leftovers of the side file and of the export too, which only the level's
-// saves look for.
+// Temporary files that a killed save left beside the level or its side file
+// go with the next save; those of an editor still writing stay, and so do
+// other files: the leftovers of the export too, which only the level's saves
+// look for.
 TEST_F(SaveLevelTest, ASaveRemovesTheTemporaryFilesOfKilledSavesOnly) {
     const pid_t dead = testing_support::EndedProcessId();
     ASSERT_GT(dead, 0);
@@ -102,12 +102,11 @@ TEST_F(SaveLevelTest, ASaveRemovesTheTemporaryFilesOfKilledSavesOnly) {
         WriteText(temp_.file(name), "half a level");
     ASSERT_TRUE(SaveLevel(temp_.file("castle.lvx").c_str()));
     ASSERT_TRUE(WriteBuildExport(temp_.file("castle.$$M").c_str()));
-    EXPECT_EQ(Listing(), "castle.$$M;" + exported + ";castle.lvx;" + live + ";castle.lvx.~x-1;castle.ziv;" +
-                             sideFile + ";keep.lvx.~" + std::to_string(dead) + "-1;");
+    EXPECT_EQ(Listing(), "castle.$$M;" + exported + ";castle.lvx;" + live +
+                             ";castle.lvx.~x-1;castle.ziv;keep.lvx.~" + std::to_string(dead) + "-1;");
 }
 
-// Paths follow the file library's rules: either separator divides folders,
-// and a file whose name differs only in case is the one there.
+// Either separator divides folders.
 TEST_F(SaveLevelTest, BothSeparatorsNameFolders) {
     std::filesystem::create_directories(temp_.file("maps/sub"));
     const std::string path = temp_.path().string() + "/maps\\sub\\lvl.lvx";
@@ -119,22 +118,60 @@ TEST_F(SaveLevelTest, BothSeparatorsNameFolders) {
     EXPECT_TRUE(std::filesystem::exists(temp_.file("maps/sub/lvl.$$M")));
 }
 
-TEST_F(SaveLevelTest, SavingUnderAnotherCaseReplacesTheLevelThatIsThere) {
-    WriteText(temp_.file("castle.lvx"), "previous level");
-    WriteText(temp_.file("castle.ziv"), "previous side file");
-    std::filesystem::create_directories(temp_.file("Maps"));
-    WriteText(temp_.file("Maps/Keep.lvx"), "previous keep");
+// A name given to write is exact: another level whose name differs only in
+// case, its side file and its backup stay as they are, also over a second
+// save that makes a backup.
+TEST_F(SaveLevelTest, SavingUnderAnotherCaseLeavesTheOtherLevelAlone) {
+    WriteText(temp_.file("castle.lvx"), "other level");
+    WriteText(temp_.file("castle.ziv"), "other side file");
+    WriteText(temp_.file("castle.bak"), "other backup");
     ASSERT_TRUE(SaveLevel(temp_.file("CASTLE.LVX").c_str()));
-    EXPECT_EQ(Listing(), "Maps;castle.bak;castle.lvx;castle.ziv;");
-    EXPECT_EQ(ReadText(temp_.file("castle.bak")), "previous level");
-    EXPECT_TRUE(IsLevelSource(ReadText(temp_.file("castle.lvx"))));
-    EXPECT_NE(ReadText(temp_.file("castle.ziv")), "previous side file");
-    EXPECT_STREQ(doc_->levelPath.GetFullPath(), temp_.file("castle.lvx").c_str());
+    EXPECT_EQ(Listing(), "CASTLE.LVX;CASTLE.ziv;castle.bak;castle.lvx;castle.ziv;");
+    EXPECT_TRUE(IsLevelSource(ReadText(temp_.file("CASTLE.LVX"))));
+    EXPECT_STREQ(doc_->levelPath.GetFullPath(), temp_.file("CASTLE.LVX").c_str());
+    services_.palette[0] ^= 1;  // another level
+    ASSERT_TRUE(SaveLevel(temp_.file("CASTLE.LVX").c_str()));
+    EXPECT_EQ(Listing(), "CASTLE.LVX;CASTLE.bak;CASTLE.ziv;castle.bak;castle.lvx;castle.ziv;");
+    EXPECT_EQ(ReadText(temp_.file("castle.lvx")), "other level");
+    EXPECT_EQ(ReadText(temp_.file("castle.ziv")), "other side file");
+    EXPECT_EQ(ReadText(temp_.file("castle.bak")), "other backup");
+}
 
-    ASSERT_TRUE(SaveLevel(temp_.file("maps/keep.lvx").c_str()));
-    EXPECT_EQ(ReadText(temp_.file("Maps/Keep.bak")), "previous keep");
-    EXPECT_TRUE(IsLevelSource(ReadText(temp_.file("Maps/Keep.lvx"))));
-    EXPECT_EQ(services_.workFolder, temp_.file("Maps"));
+// Through a symbolic link (relative, of a link), the file it points to is
+// written, with its backup beside it; the links stay links, the side file's
+// too. A hard-linked level is replaced as any other: the other name keeps
+// the old level.
+TEST_F(SaveLevelTest, SavingThroughALinkWritesTheFileItPointsTo) {
+    namespace fs = std::filesystem;
+    fs::create_directories(temp_.file("shared"));
+    fs::create_directories(temp_.file("work"));
+    WriteText(temp_.file("shared/castle.lvx"), "previous level");
+    WriteText(temp_.file("shared/castle.ziv"), "previous side file");
+    fs::create_symlink("castle.lvx", temp_.file("shared/hop.lvx"));
+    fs::create_symlink("../shared/hop.lvx", temp_.file("work/level.lvx"));
+    fs::create_symlink(temp_.file("shared/castle.ziv"), temp_.file("work/level.ziv"));
+    ASSERT_TRUE(SaveLevel(temp_.file("work/level.lvx").c_str()));
+    EXPECT_TRUE(fs::is_symlink(temp_.file("work/level.lvx")));
+    EXPECT_TRUE(fs::is_symlink(temp_.file("shared/hop.lvx")));
+    EXPECT_TRUE(fs::is_symlink(temp_.file("work/level.ziv")));
+    EXPECT_TRUE(IsLevelSource(ReadText(temp_.file("shared/castle.lvx"))));
+    EXPECT_EQ(ReadText(temp_.file("shared/castle.bak")), "previous level");
+    EXPECT_NE(ReadText(temp_.file("shared/castle.ziv")), "previous side file");
+    std::vector<std::string> names;
+    for (const char* folder : {"shared", "work"})
+        for (const auto& e : fs::directory_iterator(temp_.file(folder)))
+            names.push_back(std::string(folder) + "/" + e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"shared/castle.bak", "shared/castle.lvx", "shared/castle.ziv",
+                                               "shared/hop.lvx", "work/level.lvx", "work/level.ziv"}));
+    EXPECT_STREQ(doc_->levelPath.GetFullPath(), temp_.file("work/level.lvx").c_str());
+
+    WriteText(temp_.file("hard.lvx"), "previous hard");
+    fs::create_hard_link(temp_.file("hard.lvx"), temp_.file("other.lvx"));
+    ASSERT_TRUE(SaveLevel(temp_.file("hard.lvx").c_str()));
+    EXPECT_TRUE(IsLevelSource(ReadText(temp_.file("hard.lvx"))));
+    EXPECT_EQ(ReadText(temp_.file("other.lvx")), "previous hard");
+    EXPECT_EQ(ReadText(temp_.file("hard.bak")), "previous hard");
 }
 
 TEST_F(SaveLevelTest, ASavedLevelBecomesTheDocumentsLevelAndFolder) {

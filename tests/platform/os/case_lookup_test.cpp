@@ -53,6 +53,27 @@ TEST(CaseLookup, RelativePathsAndDots) {
     EXPECT_EQ(plat::ResolvePath(base + "/A/../A/"), base + "/a/../a");
 }
 
+// A name to write is exact, and a link leads to the file it names (through
+// links of links, relative and absolute); a missing target is still named.
+TEST(CaseLookup, WriteTargetsAreExactAndFollowLinks) {
+    TempDir dir;
+    fs::create_directories(dir.path() / "shared" / "deep");
+    fs::create_directories(dir.path() / "work");
+    WriteText(dir.file("castle.lvx"), "other level");
+    WriteText(dir.file("shared/deep/real.lvx"), "level");
+    fs::create_symlink("deep/real.lvx", dir.path() / "shared" / "hop.lvx");
+    fs::create_symlink(dir.file("shared/hop.lvx"), dir.path() / "work" / "level.lvx");
+    fs::create_symlink("../shared/gone.lvx", dir.path() / "work" / "dangling.lvx");
+    fs::create_symlink("loop.lvx", dir.path() / "work" / "loop.lvx");
+    const std::string base = dir.path().string();
+    EXPECT_EQ(plat::WriteTargetPath(base + "/Castle.lvx"), base + "/Castle.lvx");
+    EXPECT_EQ(plat::WriteTargetPath(base + "\\castle.lvx"), base + "/castle.lvx");
+    EXPECT_EQ(plat::WriteTargetPath(base + "/work/level.lvx"), base + "/shared/deep/real.lvx");
+    EXPECT_EQ(plat::WriteTargetPath(base + "/work/dangling.lvx"), base + "/work/../shared/gone.lvx");
+    EXPECT_EQ(plat::WriteTargetPath(base + "/work/loop.lvx"), base + "/work/loop.lvx");
+    EXPECT_EQ(plat::WriteTargetPath(base + "/work/Level.lvx"), base + "/work/Level.lvx");
+}
+
 TEST(CaseLookup, NamesEqualIgnoringCaseIsAscii) {
     EXPECT_TRUE(plat::NamesEqualIgnoringCase("Tex.WAD", "tex.wad"));
     EXPECT_FALSE(plat::NamesEqualIgnoringCase("tex.wad", "tex.wa"));

@@ -18,3 +18,19 @@ TEST(AnsiText, EveryByteReadsBackTheSame) {
     for (int b = 1; b < 256; ++b) all += static_cast<char>(b);
     EXPECT_EQ(plat::ToAnsi(plat::FromAnsi(all)), all);
 }
+
+// Text with file names: a name's UTF-8 reads as the file system's, the
+// editor's own code-page bytes read as before, also side by side; a sequence
+// that is no valid UTF-8 (cut, overlong, a surrogate) reads byte by byte.
+TEST(AnsiText, NameTextReadsFileNamesAsUtf8) {
+    const std::string name =
+        "Gr\xC3\xB6\xC3\x9F"
+        "e Halle \xC3\xB1.lvx";
+    EXPECT_EQ(plat::FromNameText(name), QString::fromUtf8(name.c_str()));
+    EXPECT_EQ(plat::FromNameText("Can't write \x93" + name + "\x94 \xE9"),
+              QString::fromUtf8("Can't write \xE2\x80\x9C") + QString::fromUtf8(name.c_str()) +
+                  QString::fromUtf8("\xE2\x80\x9D \xC3\xA9"));
+    EXPECT_EQ(plat::FromNameText("\xF0\x9F\x98\x80"), QString::fromUtf8("\xF0\x9F\x98\x80"));
+    for (const char* bytes : {"\xC3", "\xC0\xAF", "\xED\xA0\x80", "\xE2\x82", "\xF5\x80\x80\x80"})
+        EXPECT_EQ(plat::FromNameText(bytes), plat::FromAnsi(bytes)) << bytes;
+}

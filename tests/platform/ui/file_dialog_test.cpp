@@ -89,4 +89,28 @@ TEST(FileDialog, AnswerersChooseAndOffscreenCancels) {
     EXPECT_TRUE(plat::RunFileDialog(single).empty());
 }
 
+// A name typed without extension in a save dialog gets the default one, as
+// the dialog itself gives it; names with one, and open dialogs, stay.
+TEST(FileDialog, ASaveDialogGivesANameWithoutExtensionTheDefaultOne) {
+    std::vector<std::string> typed;
+    plat::ScopedFileDialogAnswerer answer([&](const plat::FileDialogRequest&) { return typed; });
+    plat::FileDialogRequest save;
+    save.save = true;
+    save.defaultExtension = "lvx";
+    for (const auto& [given, chosen] :
+         std::vector<std::pair<std::string, std::string>>{{"/maps/mylevel", "/maps/mylevel.lvx"},
+                                                          {"/maps.old/mylevel", "/maps.old/mylevel.lvx"},
+                                                          {"/maps/castle.$$m", "/maps/castle.$$m"},
+                                                          {"/maps/Castle.LVX", "/maps/Castle.LVX"}}) {
+        typed = {given};
+        EXPECT_EQ(plat::RunFileDialog(save), (std::vector<std::string>{chosen})) << given;
+    }
+    typed = {"/maps/mylevel"};
+    save.defaultExtension.clear();
+    EXPECT_EQ(plat::RunFileDialog(save), typed);
+    plat::FileDialogRequest open;
+    open.defaultExtension = "lvx";
+    EXPECT_EQ(plat::RunFileDialog(open), typed);
+}
+
 }  // namespace

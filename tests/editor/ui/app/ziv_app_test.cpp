@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTimer>
 
 #include "editor/document/commands/editor_command.h"
@@ -136,7 +138,6 @@ TEST_F(ZivAppTest, AFailedStartWritesNoSettings) {
          [this] { WriteText((program() / "BYXBase.so").string(), "not a library"); },
          {},
          "Can't load BYX"},
-        {"a named file that does not open", [] {}, {"/no/such/level.lvx"}, "Failed to open document"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -166,6 +167,50 @@ TEST_F(ZivAppTest, AFailedStartWritesNoSettings) {
         app_.reset();
         ResetSettingsForTests();
     }
+}
+
+// A file named on the command line that does not open (missing, or of no
+// level kind: a name without extension) is told, and the editor starts
+// without a level.
+TEST_F(ZivAppTest, ANamedFileThatDoesNotOpenIsToldAndTheEditorStarts) {
+    WriteText(level("mylevel"), kEmptyLevel);
+    for (const std::string& named : {level("gone.lvx"), level("mylevel")}) {
+        SCOPED_TRACE(named);
+        WriteSettings(0);
+        Boxes boxes;
+        CZIVApp& app = MakeApp({named});
+        ASSERT_TRUE(app.InitInstance());
+        EXPECT_TRUE(app.Started());
+        EXPECT_TRUE(app.MainFrame()->isVisible());
+        EXPECT_EQ(ZivDocument(), nullptr);
+        ASSERT_EQ(boxes.texts.size(), 1u);
+        EXPECT_EQ(boxes.texts[0], named + "\nFailed to open document.");
+        EXPECT_EQ(app.ExitInstance(), 0);
+        app_.reset();
+        ResetSettingsForTests();
+    }
+}
+
+// A level whose name has letters beyond ASCII shows them as the file system
+// spells them (UTF-8) in the title and in the recent-files menu.
+TEST_F(ZivAppTest, TheTitleAndTheRecentFilesShowNamesDecodedAsUtf8) {
+    const std::string name =
+        "Gr\xC3\xB6\xC3\x9F"
+        "e Halle \xC3\xB1.lvx";
+    WriteText(level(name), kEmptyLevel);
+    WriteSettings(0);
+    CZIVApp& app = MakeApp({level(name)});
+    ASSERT_TRUE(app.InitInstance());
+    Pump();
+    EXPECT_EQ(app.MainFrame()->windowTitle(), QString::fromUtf8(("ZIV - " + name).c_str()));
+    QMenu* file = nullptr;
+    for (QAction* action : app.MainFrame()->menuBar()->actions())
+        if (action->menu() && action->text() == QStringLiteral("&File")) file = action->menu();
+    ASSERT_NE(file, nullptr);
+    Q_EMIT file->aboutToShow();
+    QStringList texts;
+    for (QAction* action : file->actions()) texts << action->text();
+    EXPECT_TRUE(texts.join('|').contains(QString::fromUtf8(name.c_str()))) << texts.join('|').toStdString();
 }
 
 // Start-up reads the options file of the real data archive into the

@@ -1,0 +1,207 @@
+// The names a level is saved and opened under: a name typed or picked to
+// write is exact (a level whose name differs only in case is another level),
+// a link is written through, a name without extension is saved as a level
+// source, and what killed saves of the side file left goes at the next open.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "level/objects/group_object.h"
+#include "level/services/level_state.h"
+#include "tests/editor/document/doc_test_support.h"
+#include "tests/support/ended_process.h"
+#include "tests/support/file_bytes.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using doc_test::BoxRecorder;
+using testing_support::ReadText;
+using testing_support::WriteText;
+
+class SavePathsTest : public doc_test::DocTest {
+protected:
+    void SetUp() override {
+        doc_test::DocTest::SetUp();
+        // The load error boxes are answered "Yes": go on loading.
+        SetButtonBoxRunner([](const char*, int, int, int) { return int(kStrYes); });
+    }
+
+    // A level of one cube, as the editor writes it.
+    std::string CubeLevelText() {
+        const std::string path = dir.file("cube.lvx");
+        CZIVDoc* doc = NewLevel();
+        EXPECT_TRUE(doc->OnSaveDocument(path.c_str()));
+        doc->OnCloseDocument();
+        const std::string text = ReadText(path);
+        for (const char* name : {"cube.lvx", "cube.ziv"}) fs::remove(dir.file(name));
+        return text;
+    }
+    static CZIVDoc* NewLevel() {
+        auto* doc = new CZIVDoc;
+        EXPECT_TRUE(doc->OnNewDocument());
+        doc->CompleteLoad();
+        AddCube(doc);
+        return doc;
+    }
+    // The document of the level file, as Open makes it.
+    static CZIVDoc* Open(const std::string& path) {
+        auto* doc = new CZIVDoc;
+        std::string name = path;
+        EXPECT_TRUE(doc->OnOpenDocument(name));
+        doc->SetPathName(name.c_str(), false);
+        doc->CompleteLoad();
+        return doc;
+    }
+    static void AddCube(CZIVDoc* doc) {
+        doc->AddCube(CVec3(128.0f * float(gLevelState.root->GetChildCount()), 0, 0), CVec3(), 0);
+    }
+};
+
+// The file dialog answers with the name given; what the dialog was asked
+// lands in request.
+struct SaveAsAnswer {
+    explicit SaveAsAnswer(std::string name)
+        : scope([this, name](const plat::FileDialogRequest& r) {
+              request = r;
+              return std::vector<std::string>{name};
+          }) {}
+    plat::FileDialogRequest request;
+    plat::ScopedFileDialogAnswerer scope;
+};
+
+// Save As "Castle.lvx" beside another level "castle.lvx" writes Castle.lvx:
+// castle.lvx, its side file and backup stay, nothing is asked about a file
+// that is not replaced, and the title shows the typed name. The other level,
+// open under a name in another case, is saved under its own name.
+TEST_F(SavePathsTest, SaveAsANameInAnotherCaseWritesThatNameAndLeavesTheOtherLevel) {
+    const std::string cube = CubeLevelText();
+    // Cut short, the level that is open lost objects: saving over its own
+    // file would ask first.
+    const std::string cut = cube.substr(0, cube.size() / 2);
+    WriteText(dir.file("castle.lvx"), cut);
+    WriteText(dir.file("castle.ziv"), "other side file");
+    CZIVDoc* doc = Open(dir.file("castle.lvx"));
+    ASSERT_EQ(gLevelState.root->GetChildCount(), 0);
+    AddCube(doc);
+    {
+        SaveAsAnswer answer(dir.file("Castle.lvx"));
+        BoxRecorder boxes;
+        EXPECT_TRUE(doc->DoSave(nullptr));
+        EXPECT_TRUE(boxes.texts.empty()) << boxes.texts[0];
+    }
+    EXPECT_EQ(doc->GetTitle(), "Castle.lvx");
+    EXPECT_EQ(ReadText(dir.file("castle.lvx")), cut);
+    EXPECT_EQ(ReadText(dir.file("castle.ziv")), "other side file");
+    EXPECT_NE(ReadText(dir.file("Castle.lvx")).find("object"), std::string::npos);
+    EXPECT_TRUE(fs::exists(dir.file("Castle.ziv")));
+    AddCube(doc);
+    {
+        BoxRecorder boxes;
+        EXPECT_TRUE(doc->DoFileSave());
+        EXPECT_TRUE(boxes.texts.empty());
+    }
+    EXPECT_TRUE(fs::exists(dir.file("Castle.bak")));
+    EXPECT_FALSE(fs::exists(dir.file("castle.bak")));
+    EXPECT_EQ(ReadText(dir.file("castle.lvx")), cut);
+    doc->OnCloseDocument();
+
+    for (const char* name : {"Castle.lvx", "Castle.ziv", "Castle.bak"}) fs::remove(dir.file(name));
+    WriteText(dir.file("castle.lvx"), cube);
+    doc = Open(dir.file("CASTLE.LVX"));
+    EXPECT_EQ(doc->GetTitle(), "castle.lvx");
+    AddCube(doc);
+    EXPECT_TRUE(doc->DoFileSave());
+    EXPECT_FALSE(fs::exists(dir.file("CASTLE.LVX")));
+    EXPECT_EQ(ReadText(dir.file("castle.bak")), cube);
+    EXPECT_NE(ReadText(dir.file("castle.lvx")), cube);
+}
+
+// A level opened through a symbolic link is saved into the file the link
+// points to, its backup beside that file; the link, and the side file's
+// link, stay links, and the next save asks nothing.
+TEST_F(SavePathsTest, SavingALevelOpenedThroughALinkWritesTheFileItPointsTo) {
+    const std::string cube = CubeLevelText();
+    fs::create_directories(dir.file("shared"));
+    fs::create_directories(dir.file("work"));
+    WriteText(dir.file("shared/castle.lvx"), cube);
+    WriteText(dir.file("shared/castle.ziv"), "");
+    fs::create_symlink("../shared/castle.lvx", dir.file("work/level.lvx"));
+    fs::create_symlink("../shared/castle.ziv", dir.file("work/level.ziv"));
+    CZIVDoc* doc = Open(dir.file("work/level.lvx"));
+    EXPECT_EQ(doc->GetTitle(), "level.lvx");
+    for (int save = 0; save < 2; ++save) {
+        AddCube(doc);
+        BoxRecorder boxes;
+        EXPECT_TRUE(doc->DoFileSave());
+        EXPECT_TRUE(boxes.texts.empty()) << boxes.texts[0];
+    }
+    EXPECT_TRUE(fs::is_symlink(dir.file("work/level.lvx")));
+    EXPECT_TRUE(fs::is_symlink(dir.file("work/level.ziv")));
+    EXPECT_NE(ReadText(dir.file("shared/castle.lvx")), cube);
+    EXPECT_NE(ReadText(dir.file("shared/castle.bak")), cube) << "the second save's backup is the first save";
+    EXPECT_NE(ReadText(dir.file("shared/castle.ziv")), "");
+    EXPECT_FALSE(fs::exists(dir.file("work/level.bak")));
+    doc->OnCloseDocument();
+}
+
+// A level saved as "mylevel" is a level source named "mylevel.lvx"; a file
+// without extension does not open, and says so.
+TEST_F(SavePathsTest, ANameWithoutExtensionIsSavedAsALevelAndOneThatDoesNotOpenSaysSo) {
+    CZIVDoc* doc = NewLevel();
+    {
+        SaveAsAnswer answer(dir.file("mylevel"));
+        EXPECT_TRUE(doc->DoSave(nullptr));
+        EXPECT_EQ(answer.request.defaultExtension, "lvx");
+    }
+    EXPECT_EQ(doc->GetTitle(), "mylevel.lvx");
+    EXPECT_FALSE(fs::exists(dir.file("mylevel")));
+    const std::string saved = ReadText(dir.file("mylevel.lvx"));
+    EXPECT_EQ(saved.rfind("// LVX2", 0), 0u);
+    doc->OnCloseDocument();
+
+    WriteText(dir.file("mylevel"), saved);
+    BoxRecorder boxes;
+    auto* failed = new CZIVDoc;
+    std::string name = dir.file("mylevel");
+    EXPECT_FALSE(failed->OnOpenDocument(name));
+    delete failed;
+    ASSERT_EQ(boxes.texts.size(), 1u);
+    EXPECT_EQ(boxes.texts[0], dir.file("mylevel") + "\nFailed to open document.");
+}
+
+// What a save killed while it put the side file in place left goes when the
+// level is opened; what another editor is writing stays.
+TEST_F(SavePathsTest, OpeningALevelRemovesWhatKilledSavesOfItsSideFileLeft) {
+    WriteText(dir.file("room.lvx"), CubeLevelText());
+    const std::string killed =
+        dir.file("room.ziv.~") + std::to_string(testing_support::EndedProcessId()) + "-1";
+    const std::string writing = dir.file("room.ziv.~") + std::to_string(getppid()) + "-2";
+    WriteText(killed, "half a side file");
+    WriteText(writing, "half a side file");
+    Open(dir.file("room.lvx"))->OnCloseDocument();
+    EXPECT_FALSE(fs::exists(killed));
+    EXPECT_TRUE(fs::exists(writing)) << "another editor is still writing it";
+}
+
+// A message box that names a file shows the name as the file system spells
+// it (UTF-8).
+TEST_F(SavePathsTest, MessagesShowFileNamesDecodedAsUtf8) {
+    const std::string name = dir.file(
+        "Gr\xC3\xB6\xC3\x9F"
+        "e Halle \xC3\xB1.lvx");
+    QString shown;
+    plat::ScopedMessageBoxAnswerer boxes([&](const plat::MessageBoxRequest& r) {
+        shown = r.text;
+        return plat::IDOK;
+    });
+    auto* doc = new CZIVDoc;
+    std::string path = name;
+    EXPECT_FALSE(doc->OnOpenDocument(path));
+    delete doc;
+    EXPECT_EQ(shown, QString::fromUtf8(name.c_str()) + "\nFailed to open document.");
+}
+
+}  // namespace
