@@ -10,7 +10,9 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
 #include <QTimer>
 #include <algorithm>
 #include <cstdlib>
@@ -18,6 +20,7 @@
 
 #include "editor/document/modes/mode_commands.h"
 #include "editor/document/string_ids.h"
+#include "editor/document/ziv_messages.h"
 #include "editor/ui/dialogs/choice_box_dlg.h"
 #include "editor/ui/views/view_2d.h"
 #include "level/blocks/block_object.h"
@@ -175,23 +178,39 @@ int RunRealChoiceBox(const char* text, int button1, int button2, int button3) {
     return LastBox().answer;
 }
 
+// The button of the modal box now up that the test clicks, if it is up.
+using ButtonOfBox = QWidget* (*)(QWidget* box, int which);
+
+QWidget* ChoiceBoxButton(QWidget* box, int buttonId) {
+    auto* dialog = dynamic_cast<CChoiceBoxDlg*>(box);
+    return dialog ? dialog->GetDlgItem(buttonId) : nullptr;
+}
+
+QWidget* MessageBoxButton(QWidget* box, int button) {
+    auto* message = dynamic_cast<QMessageBox*>(box);
+    return message ? message->button(QMessageBox::StandardButton(button)) : nullptr;
+}
+
 // Once the box is up, the server clicks the button; a box that ignores the
-// click is closed by its Escape after a while, so that the test goes on.
-void ClickBoxButtonWhenShown(int buttonId, int waited = 0) {
-    auto* box = dynamic_cast<CChoiceBoxDlg*>(QApplication::activeModalWidget());
-    QWidget* button = box ? box->GetDlgItem(buttonId) : nullptr;
+// click is closed after a while, so that the test goes on.
+void ClickBoxButtonWhenShown(ButtonOfBox find, int which, int waited = 0) {
+    QWidget* box = QApplication::activeModalWidget();
+    QWidget* button = box ? find(box, which) : nullptr;
     if (!button || !button->isVisible()) {
-        if (waited < 5000) QTimer::singleShot(50, [=] { ClickBoxButtonWhenShown(buttonId, waited + 50); });
+        if (waited < 5000) QTimer::singleShot(50, [=] { ClickBoxButtonWhenShown(find, which, waited + 50); });
         return;
     }
     const QPoint at = button->mapToGlobal(button->rect().center());
     LastBox().answeredByClick = true;
     std::system(("xdotool mousemove " + At(at) + " click 1").c_str());
-    QPointer<CChoiceBoxDlg> open(box);
+    QPointer<QWidget> open(box);
     QTimer::singleShot(3000, [open] {
         if (!open || !open->isVisible()) return;
         LastBox().answeredByClick = false;
-        open->EndDialog(0);
+        if (auto* dialog = dynamic_cast<CChoiceBoxDlg*>(open.data()))
+            dialog->EndDialog(0);
+        else if (auto* message = dynamic_cast<QMessageBox*>(open.data()))
+            message->reject();
     });
 }
 
@@ -205,8 +224,8 @@ protected:
         }
         MakeEmptyLevel();
         gSettings.editor.snapping = 0;
-        commands_[0] = EditorCommand{kCommandVertexMove,    0, &ModeCommandExecute, 0, 0, 4, 0, &CommandInstallNothing, 0,
-                                     &CommandAlwaysEnabled};
+        commands_[0] = EditorCommand{kCommandVertexMove,     0, &ModeCommandExecute,  0, 0, 4, 0,
+                                     &CommandInstallNothing, 0, &CommandAlwaysEnabled};
         commands_[1] = EditorCommand{kCommandEndIndex, 0, nullptr, 0, 0, 0, 0, nullptr, 0, nullptr};
         InstallCommands(1, commands_, nullptr);
         // The real box, shown and answered through the server.
@@ -242,7 +261,7 @@ TEST_F(RealXInputBoxTest, TheConcaveBlockBoxOfAVertexDragAnswersAClickOnItsButto
         ASSERT_TRUE(Xdotool("mousedown 1"));
         for (int step = 1; step <= 6; ++step)
             ASSERT_TRUE(Xdotool("mousemove " + At(from + (to - from) * step / 6)));
-        QTimer::singleShot(0, [&] { ClickBoxButtonWhenShown(c.button); });
+        QTimer::singleShot(0, [&] { ClickBoxButtonWhenShown(&ChoiceBoxButton, c.button); });
         // The box opens at the release and is answered before this returns.
         ASSERT_TRUE(Xdotool("mouseup 1"));
         EXPECT_TRUE(LastBox().answeredByClick) << "the box ignored the click on button " << c.button;
@@ -251,4 +270,19 @@ TEST_F(RealXInputBoxTest, TheConcaveBlockBoxOfAVertexDragAnswersAClickOnItsButto
     }
     EXPECT_EQ(Record().questions.size(), 2u);
     EXPECT_EQ(Record().questions[0], "Bad manipulation. Map doesn't allow concave blocks.");
+
+    // The block kept concave is checked when a click (its button still
+    // down) selects another block: that box answers a click too, and its
+    // Ok puts the block back.
+    CLevelObj* other = AddCube(CVec3(-100, 0, 0), 16);
+    top->Redraw();
+    EditorServices.MessageBoxText = &ShowEditorMessageBox;
+    LastBox() = BoxRun();
+    QTimer::singleShot(0, [] { ClickBoxButtonWhenShown(&MessageBoxButton, QMessageBox::Ok); });
+    ASSERT_TRUE(Xdotool("mousemove " + At(top->mapToGlobal(QPoint(TopX(-100), TopY(-10))))));
+    ASSERT_TRUE(Xdotool("click 1"));
+    PumpFor(200);
+    EXPECT_TRUE(LastBox().answeredByClick) << "the box of the deselect check ignored the click";
+    EXPECT_EQ(gLevelState.currentObject, other);
+    EXPECT_EQ(box->CheckGeometry(nullptr), 1);
 }
