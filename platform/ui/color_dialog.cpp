@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <utility>
 
+#include "platform/ui/cursor_control.h"
+
 namespace plat {
 
 namespace {
@@ -36,6 +38,7 @@ bool ChooseColor(QWidget* parent, uint32_t initial, uint32_t* chosen) {
         std::fprintf(stderr, "colour dialog cancelled: nobody can choose on the offscreen platform\n");
     } else {
         QColorDialog dialog(ColorFromColorRef(initial), parent);
+        CancelMouseCapture();
         if (dialog.exec() == QDialog::Accepted) answer = ColorRefFromColor(dialog.selectedColor());
     }
     if (!answer) return false;

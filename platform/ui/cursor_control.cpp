@@ -119,6 +119,12 @@ QWidget* GetCapture() {
     return State().capture;
 }
 
+void CancelMouseCapture() {
+    ReleaseCapture();
+    if (!QGuiApplication::instance()) return;
+    if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
+}
+
 void BeginWaitCursor() {
     ++State().waitDepth;
     ApplyOverride();

@@ -32,6 +32,10 @@ void SimulateCursorWarp(bool on);
 QWidget* SetCapture(QWidget* window);
 void ReleaseCapture();
 QWidget* GetCapture();
+// A modal box or dialog is opening: whoever holds the mouse (a view in a
+// drag, a control's own grab) lets it go, as the system's cancel-mode did;
+// a grab kept would take every click meant for the box's buttons.
+void CancelMouseCapture();
 
 // The hourglass while a long job runs (see wait_cursor.h); nests.
 void BeginWaitCursor();

@@ -10,6 +10,7 @@
 
 #include "platform/ui/ansi_text.h"
 #include "platform/ui/control_id.h"
+#include "platform/ui/cursor_control.h"
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/dialog_units.h"
 
@@ -121,6 +122,7 @@ int DialogBase::DoModal() {
         OnCancel();
         result = IDCANCEL;
     } else {
+        CancelMouseCapture();
         result = exec();
         if (ended_) result = endCode_;
     }

@@ -9,6 +9,7 @@
 
 #include "platform/os/case_lookup.h"
 #include "platform/ui/ansi_text.h"
+#include "platform/ui/cursor_control.h"
 #include "platform/ui/file_dialog_qt.h"
 
 namespace plat {
@@ -142,6 +143,7 @@ std::vector<std::string> RunFileDialog(const FileDialogRequest& request) {
     }
     QFileDialog dialog;
     ConfigureQtFileDialog(dialog, request);
+    CancelMouseCapture();
     if (dialog.exec() != QDialog::Accepted) return chosen;
     return ChosenFiles(dialog, request);
 }

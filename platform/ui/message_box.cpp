@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/ui/cursor_control.h"
+
 namespace plat {
 
 namespace {
@@ -86,6 +88,7 @@ int ShowMessageBox(QWidget* parent, const QString& text, const QString& caption,
     std::vector<std::pair<QAbstractButton*, int>> ids;
     for (const ButtonChoice& b : buttons) ids.emplace_back(box.addButton(b.button), b.id);
     box.setDefaultButton(static_cast<QPushButton*>(ids[DefaultIndex(style, ids.size())].first));
+    CancelMouseCapture();
     box.exec();
     for (const auto& [button, id] : ids)
         if (box.clickedButton() == button) return id;

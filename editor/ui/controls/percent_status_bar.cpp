@@ -1,9 +1,12 @@
 #include "editor/ui/controls/percent_status_bar.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMainWindow>
 #include <QResizeEvent>
 #include <algorithm>
+#include <cstdint>
+#include <vector>
 
 #include "editor/document/string_table.h"
 #include "platform/ui/ansi_text.h"
@@ -13,6 +16,11 @@ namespace {
 
 // Room between panes and around them, as the system's status bar left it.
 constexpr int kBorder = 2;
+// What a tab shows: the texts it sets apart stay apart.
+constexpr char kTabGap[] = "   ";
+// Room a pane widened for its text keeps beyond it, so that the next text of
+// a drag, a digit longer, fits without laying the bar out again.
+constexpr char kHeadroom[] = "0000";
 
 }  // namespace
 
@@ -61,6 +69,7 @@ bool CPercentStatusBar::CreateBar(QWidget* parent) {
     created_ = true;
     show();
     ApplyPercents(width());
+    FitTexts(width());
     PlacePanes();
     return true;
 }
@@ -69,13 +78,33 @@ void CPercentStatusBar::SetPaneText(int id, const char* text) {
     if (!created_) return;
     const int index = PaneIndex(id);
     if (index < 0) return;
-    QLabel* label = panes_[static_cast<size_t>(index)].label;
+    Pane& pane = panes_[static_cast<size_t>(index)];
     const QString next = plat::FromNameText(text ? text : "");
     // A drag writes its position at every step: the same text needs no
     // painting, and painting at once paints everything else that waits.
-    if (label->text() == next) return;
-    label->setText(next);
-    label->repaint();
+    if (pane.text == next) return;
+    pane.text = next;
+    pane.label->setText(ShownText(next));
+    // Only a text that outgrows its pane lays the bar out again.
+    if (!TakesTheRest(pane) && TextWidth(pane) > pane.width) {
+        ApplyPercents(width());
+        FitTexts(width());
+        PlacePanes();
+    }
+    pane.label->repaint();
+}
+
+QString CPercentStatusBar::ShownText(const QString& text) {
+    QString shown;
+    shown.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] != QLatin1Char('\t')) {
+            shown += text[i];
+        } else if (i == 0 || text[i - 1] != QLatin1Char('\t')) {
+            shown += QLatin1String(kTabGap);
+        }
+    }
+    return shown;
 }
 
 int CPercentStatusBar::PaneId(int index) const {
@@ -101,13 +130,14 @@ QRect CPercentStatusBar::PaneRect(int index) const {
 std::string CPercentStatusBar::PaneText(int id) const {
     const int index = PaneIndex(id);
     if (!created_ || index < 0) return std::string();
-    return plat::ToAnsi(panes_[static_cast<size_t>(index)].label->text());
+    return plat::ToAnsi(panes_[static_cast<size_t>(index)].text);
 }
 
 void CPercentStatusBar::resizeEvent(QResizeEvent* event) {
     QStatusBar::resizeEvent(event);
     if (!created_) return;
     ApplyPercents(event->size().width());
+    FitTexts(event->size().width());
     PlacePanes();
 }
 
@@ -116,6 +146,73 @@ void CPercentStatusBar::ApplyPercents(int barWidth) {
     const float f = static_cast<float>(barWidth) * 0.01f;
     for (Pane& pane : panes_)
         if (pane.percent != 0) pane.width = static_cast<int>(static_cast<float>(pane.percent) * f);
+}
+
+int CPercentStatusBar::TextWidth(const Pane& pane) const {
+    if (!pane.label || pane.text.isEmpty()) return 0;
+    const QLabel* label = pane.label;
+    const QFontMetrics metrics = label->fontMetrics();
+    // QLabel's own indent in a framed label is half an x.
+    const int indent = label->indent() >= 0
+                           ? label->indent()
+                           : (label->frameWidth() > 0 ? metrics.horizontalAdvance(QLatin1Char('x')) / 2 : 0);
+    return metrics.horizontalAdvance(label->text()) + 2 * (indent + label->frameWidth() + label->margin());
+}
+
+void CPercentStatusBar::FitTexts(int barWidth) {
+    const size_t n = panes_.size();
+    std::vector<int> need(n, 0);
+    std::vector<bool> grows(n, false);
+    int used = kBorder, rest = 0;
+    for (size_t i = 0; i < n; ++i) {
+        need[i] = TextWidth(panes_[i]);
+        if (TakesTheRest(panes_[i]))
+            rest += need[i];
+        else
+            used += std::max(panes_[i].width, 0) + kBorder;
+    }
+    // Room nobody uses: the bar's width past the panes (less what a pane
+    // that takes the rest needs itself), and what short texts leave free.
+    const int free = std::max(barWidth - used - kBorder - rest, 0);
+    int wanted = 0, spare = 0, growing = 0;
+    for (size_t i = 0; i < n; ++i) {
+        if (TakesTheRest(panes_[i])) continue;
+        grows[i] = need[i] > panes_[i].width;
+        if (grows[i]) {
+            wanted += need[i] - panes_[i].width;
+            ++growing;
+        } else {
+            spare += panes_[i].width - need[i];
+        }
+    }
+    if (wanted == 0) return;
+    const int available = free + spare;
+    const int granted = std::min(wanted, available);
+    const int headroom =
+        std::min(fontMetrics().horizontalAdvance(QLatin1String(kHeadroom)), (available - granted) / growing);
+    int given = 0;
+    for (size_t i = 0; i < n; ++i) {
+        if (!grows[i]) continue;
+        Pane& pane = panes_[i];
+        // Short of room, the growing panes share what there is.
+        const int more = granted == wanted ? need[i] - pane.width + headroom
+                                           : int(int64_t(need[i] - pane.width) * granted / wanted);
+        pane.width += more;
+        given += more;
+    }
+    // The unused width goes first; the rest comes from the panes with room
+    // to spare, each in proportion to what it has.
+    const int fromPanes = std::min(std::max(given - free, 0), spare);
+    if (fromPanes == 0) return;
+    int seen = 0, taken = 0;
+    for (size_t i = 0; i < n; ++i) {
+        Pane& pane = panes_[i];
+        if (grows[i] || TakesTheRest(pane)) continue;
+        seen += pane.width - need[i];
+        const int upTo = int(int64_t(seen) * fromPanes / spare);
+        pane.width -= upTo - taken;
+        taken = upTo;
+    }
 }
 
 int CPercentStatusBar::NaturalWidth(const Pane& pane) const {

@@ -3,6 +3,9 @@
 // in percent of the bar's width, anew at every resize; code all over the
 // editor writes its short texts into a pane by id through SetPaneText, which
 // does nothing until the bar exists (callers need not know whether it does).
+// A pane whose text outgrows its share takes room from the bar's unused
+// width and from panes whose texts leave theirs free, so that every text is
+// read whole; a text that fits lays nothing out again.
 #include <QStatusBar>
 #include <cstdint>
 #include <string>
@@ -50,13 +53,21 @@ private:
     struct Pane {
         int32_t id = 0;
         int32_t percent = 0;
-        int width = 0;  // set by the last resize
+        int width = 0;  // set by the last resize or a text that outgrew it
         QLabel* label = nullptr;
+        QString text;  // as written, tabs and all
     };
 
+    // The pane's text as drawn: tabs, which only set texts apart, as a gap.
+    static QString ShownText(const QString& text);
     void ApplyPercents(int barWidth);
+    // Widens the panes whose texts need more than their percent width.
+    void FitTexts(int barWidth);
     void PlacePanes();
     int NaturalWidth(const Pane& pane) const;
+    // The width the pane needs to show its text whole.
+    int TextWidth(const Pane& pane) const;
+    bool TakesTheRest(const Pane& pane) const { return pane.percent == 0 && pane.id == 0; }
 
     std::vector<Pane> panes_;
     bool created_ = false;

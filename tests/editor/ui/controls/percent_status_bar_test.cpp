@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
+#include <QLabel>
 #include <QMainWindow>
+#include <cstdio>
+#include <vector>
 
 #include "platform/ui/control_id.h"
 #include "tests/support/widget_input.h"
@@ -33,6 +37,18 @@ protected:
         frame_.resize(width, 300);
         PumpEvents();
         ASSERT_EQ(bar_->width(), width);
+    }
+
+    // The pane shows its text whole.
+    bool Fits(int id) const {
+        auto* pane = bar_->findChild<QLabel*>(QStringLiteral("pane%1").arg(id));
+        return pane &&
+               QFontMetrics(pane->font()).horizontalAdvance(pane->text()) <= pane->contentsRect().width();
+    }
+    std::vector<QRect> Rects() const {
+        std::vector<QRect> rects;
+        for (int i = 0; i < bar_->PaneCount(); ++i) rects.push_back(bar_->PaneRect(i));
+        return rects;
     }
 
     QMainWindow frame_;
@@ -87,6 +103,42 @@ TEST_F(PercentStatusBarTest, TextsGoToTheirPaneAndUnknownIdsAreDropped) {
     EXPECT_EQ(bar_->PaneText(12345), "");
     bar_->SetPaneText(32935, nullptr);
     EXPECT_EQ(bar_->PaneText(32935), "");
+}
+
+TEST_F(PercentStatusBarTest, ALongTextTakesTheRoomOthersLeaveAndADragLaysOutRarely) {
+    ResizeFrame(800);
+    bar_->SetPaneText(0, "Ready");
+    bar_->SetPaneText(61384, " ");
+    bar_->SetPaneText(32935, "Top (XY)");
+    EXPECT_EQ(bar_->PaneWidth(3), 256);  // short texts keep the percent widths
+    bar_->SetPaneText(32936, "Selected: Group (room1) at pos:\t\t-1024.000000 -768.000000 512.000000");
+    EXPECT_EQ(bar_->PaneText(32936),
+              "Selected: Group (room1) at pos:\t\t-1024.000000 -768.000000 512.000000");
+    for (int id : kIds) EXPECT_TRUE(Fits(id)) << id;
+    EXPECT_GT(bar_->PaneWidth(3), 256);
+    for (int i = 1; i < 4; ++i) EXPECT_GT(bar_->PaneRect(i).left(), bar_->PaneRect(i - 1).right());
+    EXPECT_LT(bar_->PaneRect(3).right(), 800);
+
+    // A drag of a block writes its position at every step, a digit longer
+    // now and then: the bar is laid out again only now and then.
+    bar_->SetPaneText(32936, "Selected: Block at pos:\t\t-48.000000 40.000000 16.000000");
+    int layouts = 0;
+    std::vector<QRect> before = Rects();
+    for (int step = 0; step <= 60; ++step) {
+        char text[128];
+        const double d = step * 1.5;
+        std::snprintf(text, sizeof text, "pos: %.6f %.6f %.6f\t\tdist: %.6f", d, -d, d * 0.5, d * 1.5);
+        bar_->SetPaneText(32935, text);
+        EXPECT_TRUE(Fits(32935)) << text;
+        EXPECT_TRUE(Fits(32936)) << step;
+        if (Rects() != before) ++layouts;
+        before = Rects();
+    }
+    EXPECT_LE(layouts, 4);
+    // The bar's next size starts from the percents again.
+    ResizeFrame(1600);
+    EXPECT_EQ(bar_->PaneWidth(0), 192);
+    for (int id : kIds) EXPECT_TRUE(Fits(id)) << id;
 }
 
 TEST(PercentStatusBarCreation, TextsBeforeTheBarExistsAreDroppedAndAnEmptyTableMakesNoBar) {

@@ -1,17 +1,27 @@
 // Real mouse and keyboard input through an X server: xdotool sends the
 // events through the server, the window system delivers them to a top view
 // of the sample level, the Move mode drags a crate and Ctrl+Z, through the
-// key filter and the shortcut table, undoes the drag. Runs under a virtual
-// X server (its own CTest entry); elsewhere it is skipped.
+// key filter and the shortcut table, undoes the drag; the box a Vertex Move
+// drag opens at its release answers a click on its buttons. Runs under a
+// virtual X server (its own CTest entry); elsewhere it is skipped.
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
 #include <algorithm>
 #include <cstdlib>
 #include <string>
 
+#include "editor/document/modes/mode_commands.h"
+#include "editor/document/string_ids.h"
+#include "editor/document/ziv_messages.h"
+#include "editor/ui/dialogs/choice_box_dlg.h"
 #include "editor/ui/views/view_2d.h"
 #include "level/blocks/block_object.h"
 #include "level/files/lvx_reader.h"
@@ -58,11 +68,29 @@ void FindSmallestBlock(CLevelObj* object, CLevelObj*& best, float& bestSize) {
     }
 }
 
+bool HaveRealX() {
+    return QGuiApplication::platformName() == "xcb" && std::system("xdotool version >/dev/null 2>&1") == 0;
+}
+
+// The view's window active, so that the server's input reaches it.
+bool Activate(QWidget* view) {
+    view->activateWindow();
+    view->setFocus();
+    QElapsedTimer clock;
+    clock.start();
+    while (!view->isActiveWindow() && clock.elapsed() < 3000) views_test::Pump();
+    return view->isActiveWindow();
+}
+
+std::string At(const QPoint& p) {
+    return std::to_string(p.x()) + " " + std::to_string(p.y());
+}
+
 class RealXInputTest : public ViewInputTest {
 protected:
     void SetUp() override {
         ViewInputTest::SetUp();
-        if (QGuiApplication::platformName() != "xcb" || std::system("xdotool version >/dev/null 2>&1") != 0) {
+        if (!HaveRealX()) {
             if (std::getenv("ZIV_REQUIRE_X")) FAIL() << "no X server with xdotool";
             GTEST_SKIP() << "needs an X server and xdotool";
         }
@@ -102,12 +130,7 @@ TEST_F(RealXInputTest, ADragMovesACrateOfTheSampleLevelAndCtrlZMovesItBack) {
     auto* top = static_cast<CZIVView2D*>(OpenView(kViewTop, 0, 640, 480));
     top->CenterOn(start, 1);
     top->ActivateView();
-    top->activateWindow();
-    top->setFocus();
-    QElapsedTimer clock;
-    clock.start();
-    while (!top->isActiveWindow() && clock.elapsed() < 3000) views_test::Pump();
-    ASSERT_TRUE(top->isActiveWindow());
+    ASSERT_TRUE(Activate(top));
     document_->Select(crate);
     SetToolMode(&gMoveMode, 1);
 
@@ -134,4 +157,132 @@ TEST_F(RealXInputTest, ADragMovesACrateOfTheSampleLevelAndCtrlZMovesItBack) {
 
     ASSERT_TRUE(Xdotool("key ctrl+z"));
     ExpectNear(WorldPosition(crate), start, 1e-4f);
+}
+
+namespace {
+
+// What the real three-button box answered, and whether a click closed it.
+struct BoxRun {
+    int answer = -1;
+    bool answeredByClick = false;
+};
+
+BoxRun& LastBox() {
+    static BoxRun run;
+    return run;
+}
+
+int RunRealChoiceBox(const char* text, int button1, int button2, int button3) {
+    Record().questions.push_back(text ? text : "");
+    LastBox().answer = RunChoiceBox(text, button1, button2, button3);
+    return LastBox().answer;
+}
+
+// The button of the modal box now up that the test clicks, if it is up.
+using ButtonOfBox = QWidget* (*)(QWidget* box, int which);
+
+QWidget* ChoiceBoxButton(QWidget* box, int buttonId) {
+    auto* dialog = dynamic_cast<CChoiceBoxDlg*>(box);
+    return dialog ? dialog->GetDlgItem(buttonId) : nullptr;
+}
+
+QWidget* MessageBoxButton(QWidget* box, int button) {
+    auto* message = dynamic_cast<QMessageBox*>(box);
+    return message ? message->button(QMessageBox::StandardButton(button)) : nullptr;
+}
+
+// Once the box is up, the server clicks the button; a box that ignores the
+// click is closed after a while, so that the test goes on.
+void ClickBoxButtonWhenShown(ButtonOfBox find, int which, int waited = 0) {
+    QWidget* box = QApplication::activeModalWidget();
+    QWidget* button = box ? find(box, which) : nullptr;
+    if (!button || !button->isVisible()) {
+        if (waited < 5000) QTimer::singleShot(50, [=] { ClickBoxButtonWhenShown(find, which, waited + 50); });
+        return;
+    }
+    const QPoint at = button->mapToGlobal(button->rect().center());
+    LastBox().answeredByClick = true;
+    std::system(("xdotool mousemove " + At(at) + " click 1").c_str());
+    QPointer<QWidget> open(box);
+    QTimer::singleShot(3000, [open] {
+        if (!open || !open->isVisible()) return;
+        LastBox().answeredByClick = false;
+        if (auto* dialog = dynamic_cast<CChoiceBoxDlg*>(open.data()))
+            dialog->EndDialog(0);
+        else if (auto* message = dynamic_cast<QMessageBox*>(open.data()))
+            message->reject();
+    });
+}
+
+class RealXInputBoxTest : public ViewInputTest {
+protected:
+    void SetUp() override {
+        ViewInputTest::SetUp();
+        if (!HaveRealX()) {
+            if (std::getenv("ZIV_REQUIRE_X")) FAIL() << "no X server with xdotool";
+            GTEST_SKIP() << "needs an X server and xdotool";
+        }
+        MakeEmptyLevel();
+        gSettings.editor.snapping = 0;
+        commands_[0] = EditorCommand{kCommandVertexMove,     0, &ModeCommandExecute,  0, 0, 4, 0,
+                                     &CommandInstallNothing, 0, &CommandAlwaysEnabled};
+        commands_[1] = EditorCommand{kCommandEndIndex, 0, nullptr, 0, 0, 0, 0, nullptr, 0, nullptr};
+        InstallCommands(1, commands_, nullptr);
+        // The real box, shown and answered through the server.
+        ToolModeHooks.buttonMessageBox = &RunRealChoiceBox;
+        LastBox() = BoxRun();
+    }
+
+    EditorCommand commands_[2];
+};
+
+}  // namespace
+
+TEST_F(RealXInputBoxTest, TheConcaveBlockBoxOfAVertexDragAnswersAClickOnItsButtons) {
+    CLevelObj* box = AddCube(CVec3(0, 0, 0), 32);
+    auto* top = static_cast<CZIVView2D*>(OpenView(kViewTop, 0));
+    top->ActivateView();
+    ASSERT_TRUE(Activate(top));
+    document_->Select(box);
+    ExecuteCommand(kCommandVertexMove);
+    ASSERT_EQ(gCurrentMode.command, kCommandVertexMove);
+
+    struct Case {
+        int button;
+        int answer;
+        int validAfter;  // Ok puts the block back, Ignore keeps it concave
+    } const cases[] = {{kChoiceBoxButton1, kStrOk, 1}, {kChoiceBoxButton2, kStrIgnore, 0}};
+    for (const Case& c : cases) {
+        LastBox() = BoxRun();
+        // A corner at (32, 32) pushed through the opposite sides.
+        const QPoint from = top->mapToGlobal(QPoint(TopX(32), TopY(32)));
+        const QPoint to = top->mapToGlobal(QPoint(TopX(-40), TopY(-40)));
+        ASSERT_TRUE(Xdotool("mousemove " + At(from)));
+        ASSERT_TRUE(Xdotool("mousedown 1"));
+        for (int step = 1; step <= 6; ++step)
+            ASSERT_TRUE(Xdotool("mousemove " + At(from + (to - from) * step / 6)));
+        QTimer::singleShot(0, [&] { ClickBoxButtonWhenShown(&ChoiceBoxButton, c.button); });
+        // The box opens at the release and is answered before this returns.
+        ASSERT_TRUE(Xdotool("mouseup 1"));
+        EXPECT_TRUE(LastBox().answeredByClick) << "the box ignored the click on button " << c.button;
+        EXPECT_EQ(LastBox().answer, c.answer);
+        EXPECT_EQ(box->CheckGeometry(nullptr), c.validAfter);
+    }
+    EXPECT_EQ(Record().questions.size(), 2u);
+    EXPECT_EQ(Record().questions[0], "Bad manipulation. Map doesn't allow concave blocks.");
+
+    // The block kept concave is checked when a click (its button still
+    // down) selects another block: that box answers a click too, and its
+    // Ok puts the block back.
+    CLevelObj* other = AddCube(CVec3(-100, 0, 0), 16);
+    top->Redraw();
+    EditorServices.MessageBoxText = &ShowEditorMessageBox;
+    LastBox() = BoxRun();
+    QTimer::singleShot(0, [] { ClickBoxButtonWhenShown(&MessageBoxButton, QMessageBox::Ok); });
+    ASSERT_TRUE(Xdotool("mousemove " + At(top->mapToGlobal(QPoint(TopX(-100), TopY(-10))))));
+    ASSERT_TRUE(Xdotool("click 1"));
+    PumpFor(200);
+    EXPECT_TRUE(LastBox().answeredByClick) << "the box of the deselect check ignored the click";
+    EXPECT_EQ(gLevelState.currentObject, other);
+    EXPECT_EQ(box->CheckGeometry(nullptr), 1);
 }
