@@ -220,14 +220,16 @@ TEST_F(AppKeysTest, AnObjectLeavingTheLevelEndsTheDragThatHoldsIt) {
     AddCube();
     MoveObjectTo(gLevelState.currentObject, CVec3());
     ExecuteCommand(kCommandMove);
-    CZIVDoc* doc = ZivDocument();
+    // By its serial: the new document may be made where the old one was.
+    const uint64_t serial = ZivDocument()->Serial();
     plat::SendKey(TopView(), plat::VK_RIGHT, true);
     Pump(20);
     ASSERT_TRUE(gViewInput.nudgeActive);
     ASSERT_NE(gDrag.grabbed, nullptr);
     plat::SendKey(TopView(), 'N', true, false, plat::kModCtrl);
     Pump();
-    ASSERT_NE(ZivDocument(), doc);
+    ASSERT_NE(ZivDocument(), nullptr);
+    ASSERT_NE(ZivDocument()->Serial(), serial);
     EXPECT_EQ(gDrag.grabbed, nullptr);
     EXPECT_FALSE(gViewInput.leftDown || gViewInput.nudgeActive);
     if (QPointer<CZIVViewWidget> view = TopView()) {
