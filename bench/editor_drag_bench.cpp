@@ -11,7 +11,8 @@
 // counters, and the window updates per step). The first step of a drag is
 // not one of them: it is reported on its own (first_ms), and
 // BM_DragFirstStep times it over a number of Move drags, each pressed,
-// stepped once, released and undone. BM_DragBurst moves the hand
+// stepped once (when the press was handled and the loop idle, or at once),
+// released and undone. BM_DragBurst moves the hand
 // on regardless, 25 moves 4 ms apart (a mouse at 250 moves a second): the
 // counters are the moves the views took, the pictures shown, and how long
 // after the hand stopped the last one came (median over the bursts).
@@ -121,8 +122,9 @@ CLevelObj* Walls() {
 // The views as the figure asks for (the room in the middle of the 2-D
 // views at zoom 1, or the whole level in every view), the group selected,
 // the Move mode on, the button pressed on the group in the top view; null
-// when that cannot be done.
-CZIVViewWidget* StartMoveDrag(int drag, Mouse& mouse, QPoint& press) {
+// when that cannot be done. Unless settled, the press is sent and not yet
+// handled (a hand that moves at once).
+CZIVViewWidget* StartMoveDrag(int drag, Mouse& mouse, QPoint& press, bool settled = true) {
     CLevelObj* group = drag == kWallsWholeLevel ? Walls() : MiddleRoom();
     CZIVViewWidget* top = gSession->View(kViewTop);
     if (!group || !top || !ZivDocument()) return nullptr;
@@ -144,6 +146,7 @@ CZIVViewWidget* StartMoveDrag(int drag, Mouse& mouse, QPoint& press) {
     Settle();
     press = Projected(top, place);
     mouse.Press(top, press);
+    if (!settled) return top;
     Settle();
     if (gLevelState.currentObject == group) return top;
     mouse.Release(top, press);
@@ -227,14 +230,17 @@ void BM_DragStep(benchmark::State& state) {
 }
 
 // The first step of a Move drag, over a number of drags: the spread of its
-// time to the screen (median, 90th percentile, the shortest and longest).
+// time to the screen (median, 90th percentile, the shortest and longest),
+// the step coming once the press was handled and the loop idle, or at once
+// after the press (the figure then takes in the press).
 void BM_DragFirstStep(benchmark::State& state) {
     const int drag = int(state.range(0));
+    const bool atOnce = state.range(1) != 0;
     Mouse mouse(*gApp);
     std::vector<double> samples;
     for (auto _ : state) {
         QPoint press;
-        CZIVViewWidget* view = mouse.Ready() ? StartDrag(drag, mouse, press) : nullptr;
+        CZIVViewWidget* view = mouse.Ready() ? StartMoveDrag(drag, mouse, press, !atOnce) : nullptr;
         if (!view) {
             state.SkipWithError("the drag cannot start");
             break;
@@ -250,7 +256,7 @@ void BM_DragFirstStep(benchmark::State& state) {
     const auto [least, most] = std::minmax_element(samples.begin(), samples.end());
     state.counters["min_ms"] = 1000.0 * *least;
     state.counters["max_ms"] = 1000.0 * *most;
-    state.SetLabel(Label(drag));
+    state.SetLabel(std::string(Label(drag)) + (atOnce ? ", moved at once" : ""));
 }
 
 // The hand moving on at 250 moves a second for a tenth of a second: how
@@ -295,7 +301,7 @@ BENCHMARK(BM_DragStep)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DragFirstStep)
-    ->DenseRange(kRoomAtZoom1, kWallsWholeLevel)
+    ->ArgsProduct({{kRoomAtZoom1, kRoomWholeLevel, kWallsWholeLevel}, {0, 1}})
     ->Iterations(12)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
