@@ -28,6 +28,10 @@ std::vector<uint8_t> PixelsOf(const CZIVViewWidget* view) {
     return std::vector<uint8_t>(view->Pixels(), view->Pixels() + bytes);
 }
 
+// A colour nothing else in the level has.
+constexpr uint8_t kGrey = 77;
+constexpr uint32_t kGreyRgb = uint32_t(kGrey) * 0x010101u;
+
 int CountRgb(const CZIVViewWidget* view, uint32_t rgb) {
     int count = 0;
     for (int y = 0; y < view->SurfaceHeight(); ++y)
@@ -127,13 +131,11 @@ TEST_F(DragRedrawTest, AStepDrawsOnlyTheSelectionOverThePictureOfTheRest) {
     Press(top, press.x(), press.y());
     MoveTo(top, press.x() + 10, press.y());
     // Changed behind the editor's back: the next step does not draw it.
-    constexpr uint8_t kGrey = 77;
-    const uint32_t grey = uint32_t(kGrey) * 0x010101u;
     group_->children.back()->colorIndex = kGrey;
     MoveTo(top, press.x() + 20, press.y());
-    EXPECT_EQ(CountRgb(top, grey), 0);
+    EXPECT_EQ(CountRgb(top, kGreyRgb), 0);
     top->Refresh();
-    EXPECT_GT(CountRgb(top, grey), 0);
+    EXPECT_GT(CountRgb(top, kGreyRgb), 0);
     Release(top, press.x() + 20, press.y());
 }
 
@@ -145,14 +147,12 @@ TEST_F(DragRedrawTest, TheFirstStepDrawsOnlyTheSelectionOverThePictureKeptAfterT
     Idle();
     // Changed behind the editor's back while the button is down: the first
     // step does not draw it in any view.
-    constexpr uint8_t kGrey = 77;
-    const uint32_t grey = uint32_t(kGrey) * 0x010101u;
     group_->children.back()->colorIndex = kGrey;
     MoveTo(top, press.x() + 10, press.y());
     ASSERT_NE(WorldPosition(rootBlock_), CVec3(30, 20, 8)) << "the step moved the block";
-    for (CZIVViewWidget* view : views) EXPECT_EQ(CountRgb(view, grey), 0) << view->caption;
+    for (CZIVViewWidget* view : views) EXPECT_EQ(CountRgb(view, kGreyRgb), 0) << view->caption;
     top->Refresh();
-    EXPECT_GT(CountRgb(top, grey), 0);
+    EXPECT_GT(CountRgb(top, kGreyRgb), 0);
     Release(top, press.x() + 10, press.y());
 }
 
@@ -163,15 +163,13 @@ TEST_F(DragRedrawTest, WhatChangesTheKeptPictureAfterThePressIsDrawnByTheFirstSt
     Press(top, press.x(), press.y());
     Idle();
     // A block the picture does not have (a new child of the root).
-    constexpr uint8_t kGrey = 77;
-    const uint32_t grey = uint32_t(kGrey) * 0x010101u;
     CLevelObj* added = MakeBoxBlock(CVec3(-5, -5, -5), CVec3(5, 5, 5));
     added->SetPosition(CVec3(-60, 50, 0), 0);
     added->colorIndex = kGrey;
     root_->AppendChild(added);
     root_->Refresh(-1);
     MoveTo(top, press.x() + 10, press.y());
-    EXPECT_GT(CountRgb(top, grey), 0);
+    EXPECT_GT(CountRgb(top, kGreyRgb), 0);
     Release(top, press.x() + 10, press.y());
 }
 
@@ -211,7 +209,8 @@ TEST_F(DragRedrawTest, APressThatEndsWithoutAStepLeavesTheViewsAsTheyWere) {
     std::vector<std::vector<uint8_t>> clicked;
     for (CZIVViewWidget* view : views) clicked.push_back(PixelsOf(view));
     for (CZIVViewWidget* view : views) view->Refresh();
-    for (size_t i = 0; i < views.size(); ++i) EXPECT_TRUE(PixelsOf(views[i]) == clicked[i]) << views[i]->caption;
+    for (size_t i = 0; i < views.size(); ++i)
+        EXPECT_TRUE(PixelsOf(views[i]) == clicked[i]) << views[i]->caption;
 
     // Nor is a picture kept for such a press used by the next one's drag.
     const QPoint otherPress = Projected(top, other);
@@ -219,13 +218,11 @@ TEST_F(DragRedrawTest, APressThatEndsWithoutAStepLeavesTheViewsAsTheyWere) {
     Idle();
     Release(top, otherPress.x(), otherPress.y());
     ASSERT_EQ(gLevelState.currentObject, other);
-    constexpr uint8_t kGrey = 77;
-    const uint32_t grey = uint32_t(kGrey) * 0x010101u;
     group_->children.back()->colorIndex = kGrey;
     Press(top, otherPress.x(), otherPress.y());
     Idle();
     MoveTo(top, otherPress.x() + 10, otherPress.y());
     ASSERT_NE(WorldPosition(other), CVec3(-40, -30, 0));
-    EXPECT_GT(CountRgb(top, grey), 0);
+    EXPECT_GT(CountRgb(top, kGreyRgb), 0);
     Release(top, otherPress.x() + 10, otherPress.y());
 }
