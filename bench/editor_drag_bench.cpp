@@ -8,7 +8,11 @@
 // BM_DragStep moves one step at a time (24 pixels, 4 for the orbit): the
 // figure of a step is the time from the mouse input to the last window
 // update it caused being on the screen (median and 90th percentile as
-// counters, and the window updates per step). BM_DragBurst moves the hand
+// counters, and the window updates per step). The first step of a drag is
+// not one of them: it is reported on its own (first_ms), and
+// BM_DragFirstStep times it over a number of Move drags, each pressed,
+// stepped once (when the press was handled and the loop idle, or at once),
+// released and undone. BM_DragBurst moves the hand
 // on regardless, 25 moves 4 ms apart (a mouse at 250 moves a second): the
 // counters are the moves the views took, the pictures shown, and how long
 // after the hand stopped the last one came (median over the bursts).
@@ -18,6 +22,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QPoint>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -117,8 +122,9 @@ CLevelObj* Walls() {
 // The views as the figure asks for (the room in the middle of the 2-D
 // views at zoom 1, or the whole level in every view), the group selected,
 // the Move mode on, the button pressed on the group in the top view; null
-// when that cannot be done.
-CZIVViewWidget* StartMoveDrag(int drag, Mouse& mouse, QPoint& press) {
+// when that cannot be done. Unless settled, the press is sent and not yet
+// handled (a hand that moves at once).
+CZIVViewWidget* StartMoveDrag(int drag, Mouse& mouse, QPoint& press, bool settled = true) {
     CLevelObj* group = drag == kWallsWholeLevel ? Walls() : MiddleRoom();
     CZIVViewWidget* top = gSession->View(kViewTop);
     if (!group || !top || !ZivDocument()) return nullptr;
@@ -140,6 +146,7 @@ CZIVViewWidget* StartMoveDrag(int drag, Mouse& mouse, QPoint& press) {
     Settle();
     press = Projected(top, place);
     mouse.Press(top, press);
+    if (!settled) return top;
     Settle();
     if (gLevelState.currentObject == group) return top;
     mouse.Release(top, press);
@@ -203,8 +210,11 @@ void BM_DragStep(benchmark::State& state) {
     auto at = [&](int step) {
         return QPoint(press.x() + stride * ToAndFro(step) + 3, press.y() + (step % 2));
     };
+    // The first step starts what the drag keeps (its undo step, the
+    // pictures of what it does not move): it is timed on its own.
+    int step = 1;
+    const double first = TimedStep(*gApp, [&] { mouse.MoveTo(view, at(step)); });
     std::vector<double> samples;
-    int step = 0;
     const int updates = gApp->updates;
     for (auto _ : state) {
         ++step;
@@ -214,8 +224,39 @@ void BM_DragStep(benchmark::State& state) {
     }
     EndDrag(drag, mouse, view, at(step));
     ReportSpread(state, samples);
-    state.counters["pictures"] = double(gApp->updates - updates) / double(step);
+    state.counters["first_ms"] = 1000.0 * first;
+    state.counters["pictures"] = double(gApp->updates - updates) / double(samples.size());
     state.SetLabel(Label(drag));
+}
+
+// The first step of a Move drag, over a number of drags: the spread of its
+// time to the screen (median, 90th percentile, the shortest and longest),
+// the step coming once the press was handled and the loop idle, or at once
+// after the press (the figure then takes in the press).
+void BM_DragFirstStep(benchmark::State& state) {
+    const int drag = int(state.range(0));
+    const bool atOnce = state.range(1) != 0;
+    Mouse mouse(*gApp);
+    std::vector<double> samples;
+    for (auto _ : state) {
+        QPoint press;
+        CZIVViewWidget* view = mouse.Ready() ? StartMoveDrag(drag, mouse, press, !atOnce) : nullptr;
+        if (!view) {
+            state.SkipWithError("the drag cannot start");
+            break;
+        }
+        const QPoint to(press.x() + 27, press.y() + 1);
+        const double seconds = TimedStep(*gApp, [&] { mouse.MoveTo(view, to); });
+        state.SetIterationTime(seconds);
+        samples.push_back(seconds);
+        EndDrag(drag, mouse, view, to);
+    }
+    if (samples.empty()) return;
+    ReportSpread(state, samples);
+    const auto [least, most] = std::minmax_element(samples.begin(), samples.end());
+    state.counters["min_ms"] = 1000.0 * *least;
+    state.counters["max_ms"] = 1000.0 * *most;
+    state.SetLabel(std::string(Label(drag)) + (atOnce ? ", moved at once" : ""));
 }
 
 // The hand moving on at 250 moves a second for a tenth of a second: how
@@ -257,6 +298,11 @@ void BM_DragBurst(benchmark::State& state) {
 BENCHMARK(BM_DragStep)
     ->DenseRange(kRoomAtZoom1, kOrbitWholeLevel)
     ->Iterations(kSteps)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DragFirstStep)
+    ->ArgsProduct({{kRoomAtZoom1, kRoomWholeLevel, kWallsWholeLevel}, {0, 1}})
+    ->Iterations(12)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DragBurst)

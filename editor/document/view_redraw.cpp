@@ -4,8 +4,9 @@
 // loses the view: the view goes on with its kind's default object.
 //
 // During a drag only the selection (and the handles and the marker) change:
-// the first step has the renderer keep the picture of the rest, the steps
-// after start from it while its key (scene_key.h) stays the same.
+// the first step (or the frame drawn for it after the press, see
+// KeepPictureForDrag) has the renderer keep the picture of the rest, the
+// steps after start from it while its key (scene_key.h) stays the same.
 
 #include <algorithm>
 #include <cstdio>
@@ -161,6 +162,31 @@ void CZIVView::DrawFrame(IViewRenderer& r) {
     DrawSelection(r, selection);
 }
 
+bool CZIVView::KeepPictureForDrag() {
+    if (gViews.dragStep <= 0 || !keepsScenes_ || !HasOwnRenderer() || kept_.valid || drawing) return false;
+    // (A camera that moved since the last frame keeps no picture.)
+    if (!(CameraOf(*this) == kept_.lastCamera)) return false;
+    const RenderSurface* surface = Surface();
+    if (!surface || !surface->pixels || surface->pitch <= 0 || surface->height <= 0) return false;
+    // The frame shown is held aside: a press that ends without a step puts
+    // it back, as the window paints from the surface.
+    const size_t bytes = size_t(surface->pitch) * size_t(surface->height);
+    shownFrame_.assign(surface->pixels, surface->pixels + bytes);
+    Redraw();
+    shownFrameHeld_ = true;
+    return true;
+}
+
+void CZIVView::DropKeptPicture() {
+    kept_.valid = false;
+    if (!shownFrameHeld_) return;
+    shownFrameHeld_ = false;
+    const RenderSurface* surface = Surface();
+    if (surface && surface->pixels && surface->pitch > 0 &&
+        size_t(surface->pitch) * size_t(surface->height) == shownFrame_.size())
+        std::copy(shownFrame_.begin(), shownFrame_.end(), surface->pixels);
+}
+
 void CZIVView::DrawUnselected(IViewRenderer& r, bool selection, bool drawAside) {
     LevelModelState& st = gLevelState;
     HighlightSplit& split = Split();
@@ -242,6 +268,7 @@ void CZIVView::Redraw() {
 
     IViewRenderer* const r = renderer;
     drawing = 1;
+    shownFrameHeld_ = false;
     gViews.drawnView = this;
     const int32_t oldGridX = gridX, oldGridY = gridY;
     const uint32_t savedStyle = st.renderStyle, savedDisplay = st.displayFlags;

@@ -18,6 +18,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "editor/document/modes/view_input.h"
 #include "editor/document/scene_key.h"
@@ -231,6 +232,17 @@ public:
     // Refresh under a guard: a plug-in exception leaves the view without a
     // renderer object (61422); 0 then.
     int SafeRefresh();
+    // Between the press of a drag and its first step, called as a step is
+    // (gViews.dragStep raised): the frame is drawn as the step draws it,
+    // keeping the picture of what the drag does not move, so that the
+    // first step draws only the selection over it. The frame is not shown:
+    // the screen changes with the step. False when nothing was drawn: the
+    // object keeps no pictures, one is kept already, or the camera moved
+    // since the last frame.
+    bool KeepPictureForDrag();
+    // A press ended: the kept picture serves no later frame, and a frame
+    // KeepPictureForDrag drew and no step showed goes from the surface.
+    void DropKeptPicture();
 
     // --- The renderer object.
     // Attach and CreateViewInstance (mode 1 for the 3-D kind, else 2).
@@ -318,6 +330,10 @@ private:
     // The object's library keeps pictures (kByxCapsKeptScene).
     bool keepsScenes_ = false;
     KeptViewScene kept_;
+    // The surface's pixels as shown before KeepPictureForDrag drew over
+    // them (held while no frame followed).
+    std::vector<uint8_t> shownFrame_;
+    bool shownFrameHeld_ = false;
     int crashCount_ = 0;
     // Set when a crash made the view fall back to the default; a crash in
     // the next frame leaves the view without a renderer.

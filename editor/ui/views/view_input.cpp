@@ -11,8 +11,10 @@
 
 #include "editor/document/modes/view_input.h"
 
+#include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTimer>
 #include <QWheelEvent>
 #include <cmath>
 #include <cstdio>
@@ -22,6 +24,7 @@
 #include "editor/document/modes/tool_modes.h"
 #include "editor/document/settings/settings_store.h"
 #include "editor/document/view_globals.h"
+#include "editor/document/view_table.h"
 #include "editor/ui/views/view_context_menu.h"
 #include "editor/ui/views/view_widget.h"
 #include "level/blocks/block_object.h"
@@ -70,18 +73,76 @@ int Clamp(int v, int lo, int hi) {
     return v < lo ? lo : v > hi ? hi : v;
 }
 
+// A step changes only the selection (or a camera): the views may draw it
+// over the picture of the rest they kept. With a bounding box during
+// changes, objects draw a simplified shape meanwhile.
 struct DragStepScope {
-    DragStepScope() {
+    DragStepScope() : simplified(gSettings.general.boundBoxDuringChanges != 0) {
+        if (simplified) gLevelState.displayFlags |= kDisplayDragging;
         ++gViews.dragStep;
         ++gLevelState.deferTexCoords;
     }
     ~DragStepScope() {
         --gViews.dragStep;
         --gLevelState.deferTexCoords;
+        if (simplified) gLevelState.displayFlags &= ~kDisplayDragging;
     }
+    const bool simplified;
     DragStepScope(const DragStepScope&) = delete;
     DragStepScope& operator=(const DragStepScope&) = delete;
 };
+
+// Counts the presses and releases: the pictures kept after a press serve
+// only the drag of that press.
+int gPressCount = 0;
+
+// A left press that Move, Rotate, Scale or the vertex, edge and face modes
+// took for a drag: its steps change only the selection.
+bool PressStartsSelectionDrag(bool left) {
+    if (!left || gViewInput.nudgeActive) return false;
+    const int32_t command = gCurrentMode.command;
+    const ToolHandler move = gCurrentMode.onMouseMove;
+    return command >= kCommandMove && command <= kCommandFaceMove && move && move != &ToolMode_NoOp;
+}
+
+void KeepNextDragPicture(int press, uint32_t done);
+
+void LaterKeepDragPicture(int press, uint32_t done) {
+    QTimer::singleShot(0, QCoreApplication::instance(), [press, done] { KeepNextDragPicture(press, done); });
+}
+
+// Until the first step, in idle time, the views draw the frame a step
+// draws and keep the picture of what the drag does not move: the first
+// step then draws only the selection in every view, as the ones after it.
+// One view a turn, so that a step that comes early waits for one frame at
+// most; the views left draw their whole frame in it. (done: the slots
+// drawn, each once.)
+void KeepNextDragPicture(int press, uint32_t done) {
+    const ViewInput& in = gViewInput;
+    if (press != gPressCount || !in.leftDown || in.moveCount != 0 || gViewSwitches.redrawSuppressed) return;
+    DragStepScope step;
+    for (int next = 0; next >= 0;) {
+        CZIVView* view = GetView(next, &next);
+        if (!view) break;
+        const uint32_t bit = view->slot >= 0 && view->slot < 32 ? 1u << view->slot : 0u;
+        if (!bit || (done & bit)) continue;
+        done |= bit;
+        if (view->KeepPictureForDrag()) {
+            LaterKeepDragPicture(press, done);
+            return;
+        }
+    }
+}
+
+// The press ended: what its drag kept serves no other.
+void DropDragPictures() {
+    ++gPressCount;
+    for (int next = 0; next >= 0;) {
+        CZIVView* view = GetView(next, &next);
+        if (!view) break;
+        view->DropKeptPicture();
+    }
+}
 
 }  // namespace
 
@@ -168,10 +229,12 @@ void CZIVViewWidget::ButtonDown(bool left, uint32_t flags, InputPoint point, Inp
     if (!in.captureView) plat::SetCapture(this);
     in.moveCount = 0;
     in.currentPoint = in.previousPoint = in.pressPoint = point;
+    const int press = ++gPressCount;
     ToolHandler handler = left ? gCurrentMode.onLeftDown : gCurrentMode.onRightDown;
     if (handler) handler(this);
     if (cursorWrap) pressCursor = ClientToScreen(in.pressPoint);
     if (left && theDocument) theDocument->ShowMultiSelectionStatus(1);
+    if (PressStartsSelectionDrag(left) && press == gPressCount) LaterKeepDragPicture(press, 0);
 }
 
 void CZIVViewWidget::ButtonUp(bool left, uint32_t flags, InputPoint point, InputPoint screen) {
@@ -189,6 +252,7 @@ void CZIVViewWidget::ButtonUp(bool left, uint32_t flags, InputPoint point, Input
     releaseCursor = screen;
     in.currentPoint = point;
     if (gCurrentMode.onButtonUp) gCurrentMode.onButtonUp(this);
+    DropDragPictures();
     if (!in.captureView) {
         plat::ReleaseCapture();
         cursorWrap = 0;
@@ -235,15 +299,10 @@ void CZIVViewWidget::OnMouseMove(uint32_t flags, InputPoint point) {
             return;
         }
     }
-    const bool simplified = gSettings.general.boundBoxDuringChanges != 0;
-    if (simplified) gLevelState.displayFlags |= kDisplayDragging;
     {
-        // The step changes only the selection (or a camera): the views may
-        // draw it over the picture of the rest they kept.
         DragStepScope step;
         DispatchMove(point);
     }
-    if (simplified) gLevelState.displayFlags &= ~kDisplayDragging;
     in.moveBusy = 0;
 }
 

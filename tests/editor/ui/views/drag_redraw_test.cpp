@@ -2,7 +2,10 @@
 // the selection over the picture of the rest that the first one kept, and
 // every view then shows exactly what a full redraw shows: for a block of the
 // root and one inside a group that is the scope, dragged in each kind of
-// view, in the wireframe, flat and textured styles of the 3-D view.
+// view, in the wireframe, flat and textured styles of the 3-D view. The
+// views keep that picture while the button is down before the first step,
+// so that the first step draws only the selection too; a press that ends
+// without a step leaves the views as they were.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +15,8 @@
 
 #include "editor/document/modes/mode_records.h"
 #include "editor/document/settings/settings_sections.h"
+#include "level/entities/entity_shapes.h"
+#include "level/entities/light_entity.h"
 #include "tests/editor/ui/views/input_test_support.h"
 
 using namespace input_test;
@@ -22,6 +27,10 @@ std::vector<uint8_t> PixelsOf(const CZIVViewWidget* view) {
     const size_t bytes = size_t(view->Pitch()) * size_t(view->SurfaceHeight());
     return std::vector<uint8_t>(view->Pixels(), view->Pixels() + bytes);
 }
+
+// A colour nothing else in the level has.
+constexpr uint8_t kGrey = 77;
+constexpr uint32_t kGreyRgb = uint32_t(kGrey) * 0x010101u;
 
 int CountRgb(const CZIVViewWidget* view, uint32_t rgb) {
     int count = 0;
@@ -64,6 +73,11 @@ protected:
         SetCurrentGroup(ParentGroup(object));
         document_->Select(object);
         views_test::Pump();
+    }
+
+    // The loop runs until the views have done what they do in idle time.
+    static void Idle() {
+        for (int i = 0; i < 4; ++i) views_test::Pump();
     }
 
     QPoint Projected(CZIVViewWidget* view, const CLevelObj* object) {
@@ -117,12 +131,98 @@ TEST_F(DragRedrawTest, AStepDrawsOnlyTheSelectionOverThePictureOfTheRest) {
     Press(top, press.x(), press.y());
     MoveTo(top, press.x() + 10, press.y());
     // Changed behind the editor's back: the next step does not draw it.
-    constexpr uint8_t kGrey = 77;
-    const uint32_t grey = uint32_t(kGrey) * 0x010101u;
     group_->children.back()->colorIndex = kGrey;
     MoveTo(top, press.x() + 20, press.y());
-    EXPECT_EQ(CountRgb(top, grey), 0);
+    EXPECT_EQ(CountRgb(top, kGreyRgb), 0);
     top->Refresh();
-    EXPECT_GT(CountRgb(top, grey), 0);
+    EXPECT_GT(CountRgb(top, kGreyRgb), 0);
     Release(top, press.x() + 20, press.y());
+}
+
+TEST_F(DragRedrawTest, TheFirstStepDrawsOnlyTheSelectionOverThePictureKeptAfterThePress) {
+    CZIVViewWidget* top = views[0];
+    Select(rootBlock_);
+    const QPoint press = Projected(top, rootBlock_);
+    Press(top, press.x(), press.y());
+    Idle();
+    // Changed behind the editor's back while the button is down: the first
+    // step does not draw it in any view.
+    group_->children.back()->colorIndex = kGrey;
+    MoveTo(top, press.x() + 10, press.y());
+    ASSERT_NE(WorldPosition(rootBlock_), CVec3(30, 20, 8)) << "the step moved the block";
+    for (CZIVViewWidget* view : views) EXPECT_EQ(CountRgb(view, kGreyRgb), 0) << view->caption;
+    top->Refresh();
+    EXPECT_GT(CountRgb(top, kGreyRgb), 0);
+    Release(top, press.x() + 10, press.y());
+}
+
+TEST_F(DragRedrawTest, WhatChangesTheKeptPictureAfterThePressIsDrawnByTheFirstStep) {
+    CZIVViewWidget* top = views[0];
+    Select(rootBlock_);
+    const QPoint press = Projected(top, rootBlock_);
+    Press(top, press.x(), press.y());
+    Idle();
+    // A block the picture does not have (a new child of the root).
+    CLevelObj* added = MakeBoxBlock(CVec3(-5, -5, -5), CVec3(5, 5, 5));
+    added->SetPosition(CVec3(-60, 50, 0), 0);
+    added->colorIndex = kGrey;
+    root_->AppendChild(added);
+    root_->Refresh(-1);
+    MoveTo(top, press.x() + 10, press.y());
+    EXPECT_GT(CountRgb(top, kGreyRgb), 0);
+    Release(top, press.x() + 10, press.y());
+}
+
+TEST_F(DragRedrawTest, APressThatEndsWithoutAStepLeavesTheViewsAsTheyWere) {
+    // Steps draw the light as its box (bound box during changes), a cube
+    // around its shape of one slanted line: the frame kept for the drag
+    // differs from the one shown.
+    gSettings.general.boundBoxDuringChanges = 1;
+    static CEntityShape slant;
+    static const bool built = [] {
+        RenderVertex ends[2];
+        ends[0].pos.Set(-8, -8, -8);
+        ends[1].pos.Set(8, 8, 8);
+        MeshEdge edge;
+        edge.v[0] = 0;
+        edge.v[1] = 1;
+        slant.Build(2, ends, 1, &edge);
+        return true;
+    }();
+    ASSERT_TRUE(built);
+    auto* light = new CLightEntity;
+    light->iconShape = &slant;
+    light->SetPosition(CVec3(-50, 10, 0), 0);
+    root_->AppendChild(light);
+    root_->Refresh(-1);
+    CZIVViewWidget* top = views[0];
+    // The press selects the block (nothing to do at the release); the click
+    // leaves every view showing what a full redraw shows.
+    CLevelObj* other = root_->children.front();
+    Select(other);
+    const QPoint press = Projected(top, rootBlock_);
+    Press(top, press.x(), press.y());
+    Idle();
+    ASSERT_EQ(gLevelState.currentObject, rootBlock_);
+    Release(top, press.x(), press.y());
+    ASSERT_EQ(WorldPosition(rootBlock_), CVec3(30, 20, 8));
+    std::vector<std::vector<uint8_t>> clicked;
+    for (CZIVViewWidget* view : views) clicked.push_back(PixelsOf(view));
+    for (CZIVViewWidget* view : views) view->Refresh();
+    for (size_t i = 0; i < views.size(); ++i)
+        EXPECT_TRUE(PixelsOf(views[i]) == clicked[i]) << views[i]->caption;
+
+    // Nor is a picture kept for such a press used by the next one's drag.
+    const QPoint otherPress = Projected(top, other);
+    Press(top, otherPress.x(), otherPress.y());
+    Idle();
+    Release(top, otherPress.x(), otherPress.y());
+    ASSERT_EQ(gLevelState.currentObject, other);
+    group_->children.back()->colorIndex = kGrey;
+    Press(top, otherPress.x(), otherPress.y());
+    Idle();
+    MoveTo(top, otherPress.x() + 10, otherPress.y());
+    ASSERT_NE(WorldPosition(other), CVec3(-40, -30, 0));
+    EXPECT_GT(CountRgb(top, kGreyRgb), 0);
+    Release(top, otherPress.x() + 10, otherPress.y());
 }
