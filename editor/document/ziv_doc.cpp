@@ -189,7 +189,10 @@ bool CZIVDoc::OnSaveDocument(const char* path) {
     const bool untitled = !levelPath;
     if (untitled && path && *path) SetLevelPath(path);
     FileFailure failure, sideFileFailure;
-    const bool saved = SaveLevel(path, backup, &failure, &sideFileFailure);
+    // The side file follows the rule of the close: one another editor wrote
+    // since is not replaced without asking.
+    const bool writeSide = !IsLevelSourceName(path) || MayWriteSideFileOnSave(path);
+    const bool saved = SaveLevel(path, backup, &failure, &sideFileFailure, writeSide);
     // Only a level source gives the level its name; an export does not.
     if (untitled && (!saved || !levelPath || !IsLevelSourceName(path))) levelPath.reset();
     if (!saved) {
@@ -200,7 +203,7 @@ bool CZIVDoc::OnSaveDocument(const char* path) {
     // missing or out of date.
     if (sideFileFailure.Failed())
         ReportSaveFailure(kStrSideFileNotWritten, path, sideFileFailure);
-    else if (levelPath && IsLevelSourceName(path)) {
+    else if (writeSide && levelPath && IsLevelSourceName(path)) {
         RememberSideFile(levelPath->GetFullPath());
         RememberSideFileWork();
     }

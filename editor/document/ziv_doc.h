@@ -331,6 +331,11 @@ private:
     // left alone when this document has no work of its own for it, and
     // replaced only when the designer agrees when it has.
     bool MayWriteSideFileAtClose(SideFileObjects objects);
+    // The same before a save to the path writes the side file beside it:
+    // false when it is the side file this document knows, another editor
+    // wrote it since, and this one has no work of its own for it (or the
+    // designer says No).
+    bool MayWriteSideFileOnSave(const char* path);
     // The box of the string (kStrCantWrite, kStrSideFileNotWritten) for the
     // path, with what failed and where.
     void ReportSaveFailure(int stringId, const char* path, const FileFailure& failure);

@@ -246,7 +246,7 @@ bool WriteLevelSource(const char* path, LevelSourceSave& save) {
         return false;
     }
     save.unchanged = file.Unchanged();
-    if (!ctx.sideFileLevelPath.empty())
+    if (save.writeSideFile && !ctx.sideFileLevelPath.empty())
         WriteEditorFile(ctx.sideFileLevelPath.c_str(), SideFileObjects::FromLevel, &save.sideFileFailure);
     return true;
 }

@@ -42,6 +42,8 @@ struct LevelSourceSave {
     // A file that already holds this level (its date line apart) is left as
     // it is, and so is its backup.
     bool keepUnchanged = false;
+    // false: the side file beside the path is left as it is.
+    bool writeSideFile = true;
     // Out: the file was left as it was (keepUnchanged).
     bool unchanged = false;
     // Out: what failed and where, when the write failed (kNotReady when

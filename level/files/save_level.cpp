@@ -35,7 +35,8 @@ std::string FolderOfPath(const fname_t& path) {
 
 }  // namespace
 
-bool SaveLevel(const char* path, int backup, FileFailure* failure, FileFailure* sideFileFailure) {
+bool SaveLevel(const char* path, int backup, FileFailure* failure, FileFailure* sideFileFailure,
+               bool writeSideFile) {
     FileFailure ignored;
     FileFailure& reason = failure ? *failure : ignored;
     reason = FileFailure{};
@@ -63,6 +64,7 @@ bool SaveLevel(const char* path, int backup, FileFailure* failure, FileFailure* 
     save.backupPath = backup != kSaveNoBackup ? backupName.GetFullPath() : nullptr;
     save.replaceBackup = backup != kSaveBackupKeepOlder;
     save.keepUnchanged = true;
+    save.writeSideFile = writeSideFile;
     if (!WriteLevelSource(real.c_str(), save)) {
         reason = save.failure;
         return false;

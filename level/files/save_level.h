@@ -31,10 +31,11 @@
 // one stays; the previous file is then simply replaced), kSaveNoBackup
 // replaces it. With failure given, what failed and where lands there. With
 // sideFileFailure given, what failed when the level was saved but its side
-// file was not (the save still counts as done).
+// file was not (the save still counts as done). Without writeSideFile the
+// side file beside a level source stays as it is.
 inline constexpr int kSaveNoBackup = 0;
 inline constexpr int kSaveBackup = 1;
 inline constexpr int kSaveBackupKeepOlder = 2;
 
 bool SaveLevel(const char* path, int backup = kSaveBackup, FileFailure* failure = nullptr,
-               FileFailure* sideFileFailure = nullptr);
+               FileFailure* sideFileFailure = nullptr, bool writeSideFile = true);

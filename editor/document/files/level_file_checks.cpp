@@ -104,6 +104,15 @@ bool CZIVDoc::MayWriteSideFileAtClose(SideFileObjects objects) {
     return HasUnsavedSideFileWork(objects) && AnsweredYes(kStrSaveOverChangedFile, side);
 }
 
+bool CZIVDoc::MayWriteSideFileOnSave(const char* path) {
+    // Saved elsewhere (Save As): that file was never this document's to keep.
+    const std::string side = SideFileOf(path);
+    if (side.empty() || side != sideDiskPath_) return true;
+    const plat::FileStamp now = plat::GetFileStamp(side);
+    if (!now.exists || now == sideStamp_) return true;
+    return HasUnsavedSideFileWork(SideFileObjects::FromLevel) && AnsweredYes(kStrSaveOverChangedFile, side);
+}
+
 bool CZIVDoc::ConfirmSaveOver(const char* path, int& backup) {
     backup = kSaveBackup;
     // Another file, or the level's own that is gone: nothing of it is lost.

@@ -237,9 +237,10 @@ TEST_F(LevelFileChecksTest, ASideFileNotWrittenAtCloseIsTold) {
 }
 
 // Two editors on one level: A stores a view, saves and closes; B, opened
-// before A wrote its side file, closes afterwards. Without work of its own
-// for the side file B leaves A's alone; with some it asks first.
-TEST_F(LevelFileChecksTest, AClosingEditorLeavesASideFileAnotherWroteAloneOrAsks) {
+// before A wrote its side file, closes or saves (Ctrl+S) afterwards. Without
+// work of its own for the side file B leaves A's alone; with some it asks
+// first.
+TEST_F(LevelFileChecksTest, AClosingOrSavingEditorLeavesASideFileAnotherWroteAloneOrAsks) {
     const std::string level = CubeLevelText();
     const std::string side = dir.file("room.ziv");
     const auto storeView = [](CZIVDoc* doc, const char* name) {
@@ -260,14 +261,19 @@ TEST_F(LevelFileChecksTest, AClosingEditorLeavesASideFileAnotherWroteAloneOrAsks
 
     struct Case {
         const char* name;
+        bool save;
         bool ownView;
         int answer;
-        bool asked;
+        size_t questions;
         bool replaced;
     } cases[] = {
-        {"no edits", false, plat::IDYES, false, false},
-        {"its own view, No", true, plat::IDNO, true, false},
-        {"its own view, Yes", true, plat::IDYES, true, true},
+        {"close, no edits", false, false, plat::IDYES, 0, false},
+        {"close, its own view, No", false, true, plat::IDNO, 1, false},
+        {"close, its own view, Yes", false, true, plat::IDYES, 1, true},
+        {"save, no edits", true, false, plat::IDYES, 0, false},
+        // Kept at the save, asked again at the close.
+        {"save, its own view, No", true, true, plat::IDNO, 2, false},
+        {"save, its own view, Yes", true, true, plat::IDYES, 1, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -278,10 +284,14 @@ TEST_F(LevelFileChecksTest, AClosingEditorLeavesASideFileAnotherWroteAloneOrAsks
         fs::last_write_time(side, fs::last_write_time(side) + std::chrono::seconds(2));
         if (c.ownView) storeView(b, "B's view");
         BoxRecorder boxes({c.answer});
+        if (c.save) {
+            EXPECT_TRUE(b->DoFileSave());
+            EXPECT_EQ(ReadText(room()), level);
+        }
         EXPECT_TRUE(b->SaveModified());
         b->OnCloseDocument();
-        ASSERT_EQ(boxes.texts.size(), c.asked ? 1u : 0u);
-        if (c.asked) EXPECT_EQ(boxes.texts[0].rfind(side + "\nwas changed on disk", 0), 0u) << boxes.texts[0];
+        ASSERT_EQ(boxes.texts.size(), c.questions);
+        if (c.questions) EXPECT_EQ(boxes.texts[0].rfind(side + "\nwas changed on disk", 0), 0u) << boxes.texts[0];
         const std::string now = ReadText(side);
         EXPECT_EQ(now == theirs, !c.replaced);
         EXPECT_EQ(now.find("\"B's view\"") != std::string::npos, c.replaced);
