@@ -265,7 +265,8 @@ bool CLevelTextFile::Commit(const char* backupPath, bool replaceBackup) {
     std::string backup = backupPath && *backupPath ? plat::ToNativePath(backupPath) : std::string();
     if (!backup.empty() && throughLink_) {
         fname_t beside(target.c_str());
-        const char* ext = fname_t(backup.c_str()).GetExt();
+        const fname_t asked(backup.c_str());
+        const char* ext = asked.GetExt();
         beside.SetExt(ext ? ext : "");
         backup = beside.GetFullPath();
     }
