@@ -123,7 +123,8 @@ void CMapSunPage::Apply() {
         CFloatSpinEdit* spin = Spin(id);
         if (!spin) continue;
         spin->ApplyText();
-        if (static_cast<float>(spin->Value()) != StoredAngle(id)) {
+        // An angle left as shown stays as stored (the field rounds it).
+        if (spin->IsEdited() && static_cast<float>(spin->Value()) != StoredAngle(id)) {
             StoreAngle(id);
             redraw = true;
         }
