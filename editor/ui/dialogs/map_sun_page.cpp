@@ -123,8 +123,7 @@ void CMapSunPage::Apply() {
         CFloatSpinEdit* spin = Spin(id);
         if (!spin) continue;
         spin->ApplyText();
-        // An angle left as shown stays as stored (the field rounds it).
-        if (spin->IsEdited() && static_cast<float>(spin->Value()) != StoredAngle(id)) {
+        if (static_cast<float>(spin->Value()) != StoredAngle(id)) {
             StoreAngle(id);
             redraw = true;
         }
