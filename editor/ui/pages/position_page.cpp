@@ -196,8 +196,8 @@ void CPositionPage::ApplyRow(int control) {
             object->GetWorldPosition(world);
             theDocument->MoveObject(object, EditedOnly(kPositionX, RowValues(kPositionX), world));
         } else {
-            theDocument->SetObjectPosition(object,
-                                           EditedOnly(kPositionX, RowValues(kPositionX), *object->GetPosition()));
+            theDocument->SetObjectPosition(
+                object, EditedOnly(kPositionX, RowValues(kPositionX), *object->GetPosition()));
             theDocument->ShowSelectionStatus(object, 1);
         }
     } else if (control >= kRotationX && control < kScaleX) {
