@@ -29,3 +29,7 @@ void CZIVDoc::RefreshPropertyPage() {
 void CZIVDoc::DropObjectPages(CLevelObj* object) {
     if (PropertiesWindowHooks.dropObjectPages) PropertiesWindowHooks.dropObjectPages(object);
 }
+
+void CZIVDoc::DiscardPropertyPageEdits() {
+    if (PropertiesWindowHooks.discardPendingEdits) PropertiesWindowHooks.discardPendingEdits();
+}

@@ -17,6 +17,9 @@ struct PropertiesWindowHookSet {
     void (*showPages)() = nullptr;
     void (*refreshPage)() = nullptr;
     void (*dropObjectPages)(CLevelObj* object) = nullptr;
+    // What the pages' fields hold but have not applied is forgotten: they
+    // show their object's values again.
+    void (*discardPendingEdits)() = nullptr;
 };
 
 extern PropertiesWindowHookSet PropertiesWindowHooks;

@@ -222,6 +222,10 @@ public:
     void ShowPropertyPages() override;
     void RefreshPropertyPage() override;
     void DropObjectPages(CLevelObj* object) override;
+    // A value typed into a page but not yet applied is forgotten before Undo
+    // puts objects back: applied as the undo changes the selection, it would
+    // record its object half put back.
+    void DiscardPropertyPageEdits();
     // A drag or keyboard nudge lets go of the objects that leave
     // (modes/drag_release.cpp).
     void ReleaseHeldObjects(CLevelObj* object) override;

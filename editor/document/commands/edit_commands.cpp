@@ -84,6 +84,7 @@ void ExecUndo(EditorCommand*, int, int) {
     CZIVDoc* doc = CommandDocument();
     if (!doc) return;
     plat::WaitCursor wait;
+    doc->DiscardPropertyPageEdits();
     Undo();
     // Objects given their old content may have their old names back: their
     // tree items show them again.

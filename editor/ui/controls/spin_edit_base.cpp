@@ -45,6 +45,7 @@ void CSpinEditBase::EnableWindow(bool enable) {
 }
 
 void CSpinEditBase::ApplyText() {
+    if (!edited_) return;
     if (!ParseText(&field_->buffer_, true)) {
         // The field shows what the value became, so that a later commit does
         // not leave the corrected number behind the typed one.
@@ -59,6 +60,7 @@ void CSpinEditBase::SetClientEdge(bool on) {
 }
 
 void CSpinEditBase::ShowValue() {
+    edited_ = false;
     FormatValue(&field_->buffer_);
     field_->ShowBuffer();
 }
@@ -102,7 +104,8 @@ void CSpinEditBase::PostNotify(intptr_t code) {
 void CSpinEditBase::Commit(bool focusLost) {
     CSpinEditField& f = *field_;
     f.updating_ = true;
-    if (!ParseText(&f.buffer_, true)) f.ShowBuffer();
+    // Leaving a field as it was set takes nothing from it.
+    if (edited_ && !ParseText(&f.buffer_, true)) f.ShowBuffer();
     if (f.modified_ && !IsValueUnchanged()) PostNotify(ValueChangedCode());
     f.modified_ = false;
     RememberValue();
@@ -127,6 +130,7 @@ void CSpinEditBase::ArrowsStepped(int delta) {
         arrows_->running_ = true;
     }
     Step(-delta);
+    edited_ = true;
     FormatValue(&field_->buffer_);
     field_->ShowBuffer();
     field_->modified_ = false;

@@ -51,8 +51,13 @@ public:
     // Enables or disables the control with its field and arrows.
     void EnableWindow(bool enable);
     // Takes over what was typed (the range applied), before a dialog reads
-    // the value. Posts nothing.
+    // the value. Posts nothing. A field not edited since its value was set
+    // keeps that value as it is, outside the range too.
     void ApplyText();
+    // The user typed into the field or stepped the value with the arrows
+    // since the program last set it. An owner applies nothing from a field
+    // left as set: what it shows is rounded and may lie outside the range.
+    bool IsEdited() const { return edited_; }
 
     // The code that tells a value change: the address of the value, never
     // kBeginCode or kEndCode.
@@ -104,6 +109,7 @@ private:
 
     int kind_;
     bool focus_ = false;
+    bool edited_ = false;
     bool clientEdge_ = false;
     unsigned message_ = 0;
     uintptr_t parameter_ = 0;

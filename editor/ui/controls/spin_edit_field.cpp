@@ -39,6 +39,7 @@ void CSpinEditField::ShowBuffer() {
 void CSpinEditField::TextChanged() {
     if (updating_) return;
     modified_ = true;
+    if (owner_) owner_->edited_ = true;
     buffer_ = plat::ToAnsi(text());
     // The buffer reads a comma as the decimal point; the field keeps showing
     // what was typed.

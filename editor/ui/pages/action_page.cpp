@@ -203,7 +203,8 @@ void CActionPage::ApplyTyped() {
     for (int n = 0; n < CSkillsPage::kSkillCount; ++n) {
         CFloatSpinEdit* spin = skills_->Spin(n);
         if (spin) spin->ApplyText();
-        values[n] = spin ? float(spin->Value()) : model->skills[n];
+        // A field left as shown keeps the skill's own value, which it rounds.
+        values[n] = spin && spin->IsEdited() ? float(spin->Value()) : model->skills[n];
     }
     // All twenty in one step.
     PropertyEdit::Apply(model, PropertyEdit::kContent, [&] {

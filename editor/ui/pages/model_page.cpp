@@ -83,7 +83,8 @@ void CModelPage::Store(int spinId) {
     float* field = spinId == kAmbientSpin  ? &model->ambient
                    : spinId == kAlbedoSpin ? &model->albedo
                                            : nullptr;
-    if (!field) return;
+    // A field left as shown gives nothing: it rounds the value.
+    if (!field || !spin->IsEdited()) return;
     const float value = float(spin->Value());
     PropertyEdit::Apply(model, PropertyEdit::kContent, [&] {
         if (*field == value) return false;

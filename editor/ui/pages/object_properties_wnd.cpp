@@ -217,6 +217,15 @@ void CObjectPropertiesWnd::SettlePages(bool handle) {
         ForEachPageWidget(page, handle ? &plat::HandlePostedMessages : &plat::DropPostedMessages);
 }
 
+void CObjectPropertiesWnd::DiscardPendingEdits() {
+    if (pages_.empty()) return;
+    SettlePages(false);
+    // The fields show the object again, so that hiding a page applies
+    // nothing typed before.
+    for (CObjPropPage* page : pages_)
+        if (page->IsCreated()) page->Refresh();
+}
+
 void CObjectPropertiesWnd::DropPages() {
     if (pages_.empty()) {
         shown_ = nullptr;
@@ -306,6 +315,10 @@ void DropObject(CLevelObj* object) {
     if (gWindow) gWindow->DropObjectPages(object);
 }
 
+void DiscardPendingEdits() {
+    if (gWindow) gWindow->DiscardPendingEdits();
+}
+
 }  // namespace
 
 CObjectPropertiesWnd* GetObjectPropertiesWnd() {
@@ -320,6 +333,7 @@ void InstallPropertiesWindow(QWidget* owner) {
     PropertiesWindowHooks.showPages = &ShowPages;
     PropertiesWindowHooks.refreshPage = &RefreshPage;
     PropertiesWindowHooks.dropObjectPages = &DropObject;
+    PropertiesWindowHooks.discardPendingEdits = &DiscardPendingEdits;
 }
 
 void RemovePropertiesWindow() {

@@ -44,6 +44,9 @@ public:
     void DropObjectPages(CLevelObj* object);
     void BuildPages();
     void DropPages();
+    // The fields' typed values and what the pages' controls posted are
+    // dropped; the pages stay and show their object.
+    void DiscardPendingEdits();
 
     bool IsShown() const { return visible_; }
     int PageCount() const { return int(pages_.size()); }

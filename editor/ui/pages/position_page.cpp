@@ -126,6 +126,14 @@ CVec3 CPositionPage::RowValues(int first) const {
     return CVec3(v[0], v[1], v[2]);
 }
 
+CVec3 CPositionPage::EditedOnly(int first, const CVec3& row, const CVec3& current) const {
+    const float typed[3] = {row.x, row.y, row.z};
+    float v[3] = {current.x, current.y, current.z};
+    for (int i = 0; i < 3; ++i)
+        if (CFloatSpinEdit* spin = Spin(first + i); spin && spin->IsEdited()) v[i] = typed[i];
+    return CVec3(v[0], v[1], v[2]);
+}
+
 void CPositionPage::SetRow(int first, const CVec3& values) {
     const float v[3] = {values.x, values.y, values.z};
     for (int i = 0; i < 3; ++i)
@@ -133,8 +141,12 @@ void CPositionPage::SetRow(int first, const CVec3& values) {
 }
 
 bool CPositionPage::RowDiffers(int first, const CVec3& values) const {
-    const CVec3 row = RowValues(first);
-    return row.x != AsShown(values.x) || row.y != AsShown(values.y) || row.z != AsShown(values.z);
+    const float v[3] = {values.x, values.y, values.z};
+    for (int i = 0; i < 3; ++i) {
+        const CFloatSpinEdit* spin = Spin(first + i);
+        if (spin && spin->IsEdited() && float(spin->Value()) != AsShown(v[i])) return true;
+    }
+    return false;
 }
 
 int CPositionPage::RowStart(int control) {
@@ -176,18 +188,23 @@ void CPositionPage::Refresh() {
 
 void CPositionPage::ApplyRow(int control) {
     CLevelObj* object = Object();
+    // The spins of the row left as shown give the object's own values, not
+    // their rounded (and, for an angle, folded) picture of them.
     if (control >= kPositionX && control < kRotationX) {
         if (gWorldMode) {
-            theDocument->MoveObject(object, RowValues(kPositionX));
+            CVec3 world;
+            object->GetWorldPosition(world);
+            theDocument->MoveObject(object, EditedOnly(kPositionX, RowValues(kPositionX), world));
         } else {
-            theDocument->SetObjectPosition(object, RowValues(kPositionX));
+            theDocument->SetObjectPosition(
+                object, EditedOnly(kPositionX, RowValues(kPositionX), *object->GetPosition()));
             theDocument->ShowSelectionStatus(object, 1);
         }
     } else if (control >= kRotationX && control < kScaleX) {
         CVec3 radians = RowValues(kRotationX);
-        theDocument->RotateObject(object, radians.DegToRad());
+        theDocument->RotateObject(object, EditedOnly(kRotationX, radians.DegToRad(), *object->GetRotation()));
     } else {
-        theDocument->ScaleObject(object, RowValues(kScaleX));
+        theDocument->ScaleObject(object, EditedOnly(kScaleX, RowValues(kScaleX), *object->GetScale()));
         // A scale the object refused is shown as the scale it took.
         const CVec3 taken = *object->GetScale();
         const float v[3] = {taken.x, taken.y, taken.z};

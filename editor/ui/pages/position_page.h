@@ -46,8 +46,11 @@ private:
     void UpdateModeControls();
     // The three spins of the row starting at first.
     CVec3 RowValues(int first) const;
+    // The row's values, but current's for each spin not edited since it was
+    // set.
+    CVec3 EditedOnly(int first, const CVec3& row, const CVec3& current) const;
     void SetRow(int first, const CVec3& values);
-    // A row whose spins differ from the values.
+    // A row with an edited spin that differs from the values.
     bool RowDiffers(int first, const CVec3& values) const;
     void ApplyRow(int control);
     // The first control of the control's row.

@@ -84,7 +84,9 @@ void CSoundPage::Store(int spinId) {
                      : spinId == kTimeSpin  ? &sound->time
                      : spinId == kRangeSpin ? &sound->range
                                             : nullptr;
-    if (!field) return;
+    // A field left as shown gives nothing: the value may lie outside its
+    // range.
+    if (!field || !spin->IsEdited()) return;
     const int32_t value = spin->Value();
     PropertyEdit::Apply(sound, PropertyEdit::kContent, [&] {
         if (*field == value) return false;

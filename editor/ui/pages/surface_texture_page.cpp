@@ -138,13 +138,20 @@ void CSurfaceTexturePage::ApplyCode(int code) {
     CSurface* face = TexturedFace();
     if (!block || !face || !theDocument) return;
     SelectShownFace();
+    // A spin left as shown keeps the face's own value (the spin rounds it,
+    // and an angle outside 0..360 is the face's to keep).
+    const auto value = [this](int c, double stored) {
+        const CSpinEditBase* spin = Spin(c);
+        return spin && spin->IsEdited() ? SpinValue(c) : stored;
+    };
     if (IsMappingCode(code)) {
-        const int xOffset = int(SpinValue(1));
-        const int yOffset = int(SpinValue(2));
+        const int xOffset = int(value(1, face->xOffset));
+        const int yOffset = int(value(2, face->yOffset));
         // A zero scale is stored as 1.
-        const float xScale = SpinValue(3) == 0.0 ? 1.0f : float(SpinValue(3));
-        const float yScale = SpinValue(4) == 0.0 ? 1.0f : float(SpinValue(4));
-        const float angle = float(SpinValue(5));
+        const double typedX = value(3, face->xScale), typedY = value(4, face->yScale);
+        const float xScale = typedX == 0.0 ? 1.0f : float(typedX);
+        const float yScale = typedY == 0.0 ? 1.0f : float(typedY);
+        const float angle = float(value(5, face->rotation));
         PropertyEdit::Apply(block, PropertyEdit::kFaces, [&] {
             if (face->xOffset == xOffset && face->yOffset == yOffset && face->xScale == xScale &&
                 face->yScale == yScale && face->rotation == angle)
@@ -156,8 +163,8 @@ void CSurfaceTexturePage::ApplyCode(int code) {
             if (auto* f = dynamic_cast<CFloatSpinEdit*>(Spin(c)); f && f->Value() == 0.0) f->SetValue(1.0f);
         return;
     }
-    const float ambient = float(SpinValue(6));
-    const float albedo = float(SpinValue(7));
+    const float ambient = float(value(6, face->ambient));
+    const float albedo = float(value(7, face->albedo));
     PropertyEdit::Apply(block, PropertyEdit::kFaces, [&] {
         if (face->ambient == ambient && face->albedo == albedo) return false;
         return theDocument->SetMaterialFlags(block, ambient, albedo, 0, 3) != 0;

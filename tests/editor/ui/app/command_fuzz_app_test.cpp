@@ -255,7 +255,9 @@ std::vector<unsigned> SessionSeeds() {
             return seeds;
         }
     }
-    return {1u, 8u, 19u};
+    // 31001: an angle left as shown rewritten when the selection changed;
+    // 31485: a typed value applied halfway through an Undo.
+    return {1u, 8u, 19u, 31001u, 31485u};
 }
 
 class CommandFuzzTest : public app_test::AppTest, public testing::WithParamInterface<unsigned> {

@@ -53,7 +53,7 @@ static_assert(Holds<FrameHookSet>(7));
 static_assert(Holds<ToolModeHookSet>(4));
 static_assert(Holds<LevelLoadedHookSet>(2));
 static_assert(Holds<ViewDocumentHookSet>(5));
-static_assert(Holds<PropertiesWindowHookSet>(6));
+static_assert(Holds<PropertiesWindowHookSet>(7));
 static_assert(Holds<ProjectPageHookSet>(13));
 static_assert(Holds<ProjectTreeHookSet>(4));
 static_assert(Holds<TextureUiHookSet>(20));
@@ -102,6 +102,7 @@ const Entry kEntries[] = {
     HOOK(PropertiesWindowHooks, showPages),
     HOOK(PropertiesWindowHooks, refreshPage),
     HOOK(PropertiesWindowHooks, dropObjectPages),
+    HOOK(PropertiesWindowHooks, discardPendingEdits),
 
     HOOK(ProjectPageHooks, createProjectPages),
     HOOK(ProjectPageHooks, destroyProjectPages),

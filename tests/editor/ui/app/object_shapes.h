@@ -1,9 +1,10 @@
 #pragma once
 // The geometry of every object of the level tree by serial id: placement,
 // local and world matrices, vertices (a path's nodes) and a block's face
-// planes. The session test takes it before a step and compares it after, so
-// that an object the step did not address is seen to keep its shape and
-// place.
+// planes; and the numbers the Object Properties pages show for it (a face's
+// texture mapping, a model's, sound's or light's values). The session test
+// takes it before a step and compares it after, so that an object the step
+// did not address is seen to keep its shape, place and stored values.
 
 #include <algorithm>
 #include <cmath>
@@ -16,7 +17,10 @@
 #include <vector>
 
 #include "level/blocks/block_object.h"
+#include "level/entities/light_entity.h"
+#include "level/entities/model_entity.h"
 #include "level/entities/path_entity.h"
+#include "level/entities/sound_entity.h"
 #include "level/objects/group_object.h"
 #include "level/objects/object_types.h"
 #include "level/services/level_state.h"
@@ -25,8 +29,9 @@ namespace app_test {
 
 struct ObjectShape {
     std::string name;
-    std::vector<float> local;  // placement, local matrix, vertices, planes
-    std::vector<float> world;  // world matrix
+    std::vector<float> local;   // placement, local matrix, vertices, planes
+    std::vector<float> world;   // world matrix
+    std::vector<float> values;  // the other values the pages show
 };
 
 // By serial id.
@@ -65,6 +70,20 @@ inline ObjectShape ShapeOf(const CLevelObj& object) {
         }
     }
     AppendMatrix(shape.world, object.worldMatrix);
+    // A texture lock moves the mapping of what a moved group carries: these
+    // are checked as the world matrix is.
+    if (object.type == OBJ_BLOCK) {
+        for (const CSurface& face : static_cast<const CBlockObj&>(object).surfaces)
+            shape.values.insert(shape.values.end(), {float(face.xOffset), float(face.yOffset), face.xScale,
+                                                     face.yScale, face.rotation, face.ambient, face.albedo});
+    }
+    if (const auto* model = dynamic_cast<const CModelEntity*>(&object)) {
+        shape.values.insert(shape.values.end(), {model->ambient, model->albedo});
+        shape.values.insert(shape.values.end(), std::begin(model->skills), std::end(model->skills));
+    }
+    if (const auto* sound = dynamic_cast<const CSoundEntity*>(&object))
+        shape.values.insert(shape.values.end(), {float(sound->volume), float(sound->range)});
+    if (const auto* light = dynamic_cast<const CLightEntity*>(&object)) shape.values.push_back(light->range);
     return shape;
 }
 
@@ -93,8 +112,8 @@ inline int FirstDifference(const std::vector<float>& a, const std::vector<float>
 
 // The first object of the live tree, known before, that the step changed
 // though it may not: its geometry unless it is addressed, its world matrix
-// unless it is addressed or carried (below an addressed object). "" when
-// none.
+// and stored values unless it is addressed or carried (below an addressed
+// object). "" when none.
 inline std::string ShapeFault(const ObjectShapes& before, const SerialSet& addressed,
                               const SerialSet& carried) {
     std::string fault;
@@ -111,6 +130,12 @@ inline std::string ShapeFault(const ObjectShapes& before, const SerialSet& addre
             what = "world matrix";
             was = &it->second.world;
             is = &now.world;
+            at = FirstDifference(*was, *is);
+        }
+        if (at < 0 && !carried.count(o->serial)) {
+            what = "stored values";
+            was = &it->second.values;
+            is = &now.values;
             at = FirstDifference(*was, *is);
         }
         if (at < 0) return;

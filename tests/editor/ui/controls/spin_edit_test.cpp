@@ -268,6 +268,69 @@ TEST_F(SpinEditTest, ApplyTextTakesTheTypedValueSilently) {
     EXPECT_EQ(Posted().size(), 1u);
 }
 
+// A value the program set is the owner's: focus passing through the field,
+// Enter and ApplyText leave it as set, outside the range too; only typing or
+// the arrows make it edited and put it through the range.
+TEST_F(SpinEditTest, AFieldLeftAsSetKeepsItsValue) {
+    struct Case {
+        const char* what;
+        bool real;
+        double minimum, maximum;
+        bool wrap;
+        double set;
+        double typedGives;  // the same text typed back, through the range
+    } cases[] = {
+        {"angle at the top of its wrapping range", true, 0, 360, true, 360, 0},
+        {"negative angle", true, 0, 360, true, -15, 345},
+        {"whole number above its range", false, 0, 100, false, 150, 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CSpinEditBase* edit = nullptr;
+        const auto value = [&] {
+            if (auto* f = dynamic_cast<CFloatSpinEdit*>(edit)) return f->Value();
+            return double(static_cast<CSpinEdit*>(edit)->Value());
+        };
+        if (c.real) {
+            auto* f = Make<CFloatSpinEdit>();
+            f->SetRange(float(c.minimum), float(c.maximum), 0, 5, c.wrap);
+            f->SetValue(float(c.set));
+            edit = f;
+        } else {
+            auto* i = Make<CSpinEdit>();
+            i->SetRange(int32_t(c.minimum), int32_t(c.maximum), 0, 1, c.wrap);
+            i->SetValue(int32_t(c.set));
+            edit = i;
+        }
+        const QString shown = edit->Field()->text();
+        FocusWidget(edit->Field());
+        other_->setFocus();
+        PumpEvents();
+        FocusWidget(edit->Field());
+        Enter(edit);
+        edit->ApplyText();
+        EXPECT_DOUBLE_EQ(value(), c.set);
+        EXPECT_EQ(edit->Field()->text(), shown);
+        EXPECT_FALSE(edit->IsEdited());
+        EXPECT_TRUE(Posted().empty());
+
+        Type(edit, shown);
+        EXPECT_TRUE(edit->IsEdited());
+        edit->ApplyText();
+        EXPECT_DOUBLE_EQ(value(), c.typedGives);
+        delete edit;
+        Posted();
+    }
+    // The arrows edit too; a value set again is as set.
+    auto* edit = Make<CSpinEdit>();
+    edit->SetRange(0, 100, 0, 1, false);
+    edit->SetValue(150);
+    MouseClick(edit->Arrows(), kUpArrow);
+    EXPECT_TRUE(edit->IsEdited());
+    edit->SetValue(150);
+    EXPECT_FALSE(edit->IsEdited());
+}
+
 TEST_F(SpinEditTest, ClickIntoUnfocusedFieldSelectsAll) {
     auto* edit = Make<CSpinEdit>();
     edit->SetValue(12345);

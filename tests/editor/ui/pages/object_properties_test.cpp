@@ -377,7 +377,11 @@ TEST_F(ObjectPropertiesTest, PagesSurviveTheDocumentClosingAndAnotherOpening) {
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->Object(), block);
     const int steps = GetUndoStepCount();
-    page->Spin(CPositionPage::kPositionX + 2)->SetValue(5.0f);
+    // Typed into the field, as a value set by the program is no edit.
+    QWidget* z = page->Spin(CPositionPage::kPositionX + 2)->Field();
+    testing_support::FocusWidget(z);
+    testing_support::KeyClick(z, Qt::Key_A, QString(), Qt::ControlModifier);
+    testing_support::TypeText(z, "5");
     page->OnEnter();
     EXPECT_EQ(block->GetPosition()->z, 5.0f);
     EXPECT_EQ(GetUndoStepCount(), steps + 1);

@@ -27,6 +27,8 @@
 #include "level/entities/light_entity.h"
 #include "level/entities/model_entity.h"
 #include "level/entities/sound_entity.h"
+#include "level/entities/start_entity.h"
+#include "level/math/angles.h"
 #include "level/objects/object_types.h"
 #include "platform/ui/message_box.h"
 #include "tests/editor/ui/pages/page_app_fixture.h"
@@ -224,6 +226,109 @@ TEST_F(ShownObjectAppTest, AFieldLeftByASelectionChangeBelongsToTheObjectItShowe
             }
         }
     }
+}
+
+// A field shows a stored value rounded to thousandths, an angle folded into
+// 0..360 (a turn of -0.000002 degrees reads 360, the top of its wrapping
+// range), and a volume beyond its range as it is: clicked into but left as
+// shown, it gives its object nothing when the selection changes, and a typed
+// angle changes that angle alone.
+TEST_F(ShownObjectAppTest, AValueLeftAsShownKeepsTheStoredValueWhenTheSelectionChanges) {
+    const CVec3 turn(1.5707965f, -0.2617994f, -4.2166981e-08f);  // 90, -15, -0.0000024 degrees
+    for (CSurface& face : static_cast<CBlockObj*>(crate_)->surfaces) {
+        face.rotation = -15.0f;
+        face.xScale = 0.12345f;
+        face.ambient = 0.5678f;
+    }
+    // A start position turns (as the sample's do).
+    auto* start = AddEntity<CStartEntity>(OBJ_START);
+    ASSERT_TRUE(doc->RotateObject(start, turn));
+    auto* model = AddEntity<CModelEntity>(OBJ_MODEL);
+    model->ambient = 0.1234f;
+    model->skills[0] = 2.0005f;
+    auto* sound = AddEntity<CSoundEntity>(OBJ_SOUND);
+    sound->volume = 150;
+
+    // The tab of that caption.
+    const auto TabOf = [](const char* caption) {
+        const std::vector<std::string> tabs = Window()->TabTexts();
+        for (size_t i = 0; i < tabs.size(); ++i)
+            if (tabs[i] == caption) return int(i);
+        ADD_FAILURE() << "no tab " << caption << " of " << testing::PrintToString(tabs);
+        return 0;
+    };
+    const auto rotation = [](CLevelObj* o) {
+        const CVec3 r = *o->GetRotation();
+        return std::vector<double>{r.x, r.y, r.z};
+    };
+    const auto faces = [](CLevelObj* o) {
+        std::vector<double> values;
+        for (const CSurface& face : static_cast<CBlockObj*>(o)->surfaces)
+            values.insert(values.end(), {face.rotation, face.xScale, face.ambient});
+        return values;
+    };
+    const auto positionSpin = [](int id) {
+        return [id] { return PageOf<CPositionPage>(CPositionPage::kTemplateId)->Spin(id); };
+    };
+    struct Case {
+        const char* what;
+        CLevelObj* shown;
+        const char* tab;
+        std::function<CSpinEditBase*()> field;
+        std::function<std::vector<double>(CLevelObj*)> read;
+    };
+    const Case cases[] = {
+        {"rotation z", start, "position", positionSpin(CPositionPage::kRotationX + 2), rotation},
+        {"rotation y", start, "position", positionSpin(CPositionPage::kRotationX + 1), rotation},
+        {"face angle", crate_, "surface",
+         [] { return PageOf<CSurfaceTexturePage>(CSurfaceTexturePage::kTemplateId)->Spin(5); }, faces},
+        {"face x scale", crate_, "surface",
+         [] { return PageOf<CSurfaceTexturePage>(CSurfaceTexturePage::kTemplateId)->Spin(3); }, faces},
+        {"model ambient", model, "properties",
+         [] {
+             return static_cast<CSpinEditBase*>(
+                 PageOf<CModelPage>(CModelPage::kTemplateId)->Spin(CModelPage::kAmbientSpin));
+         },
+         [](CLevelObj* o) { return std::vector<double>{static_cast<CModelEntity*>(o)->ambient}; }},
+        {"skill 1", model, "behaviour",
+         [] {
+             return static_cast<CSpinEditBase*>(
+                 PageOf<CActionPage>(CActionPage::kTemplateId)->Skills()->Spin(0));
+         },
+         [](CLevelObj* o) { return std::vector<double>{static_cast<CModelEntity*>(o)->skills[0]}; }},
+        {"sound volume", sound, "properties",
+         [] {
+             return static_cast<CSpinEditBase*>(
+                 PageOf<CSoundPage>(CSoundPage::kTemplateId)->Spin(CSoundPage::kVolumeSpin));
+         },
+         [](CLevelObj* o) { return std::vector<double>{double(static_cast<CSoundEntity*>(o)->volume)}; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<double> before = c.read(c.shown);
+        const int steps = GetUndoStepCount();
+        ShowPagesOf(c.shown);
+        ClickTab(TabOf(c.tab));
+        CSpinEditBase* spin = c.field();
+        ASSERT_NE(spin, nullptr);
+        ASSERT_TRUE(spin->isVisible());
+        ASSERT_TRUE(spin->isEnabled());
+        testing_support::FocusWidget(spin->Field());
+        ClickInTree(floor_, false);
+        ASSERT_EQ(gSelection.propertiesObject, floor_);
+        EXPECT_EQ(c.read(c.shown), before);
+        EXPECT_EQ(GetUndoStepCount(), steps);
+    }
+
+    // A typed x turn: y and z keep their stored values.
+    ShowPagesOf(start);
+    ClickTab(TabOf("position"));
+    TypeIntoSpin(PageOf<CPositionPage>(CPositionPage::kTemplateId)->Spin(CPositionPage::kRotationX), "45");
+    ClickInTree(floor_, false);
+    const CVec3 now = *start->GetRotation();
+    EXPECT_FLOAT_EQ(now.x, 45.0f * kPi / 180.0f);
+    EXPECT_EQ(now.y, turn.y);
+    EXPECT_EQ(now.z, turn.z);
 }
 
 // A multiple selection and a group show the pages their members share and
