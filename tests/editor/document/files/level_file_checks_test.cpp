@@ -16,6 +16,7 @@
 #include "level/services/material_entry.h"
 #include "level/services/view_state.h"
 #include "tests/editor/document/doc_test_support.h"
+#include "tests/editor/document/files/level_file_test.h"
 #include "tests/support/ended_process.h"
 #include "tests/support/file_bytes.h"
 
@@ -26,42 +27,16 @@ using doc_test::BoxRecorder;
 using testing_support::ReadText;
 using testing_support::WriteText;
 
-class LevelFileChecksTest : public doc_test::DocTest {
+class LevelFileChecksTest : public files_test::LevelFileTest {
 protected:
-    void SetUp() override {
-        doc_test::DocTest::SetUp();
-        // The load error boxes are answered "Yes": go on loading.
-        SetButtonBoxRunner([](const char*, int, int, int) { return int(kStrYes); });
-    }
     void TearDown() override {
         CLevelTextFile::SetStreamOpener(nullptr);
-        doc_test::DocTest::TearDown();
+        files_test::LevelFileTest::TearDown();
     }
 
     std::string room() const { return dir.file("room.lvx"); }
     std::string backup() const { return dir.file("room.bak"); }
 
-    // A level of one cube, as the editor writes it; no file left beside it.
-    std::string CubeLevelText() {
-        auto* doc = new CZIVDoc;
-        EXPECT_TRUE(doc->OnNewDocument());
-        doc->CompleteLoad();
-        doc->AddCube(CVec3(), CVec3(), 0);
-        EXPECT_TRUE(doc->OnSaveDocument(room().c_str()));
-        doc->OnCloseDocument();
-        const std::string text = ReadText(room());
-        for (const auto& entry : fs::directory_iterator(dir.path())) fs::remove_all(entry.path());
-        return text;
-    }
-    // The document of the level file, as Open makes it.
-    CZIVDoc* Open(const std::string& path) {
-        auto* doc = new CZIVDoc;
-        std::string name = path;
-        EXPECT_TRUE(doc->OnOpenDocument(name));
-        doc->SetPathName(name.c_str(), false);
-        doc->CompleteLoad();
-        return doc;
-    }
     static void AddCube(CZIVDoc* doc) { doc->AddCube(CVec3(128, 0, 0), CVec3(), 0); }
 };
 

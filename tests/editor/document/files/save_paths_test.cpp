@@ -11,6 +11,7 @@
 #include "level/objects/group_object.h"
 #include "level/services/level_state.h"
 #include "tests/editor/document/doc_test_support.h"
+#include "tests/editor/document/files/level_file_test.h"
 #include "tests/support/ended_process.h"
 #include "tests/support/file_bytes.h"
 
@@ -21,38 +22,13 @@ using doc_test::BoxRecorder;
 using testing_support::ReadText;
 using testing_support::WriteText;
 
-class SavePathsTest : public doc_test::DocTest {
+class SavePathsTest : public files_test::LevelFileTest {
 protected:
-    void SetUp() override {
-        doc_test::DocTest::SetUp();
-        // The load error boxes are answered "Yes": go on loading.
-        SetButtonBoxRunner([](const char*, int, int, int) { return int(kStrYes); });
-    }
-
-    // A level of one cube, as the editor writes it.
-    std::string CubeLevelText() {
-        const std::string path = dir.file("cube.lvx");
-        CZIVDoc* doc = NewLevel();
-        EXPECT_TRUE(doc->OnSaveDocument(path.c_str()));
-        doc->OnCloseDocument();
-        const std::string text = ReadText(path);
-        for (const char* name : {"cube.lvx", "cube.ziv"}) fs::remove(dir.file(name));
-        return text;
-    }
     static CZIVDoc* NewLevel() {
         auto* doc = new CZIVDoc;
         EXPECT_TRUE(doc->OnNewDocument());
         doc->CompleteLoad();
         AddCube(doc);
-        return doc;
-    }
-    // The document of the level file, as Open makes it.
-    static CZIVDoc* Open(const std::string& path) {
-        auto* doc = new CZIVDoc;
-        std::string name = path;
-        EXPECT_TRUE(doc->OnOpenDocument(name));
-        doc->SetPathName(name.c_str(), false);
-        doc->CompleteLoad();
         return doc;
     }
     static void AddCube(CZIVDoc* doc) {
