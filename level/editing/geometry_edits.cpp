@@ -71,31 +71,46 @@ int SubtractBlocks(CLevelObj* cutter, CLevelObj* group, std::vector<CLevelObj*>&
     return cut > 0 ? 1 : 0;
 }
 
-int SubtractInGroup(CLevelObj* cutter, CLevelObj* group, int& actionCount) {
-    if (!cutter || !IsGroupOrRoot(group)) return 0;
-    auto* g = static_cast<CGroupObj*>(group);
-    // The sub-groups as they were before the pieces arrive: the pieces lie
-    // outside the cutter and need no second cut.
-    std::vector<CLevelObj*> subGroups;
-    for (CLevelObj* child : g->children)
-        if (child->type == OBJ_GROUP && child->CountKind(cutter->type, 0xFFFFFFFFu) > 0)
-            subGroups.push_back(child);
+namespace {
 
-    int sum = 0;
+// What a cut does to one group: the blocks it cuts and the pieces that
+// take their place.
+struct GroupCut {
+    CGroupObj* group;
     std::vector<CLevelObj*> pieces;
     std::vector<CLevelObj*> cutBlocks;
-    if (SubtractBlocks(cutter, g, pieces, cutBlocks)) {
-        // Pieces kept as a group are a level deeper than the block they
-        // replace: in a group that cannot take that, nothing is cut.
-        for (CLevelObj* piece : pieces) {
-            if (FitsLevelDepth(g, piece)) continue;
-            gPiecesTooDeep = true;
-            for (CLevelObj* drop : pieces) delete drop;
-            pieces.clear();
-            cutBlocks.clear();
-            break;
-        }
-        for (CLevelObj* block : cutBlocks) {
+};
+
+// The cuts in the group and in its sub-groups that hold objects of the
+// cutter's type; the tree is not changed yet.
+void CollectCuts(CLevelObj* cutter, CGroupObj* group, std::vector<GroupCut>& cuts) {
+    GroupCut cut{group, {}, {}};
+    if (SubtractBlocks(cutter, group, cut.pieces, cut.cutBlocks)) cuts.push_back(std::move(cut));
+    for (CLevelObj* child : group->children)
+        if (child->type == OBJ_GROUP && child->CountKind(cutter->type, 0xFFFFFFFFu) > 0)
+            CollectCuts(cutter, static_cast<CGroupObj*>(child), cuts);
+}
+
+}  // namespace
+
+int SubtractInGroup(CLevelObj* cutter, CLevelObj* group, int& actionCount) {
+    if (!cutter || !IsGroupOrRoot(group)) return 0;
+    std::vector<GroupCut> cuts;
+    CollectCuts(cutter, static_cast<CGroupObj*>(group), cuts);
+    // Pieces kept as a group are a level deeper than the block they replace:
+    // when any group cannot take that, nothing is cut anywhere.
+    for (const GroupCut& cut : cuts)
+        for (CLevelObj* piece : cut.pieces)
+            if (!FitsLevelDepth(cut.group, piece)) gPiecesTooDeep = true;
+    if (gPiecesTooDeep) {
+        for (GroupCut& cut : cuts)
+            for (CLevelObj* piece : cut.pieces) delete piece;
+        return 0;
+    }
+    int sum = 0;
+    for (GroupCut& cut : cuts) {
+        CGroupObj* g = cut.group;
+        for (CLevelObj* block : cut.cutBlocks) {
             // A cut block may be a member of a group being built (Add To).
             if (theDocument) theDocument->ForgetSubtree(block);
             if (!RemoveFromGroup(block, g)) continue;
@@ -105,15 +120,14 @@ int SubtractInGroup(CLevelObj* cutter, CLevelObj* group, int& actionCount) {
             if (!RecordUndo(block, g, actionCount == 0 ? 1 : 0, kEditObjectRemoved)) delete block;
             ++actionCount;
         }
-        for (CLevelObj* piece : pieces) {
+        for (CLevelObj* piece : cut.pieces) {
             InsertIntoGroup(piece, g);
             if (theDocument) theDocument->AddObjectTreeItems(piece, g);
             RecordUndo(piece, g, actionCount == 0 ? 1 : 0, kEditObjectAdded);
             ++actionCount;
         }
-        sum = int(pieces.size());
+        sum += int(cut.pieces.size());
     }
-    for (CLevelObj* sub : subGroups) sum += SubtractInGroup(cutter, sub, actionCount);
     return sum;
 }
 

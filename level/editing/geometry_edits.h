@@ -17,7 +17,8 @@ int SubtractBlocks(CLevelObj* cutter, CLevelObj* group, std::vector<CLevelObj*>&
 // SubtractBlocks in the group and in every sub-group that holds objects of
 // the cutter's type, replacing the cut blocks by their pieces with undo
 // actions (the first of them starting a new step while actionCount is 0).
-// Returns the number of pieces.
+// When the pieces of any of them would nest the level too deep, nothing is
+// cut. Returns the number of pieces.
 int SubtractInGroup(CLevelObj* cutter, CLevelObj* group, int& actionCount);
 // Moves the object so that its box's maximum corner, in world coordinates,
 // lies on the grid of the step; 1 when it moved.

@@ -121,6 +121,10 @@ TEST_F(NestingLimitTest, EditsPastTheLimitAreRefusedWithTheMessage) {
     AddBlock("D", CVec3(), h);
     // A block over P's corner: what it cuts off P stays as one group.
     CLevelObj* cutter = AddBlock("K", CVec3(4, 4, 4), inner);
+    // One in G over a block of G and over P: G could take its pieces, P's
+    // group cannot, so neither is cut.
+    AddBlock("S", CVec3(), g);
+    CLevelObj* shallowCutter = AddBlock("T", CVec3(4, 4, 4), g);
     gSettings.editor.groupSubPieces = 1;
     gSettings.editor.hollowWall = 2;
     const std::string before = Tree();
@@ -152,6 +156,8 @@ TEST_F(NestingLimitTest, EditsPastTheLimitAreRefusedWithTheMessage) {
          }},
         {"Subtract, the pieces kept as a group",
          [cutter](NestingLimitTest& t) { t.doc->SubtractObject(cutter); }},
+        {"Subtract in a shallow group and a deep one",
+         [shallowCutter](NestingLimitTest& t) { t.doc->SubtractObject(shallowCutter); }},
         {"Add a cube",
          [empty](NestingLimitTest& t) {
              t.doc->SetScope(empty, 0, 0);
