@@ -86,14 +86,23 @@ std::string At(const QPoint& p) {
     return std::to_string(p.x()) + " " + std::to_string(p.y());
 }
 
-class RealXInputTest : public ViewInputTest {
+// The views' test fixture, where an X server and xdotool are there (under
+// the suite's real-X entry they must be); elsewhere the test is skipped.
+class RealXTest : public ViewInputTest {
 protected:
     void SetUp() override {
         ViewInputTest::SetUp();
-        if (!HaveRealX()) {
-            if (std::getenv("ZIV_REQUIRE_X")) FAIL() << "no X server with xdotool";
-            GTEST_SKIP() << "needs an X server and xdotool";
-        }
+        if (HaveRealX()) return;
+        if (std::getenv("ZIV_REQUIRE_X")) FAIL() << "no X server with xdotool";
+        GTEST_SKIP() << "needs an X server and xdotool";
+    }
+};
+
+class RealXInputTest : public RealXTest {
+protected:
+    void SetUp() override {
+        RealXTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         const char* data = std::getenv("ZIV_TEST_DATA");
         ASSERT_NE(data, nullptr);
         CLvxReader reader;
@@ -214,14 +223,11 @@ void ClickBoxButtonWhenShown(ButtonOfBox find, int which, int waited = 0) {
     });
 }
 
-class RealXInputBoxTest : public ViewInputTest {
+class RealXInputBoxTest : public RealXTest {
 protected:
     void SetUp() override {
-        ViewInputTest::SetUp();
-        if (!HaveRealX()) {
-            if (std::getenv("ZIV_REQUIRE_X")) FAIL() << "no X server with xdotool";
-            GTEST_SKIP() << "needs an X server and xdotool";
-        }
+        RealXTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         MakeEmptyLevel();
         gSettings.editor.snapping = 0;
         commands_[0] = EditorCommand{kCommandVertexMove,     0, &ModeCommandExecute,  0, 0, 4, 0,
