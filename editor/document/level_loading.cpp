@@ -1,5 +1,6 @@
 #include "editor/document/level_loading.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -276,8 +277,10 @@ CLevelObj* LoadLevelFromReader(const char* path, CLevelReader& reader, int mode)
     if (mode == kLoadLevel) {
         ReaderInfo info;
         CZIVDoc* doc = ZivDocument();
-        if (doc && reader.GetInfo(info) && info.kind == kReaderKindLevel &&
-            (info.flags & kReaderInfoEditorSection) && info.editorSection) {
+        const bool hasInfo = reader.GetInfo(info);
+        if (hasInfo) gLoadState.fileObjects = std::max(0, int(info.objectCount));
+        if (doc && hasInfo && info.kind == kReaderKindLevel && (info.flags & kReaderInfoEditorSection) &&
+            info.editorSection) {
             if (const uint8_t* palette = info.editorSection->GetPalette()) doc->ApplyLevelPalette(palette);
             for (const ReaderWadEntry& wad : info.editorSection->wads) doc->FindOrAddWadEntry(wad.name);
         }

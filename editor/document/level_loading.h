@@ -27,6 +27,9 @@ struct LoadState {
     int abort = 0;
     int errorsQuiet = 0;
     int loading = 0;
+    // The objects the file says it holds (its reader's count), 0 when it
+    // does not say.
+    int fileObjects = 0;
 };
 extern LoadState gLoadState;
 

@@ -205,3 +205,5 @@ inline constexpr int kStrFailedReplacing = 61438;
 inline constexpr int kStrFailedKeepingBackup = 61439;
 inline constexpr int kStrSideFileNotWritten = 61440;
 inline constexpr int kStrSideFileNotWrittenAtClose = 61441;
+inline constexpr int kStrBackupStays = 61442;
+inline constexpr int kStrBackupMade = 61443;

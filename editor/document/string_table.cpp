@@ -203,8 +203,8 @@ constexpr StringTableEntry kStringTable[] = {
      "Groups can be nested only 256 deep, the level's root counted: deeper, the level could not be opened "
      "again.\nNothing was changed."},
     {kStrSaveOverLoadErrors,
-     "%1\nhad errors when it was opened: the objects that could not be read were dropped.\n"
-     "Saving replaces the file with what is left. Save anyway?"},
+     "%s\nheld %d objects when it was opened, and not all of them could be read: the level here has %d.\n"
+     "Saving replaces the file with the level as it is here. %s\nSave anyway?"},
     {kStrSaveOverChangedFile,
      "%1\nwas changed on disk since it was opened or saved here.\nSaving replaces those changes. Save "
      "anyway?"},
@@ -219,6 +219,8 @@ constexpr StringTableEntry kStringTable[] = {
     {kStrSideFileNotWritten,
      "%1\nwas saved, but its side file (views, materials, object states) was not written."},
     {kStrSideFileNotWrittenAtClose, "The side file of %1 (views, materials, object states) was not written."},
+    {kStrBackupStays, "Its backup %1 stays as it is."},
+    {kStrBackupMade, "The file as it is now is kept as %1."},
 };
 
 constexpr bool IsSortedById() {

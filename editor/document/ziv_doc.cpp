@@ -173,6 +173,8 @@ bool CZIVDoc::OnOpenDocument(std::string& path) {
     const bool loaded = LoadLevel(path);
     loadingLevel_ = false;
     if (!loaded) return false;
+    fileNotReadWhole_ = loadedWithErrors_;
+    fileObjectsAtOpen_ = gLoadState.fileObjects;
     RememberLevelFile(levelPath ? levelPath->GetFullPath() : given.c_str(), &stamp);
     RememberSideFile(levelPath ? levelPath->GetFullPath() : given.c_str(), &sideStamp);
     // What a killed save of this level or its side file left beside them.
@@ -208,8 +210,10 @@ bool CZIVDoc::OnSaveDocument(const char* path) {
         RememberSideFileWork();
     }
     // The file now holds the level as it is here (an export written over
-    // the brush map the level came from too).
+    // the brush map the level came from too). Saved under another name, the
+    // level leaves the file it could not read whole as it was.
     if (IsLevelSourceName(path) || IsLevelFile(path)) {
+        if (!IsLevelFile(path)) fileNotReadWhole_ = false;
         RememberLevelFile(path);
         loadedWithErrors_ = false;
     }

@@ -321,6 +321,10 @@ private:
     // Before a save to path: false when the designer refused to replace the
     // level's file; backup becomes the backup rule of the save.
     bool ConfirmSaveOver(const char* path, int& backup);
+    // The question before a save replaces a file that could not be read
+    // whole: how many objects it held, how many the level has, and what
+    // becomes of the backup.
+    bool AgreesToSaveOverLoss(const std::string& target) const;
     // The side file beside the level's file as this document last read or
     // wrote it (the stamp taken now when none is given), and the designer's
     // work it then carried (SideFileWork).
@@ -356,7 +360,15 @@ private:
     std::string sideWorkOfLevel_;
     std::string sideWorkAsOnDisk_;
     bool loadingLevel_ = false;
+    // The tree lacks objects the level's file held when it was read (load
+    // errors): cleared once the file holds the tree.
     bool loadedWithErrors_ = false;
+    // The level's file is one that could not be read whole when it was
+    // opened, and the objects it then said it held: every save over it asks
+    // first and keeps its backup as it is, so the file read stays on disk
+    // until the level is saved under another name.
+    bool fileNotReadWhole_ = false;
+    int fileObjectsAtOpen_ = 0;
     bool reloadRequested_ = false;
     std::string pathName_;
     std::string title_;

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "level/files/companion_files.h"
 #include "library/file_name.h"
 #include "platform/os/case_lookup.h"
 #include "platform/os/path_syntax.h"
@@ -156,9 +157,17 @@ bool CLevelTextFile::Open(const char* path) {
     failure_ = FileFailure{};
     if (!path || !*path) return false;
     // The name is exact; through a link, the file it points to is written.
-    targetPath_ = plat::WriteTargetPath(path);
+    int linkError = 0;
+    targetPath_ = plat::WriteTargetPath(path, &linkError);
     const std::string named = plat::ToNativePath(path);
     throughLink_ = targetPath_ != named && targetPath_ + "/" != named;
+    // Links that lead round in a loop name no file: written in their place,
+    // the link named would become a file and the loop's other links stay.
+    if (linkError) {
+        Fail(FileStep::kReplacing, named, linkError);
+        targetPath_.clear();
+        return false;
+    }
     if (IsFolder(targetPath_)) {
         Fail(FileStep::kReplacing, targetPath_, EISDIR);
         targetPath_.clear();
@@ -264,11 +273,9 @@ bool CLevelTextFile::Commit(const char* backupPath, bool replaceBackup) {
     // link lies beside that file, named after it.
     std::string backup = backupPath && *backupPath ? plat::ToNativePath(backupPath) : std::string();
     if (!backup.empty() && throughLink_) {
-        fname_t beside(target.c_str());
         const fname_t asked(backup.c_str());
-        const char* ext = asked.GetExt();
-        beside.SetExt(ext ? ext : "");
-        backup = beside.GetFullPath();
+        const std::string ext = plat::AsciiLower(asked.GetExt() ? asked.GetExt() : "");
+        backup = CompanionFilePath(target.c_str(), ext.c_str());
     }
     const bool keepBackup = !backup.empty() && target != backup;
     if (keepBackup && PathExists(target)) {

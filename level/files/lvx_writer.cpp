@@ -6,6 +6,7 @@
 
 #include "level/blocks/block_object.h"
 #include "level/entities/entity_object.h"
+#include "level/files/companion_files.h"
 #include "level/files/level_text_file.h"
 #include "level/files/level_text_format.h"
 #include "level/files/lvx_block_writer.h"
@@ -203,9 +204,7 @@ bool WriteEditorSection(const char* path, LevelWriteContext& ctx, int writeSideF
 void RemoveDeadLevelTempFiles(const char* levelPath) {
     if (!levelPath || !*levelPath) return;
     RemoveDeadTempFiles(levelPath);
-    fname_t sideFile(levelPath);
-    sideFile.SetExt("ziv");
-    RemoveDeadTempFiles(sideFile.GetFullPath());
+    RemoveDeadTempFiles(SideFilePath(levelPath).c_str());
 }
 
 bool WriteLevelSource(const char* path, const char* backupPath) {

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "level/files/companion_files.h"
 #include "level/files/compiler_export.h"
 #include "level/files/level_text_format.h"
 #include "level/files/lvx_writer.h"
@@ -58,10 +59,9 @@ bool SaveLevel(const char* path, int backup, FileFailure* failure, FileFailure* 
         case SaveForm::kLevelSource:
             break;
     }
-    fname_t backupName(real.c_str());
-    backupName.SetExt("bak");
+    const std::string backupPath = BackupFilePath(real.c_str());
     LevelSourceSave save;
-    save.backupPath = backup != kSaveNoBackup ? backupName.GetFullPath() : nullptr;
+    save.backupPath = backup != kSaveNoBackup ? backupPath.c_str() : nullptr;
     save.replaceBackup = backup != kSaveBackupKeepOlder;
     save.keepUnchanged = true;
     save.writeSideFile = writeSideFile;

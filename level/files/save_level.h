@@ -8,8 +8,8 @@
 //
 // The new file is written completely into a temporary file first. Only then,
 // for a level source saved with backup, the previous file at the path
-// becomes the same name with the extension "bak" (an older backup is
-// replaced), and the new file takes its place. A failed write leaves the
+// becomes the same name with the extension "bak", in the case of the level's
+// extension (an older backup is replaced), and the new file takes its place. A failed write leaves the
 // previous file and its backup as they were. The export is regenerated for
 // every build and keeps no backup, so the level's own ".bak" survives
 // builds.
@@ -17,7 +17,8 @@
 // Either separator divides folders, and the name is taken exactly: a file
 // whose name differs only in case is another file and stays as it is. A
 // path that is a symbolic link writes the file it points to (its backup
-// beside that file) and stays a link. After a level source is saved, the
+// beside that file) and stays a link; links that lead round in a loop are
+// not written (the failure says ELOOP). After a level source is saved, the
 // path becomes the document's level path and its folder the work folder and
 // the current folder.
 //

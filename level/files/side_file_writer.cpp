@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "level/files/companion_files.h"
 #include "level/files/level_text_file.h"
 #include "level/files/level_text_format.h"
 #include "level/objects/group_object.h"
@@ -173,7 +174,7 @@ void WriteObjectStates(CLevelTextFile& file, const CLevelDocument& doc) {
 // line to its closing one, with "\n" line ends; empty when it has none.
 std::string ObjectsSectionOnDisk(const char* sidePath) {
     file_t file;
-    if (!file.OpenRead(sidePath)) return {};
+    if (!sidePath || !*sidePath || !file.OpenRead(sidePath)) return {};
     unsigned char* bytes = nullptr;
     long length = 0;
     file.GetText(&bytes, length);
@@ -278,12 +279,13 @@ bool WriteEditorFile(const char* levelPath, SideFileObjects objects, FileFailure
         if (failure) failure->step = FileStep::kNotReady;
         return false;
     }
-    fname_t path(levelPath);
-    path.SetExt("ziv");
-    const std::string onDisk =
-        objects == SideFileObjects::AsOnDisk ? ObjectsSectionOnDisk(path.GetFullPath()) : std::string();
+    const std::string path = SideFilePath(levelPath);
+    // Another level's side file is never read as this one's.
+    const std::string onDisk = objects == SideFileObjects::AsOnDisk
+                                   ? ObjectsSectionOnDisk(SideFileToRead(levelPath).c_str())
+                                   : std::string();
     CLevelTextFile file;
-    if (!file.Open(path.GetFullPath())) {
+    if (!file.Open(path.c_str())) {
         if (failure) *failure = file.Failure();
         return false;
     }

@@ -1,5 +1,6 @@
 #pragma once
-// The editor side file (the level's path with the extension "ziv"): editor
+// The editor side file (the level's path with the extension "ziv", in the
+// case of the level's extension: companion_files.h): editor
 // state kept beside the level source: materials, texture bookmarks, the
 // texture browser's panels, the open views, the stored view sets and the
 // object tree's open and hidden items. Sections "mtrl", "bookmarks",

@@ -1,6 +1,7 @@
 #include "platform/os/case_lookup.h"
 
 #include <dirent.h>
+#include <errno.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -78,13 +79,19 @@ std::string ResolvePath(std::string_view path) {
     return out;
 }
 
-std::string WriteTargetPath(std::string_view path) {
+std::string WriteTargetPath(std::string_view path, int* error) {
+    if (error) *error = 0;
     std::string target = ToNativePath(path);
     if (target.size() > 1 && target.back() == '/') target.pop_back();
-    // The system's own limit on links followed in one lookup; a loop ends here too.
-    for (int hops = 0; hops < 40; ++hops) {
+    // The system's own limit on links followed in one lookup; a chain that
+    // goes on past it (a loop) leads to no file.
+    for (int hops = 0;; ++hops) {
         struct stat st;
         if (target.empty() || lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) break;
+        if (hops == kMaxLinkHops) {
+            if (error) *error = ELOOP;
+            break;
+        }
         char link[4096];
         const ssize_t n = readlink(target.c_str(), link, sizeof link);
         if (n <= 0 || size_t(n) >= sizeof link) break;

@@ -16,8 +16,10 @@ std::string ResolvePath(std::string_view path);
 // spelling is taken exactly (a file that differs only in case is another file, never replaced in
 // its place). When the path is a symbolic link, the file it points to is the one written (links
 // of links and relative links followed), so that the link stays a link and the temporary file
-// and the backup go beside that file.
-std::string WriteTargetPath(std::string_view path);
+// and the backup go beside that file. A chain of links longer than the system follows (a loop)
+// names no file to write: error (when given) gets ELOOP, else 0.
+inline constexpr int kMaxLinkHops = 40;
+std::string WriteTargetPath(std::string_view path, int* error = nullptr);
 
 // ASCII lower case: names are compared the same way whatever locale the program runs in.
 constexpr char AsciiLower(char c) {

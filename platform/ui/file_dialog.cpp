@@ -1,7 +1,11 @@
 #include "platform/ui/file_dialog.h"
 
+#include <sys/stat.h>
+
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QStringList>
 #include <cstdio>
@@ -9,8 +13,10 @@
 
 #include "platform/os/case_lookup.h"
 #include "platform/ui/ansi_text.h"
+#include "platform/ui/chosen_path.h"
 #include "platform/ui/cursor_control.h"
 #include "platform/ui/file_dialog_qt.h"
+#include "platform/ui/message_box.h"
 
 namespace plat {
 
@@ -115,9 +121,24 @@ void ConfigureQtFileDialog(QFileDialog& dialog, const FileDialogRequest& request
 std::vector<std::string> ChosenFiles(const QFileDialog& dialog, const FileDialogRequest& request) {
     std::vector<std::string> chosen;
     for (const QString& path : dialog.selectedFiles())
-        chosen.push_back(QFile::encodeName(path).toStdString());
+        chosen.push_back(ChosenPathBytes(path, request.fileName));
     if (!request.multiSelect() && chosen.size() > 1) chosen.resize(1);
     return chosen;
+}
+
+bool MayReplaceChosen(const QFileDialog& dialog, const FileDialogRequest& request,
+                      const std::vector<std::string>& chosen) {
+    if (!request.save || !(request.flags & OFN_OVERWRITEPROMPT) || chosen.empty()) return true;
+    const QStringList shown = dialog.selectedFiles();
+    // The dialog asked already about the file it names itself.
+    if (shown.isEmpty() || QFile::encodeName(shown.front()).toStdString() == chosen.front()) return true;
+    struct stat info {};
+    if (::lstat(chosen.front().c_str(), &info) != 0) return true;
+    const QString text =
+        QCoreApplication::translate("QFileDialog", "%1 already exists.\nDo you want to replace it?")
+            .arg(QFileInfo(shown.front()).fileName());
+    return ShowMessageBox(const_cast<QFileDialog*>(&dialog), text, dialog.windowTitle(),
+                          MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) == IDYES;
 }
 
 std::string WithDefaultExtension(std::string path, std::string_view extension) {
@@ -144,8 +165,11 @@ std::vector<std::string> RunFileDialog(const FileDialogRequest& request) {
     QFileDialog dialog;
     ConfigureQtFileDialog(dialog, request);
     CancelMouseCapture();
-    if (dialog.exec() != QDialog::Accepted) return chosen;
-    return ChosenFiles(dialog, request);
+    while (dialog.exec() == QDialog::Accepted) {
+        chosen = ChosenFiles(dialog, request);
+        if (MayReplaceChosen(dialog, request, chosen)) return chosen;
+    }
+    return {};
 }
 
 ScopedFileDialogAnswerer::ScopedFileDialogAnswerer(FileDialogAnswerer answerer)

@@ -17,5 +17,10 @@ void ConfigureQtFileDialog(QFileDialog& dialog, const FileDialogRequest& request
 // The chosen paths as file-system bytes; one unless the request allows
 // several.
 std::vector<std::string> ChosenFiles(const QFileDialog& dialog, const FileDialogRequest& request);
+// A save's choice that the dialog names by another file than the one it
+// stands for (a name that is not UTF-8): whether that file, when it exists,
+// may be replaced, asked as the dialog asks about its own.
+bool MayReplaceChosen(const QFileDialog& dialog, const FileDialogRequest& request,
+                      const std::vector<std::string>& chosen);
 
 }  // namespace plat

@@ -2,15 +2,21 @@
 // questions before a save replaces something else, and the reload of a file
 // changed outside the editor.
 
+#include <algorithm>
+#include <cstdio>
+
 #include "editor/document/app_hooks.h"
 #include "editor/document/files/file_failure_text.h"
 #include "editor/document/string_ids.h"
 #include "editor/document/string_table.h"
 #include "editor/document/ziv_doc.h"
 #include "editor/document/ziv_messages.h"
+#include "level/files/companion_files.h"
 #include "level/files/save_level.h"
 #include "level/files/side_file_writer.h"
+#include "level/objects/group_object.h"
 #include "level/services/editor_services.h"
+#include "level/services/level_state.h"
 #include "level/services/settings_records.h"
 #include "library/file.h"
 #include "library/file_name.h"
@@ -33,9 +39,7 @@ std::string DiskPathOf(const char* path) {
 // The side file of the level file at the path, as DiskPathOf.
 std::string SideFileOf(const char* levelFile) {
     if (!levelFile || !*levelFile) return {};
-    fname_t name(levelFile);
-    name.SetExt("ziv");
-    return DiskPathOf(name.GetFullPath());
+    return DiskPathOf(SideFilePath(levelFile).c_str());
 }
 
 // A question whose default answer (Enter, or nobody there) is No.
@@ -119,11 +123,31 @@ bool CZIVDoc::ConfirmSaveOver(const char* path, int& backup) {
     if (!IsLevelFile(path) || !plat::GetFileStamp(diskPath_).exists) return true;
     const std::string& target = diskPath_;
     const bool changed = ChangedOnDisk();
-    if (loadedWithErrors_ && !AnsweredYes(kStrSaveOverLoadErrors, target)) return false;
+    if (fileNotReadWhole_ && !AgreesToSaveOverLoss(target)) return false;
     if (changed && !AnsweredYes(kStrSaveOverChangedFile, target)) return false;
-    // The backup keeps the last file read without errors or written here.
-    if (loadedWithErrors_ || changed) backup = kSaveBackupKeepOlder;
+    // The backup keeps the last file read without errors or written here;
+    // over a file not read whole at every save, so that the file as it was
+    // read stays on disk once it is the backup.
+    if (fileNotReadWhole_ || changed) backup = kSaveBackupKeepOlder;
     return true;
+}
+
+bool CZIVDoc::AgreesToSaveOverLoss(const std::string& target) const {
+    const std::string backup = plat::WriteTargetPath(BackupFilePath(target.c_str()));
+    const int backupLineId = plat::GetFileStamp(backup).exists ? kStrBackupStays : kStrBackupMade;
+    const std::string backupLine = FormatMessageText(FindStringText(backupLineId), backup.c_str());
+    CGroupObj* root = gLevelState.root;
+    const int objects = root ? root->CountKind(0, 0) : 0;
+    const char* format = FindStringText(kStrSaveOverLoadErrors);
+    const int length =
+        std::snprintf(nullptr, 0, format, target.c_str(), fileObjectsAtOpen_, objects, backupLine.c_str());
+    std::string text(size_t(std::max(length, 0)) + 1, '\0');
+    std::snprintf(text.data(), text.size(), format, target.c_str(), fileObjectsAtOpen_, objects,
+                  backupLine.c_str());
+    text.resize(size_t(std::max(length, 0)));
+    return plat::ShowMessageBox(nullptr, plat::FromNameText(text),
+                                plat::FromAnsi(LoadResString(kStrAppTitle)),
+                                plat::MB_YESNO | plat::MB_ICONWARNING | plat::MB_DEFBUTTON2) == plat::IDYES;
 }
 
 void CZIVDoc::ReportSaveFailure(int stringId, const char* path, const FileFailure& failure) {

@@ -14,6 +14,7 @@
 #include "editor/document/project_pages.h"
 #include "editor/document/textures/texture_ui_hooks.h"
 #include "editor/document/ziv_doc.h"
+#include "level/files/companion_files.h"
 #include "level/files/level_line_scanner.h"
 #include "level/files/level_text_format.h"
 #include "level/objects/level_object.h"
@@ -42,10 +43,9 @@ public:
     // False when the file cannot be opened or is empty.
     bool Load(const char* levelPath) {
         if (!levelPath || !*levelPath) return false;
-        fname_t name(levelPath);
-        name.SetExt("ziv");
+        const std::string path = SideFileToRead(levelPath);
         file_t file;
-        if (!file.OpenRead(name.GetFullPath())) return false;
+        if (path.empty() || !file.OpenRead(path.c_str())) return false;
         unsigned char* text = nullptr;
         long length = 0;
         file.GetText(&text, length);

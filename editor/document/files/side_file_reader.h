@@ -1,6 +1,7 @@
 #pragma once
-// Reading the side file (the level's name with the extension "ziv") that
-// keeps editor state beside the level source. It is read in two steps:
+// Reading the side file (the level's name with the extension "ziv", in the
+// case of the level's extension; companion_files.h says which file is read)
+// that keeps editor state beside the level source. It is read in two steps:
 // ReadEditorFile while the level loads, before its objects exist
 // (materials, texture bookmarks, the texture browser's panels, the views'
 // frames and cameras, the saved view settings), and ReadEditorObjects once

@@ -120,21 +120,55 @@ TEST_F(SaveLevelTest, BothSeparatorsNameFolders) {
 
 // A name given to write is exact: another level whose name differs only in
 // case, its side file and its backup stay as they are, also over a second
-// save that makes a backup.
+// save that makes a backup. The side file and the backup take the case of
+// the level's extension, so that names differing only there keep theirs
+// apart.
 TEST_F(SaveLevelTest, SavingUnderAnotherCaseLeavesTheOtherLevelAlone) {
     WriteText(temp_.file("castle.lvx"), "other level");
     WriteText(temp_.file("castle.ziv"), "other side file");
     WriteText(temp_.file("castle.bak"), "other backup");
-    ASSERT_TRUE(SaveLevel(temp_.file("CASTLE.LVX").c_str()));
-    EXPECT_EQ(Listing(), "CASTLE.LVX;CASTLE.ziv;castle.bak;castle.lvx;castle.ziv;");
-    EXPECT_TRUE(IsLevelSource(ReadText(temp_.file("CASTLE.LVX"))));
-    EXPECT_STREQ(doc_->levelPath.GetFullPath(), temp_.file("CASTLE.LVX").c_str());
-    services_.palette[0] ^= 1;  // another level
-    ASSERT_TRUE(SaveLevel(temp_.file("CASTLE.LVX").c_str()));
-    EXPECT_EQ(Listing(), "CASTLE.LVX;CASTLE.bak;CASTLE.ziv;castle.bak;castle.lvx;castle.ziv;");
-    EXPECT_EQ(ReadText(temp_.file("castle.lvx")), "other level");
-    EXPECT_EQ(ReadText(temp_.file("castle.ziv")), "other side file");
-    EXPECT_EQ(ReadText(temp_.file("castle.bak")), "other backup");
+    const struct {
+        const char* level;
+        const char* sideFile;
+        const char* backup;
+    } cases[] = {
+        {"CASTLE.LVX", "CASTLE.ZIV", "CASTLE.BAK"},
+        {"castle.LVX", "castle.ZIV", "castle.BAK"},
+        {"castle.Lvx", "castle.Ziv", "castle.Bak"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.level);
+        const std::string path = temp_.file(c.level);
+        ASSERT_TRUE(SaveLevel(path.c_str()));
+        EXPECT_STREQ(doc_->levelPath.GetFullPath(), path.c_str());
+        services_.palette[0] ^= 1;  // another level
+        ASSERT_TRUE(SaveLevel(path.c_str()));
+        EXPECT_TRUE(IsLevelSource(ReadText(path)));
+        EXPECT_TRUE(IsLevelSource(ReadText(temp_.file(c.backup))));
+        EXPECT_TRUE(std::filesystem::exists(temp_.file(c.sideFile)));
+        EXPECT_EQ(ReadText(temp_.file("castle.lvx")), "other level");
+        EXPECT_EQ(ReadText(temp_.file("castle.ziv")), "other side file");
+        EXPECT_EQ(ReadText(temp_.file("castle.bak")), "other backup");
+    }
+    EXPECT_EQ(
+        Listing(),
+        "CASTLE.BAK;CASTLE.LVX;CASTLE.ZIV;castle.BAK;castle.Bak;castle.LVX;castle.Lvx;castle.ZIV;castle.Ziv;"
+        "castle.bak;castle.lvx;castle.ziv;");
+}
+
+// Links that lead round in a loop name no file: the save fails and says
+// why, and the links, and everything beside them, stay as they are.
+TEST_F(SaveLevelTest, ALinkLoopIsNotWrittenOver) {
+    namespace fs = std::filesystem;
+    fs::create_symlink("loop2.lvx", temp_.file("loop.lvx"));
+    fs::create_symlink("loop.lvx", temp_.file("loop2.lvx"));
+    FileFailure failure;
+    EXPECT_FALSE(SaveLevel(temp_.file("loop.lvx").c_str(), kSaveBackup, &failure));
+    EXPECT_EQ(failure.error, ELOOP);
+    EXPECT_EQ(failure.path, temp_.file("loop.lvx"));
+    EXPECT_TRUE(fs::is_symlink(temp_.file("loop.lvx")));
+    EXPECT_TRUE(fs::is_symlink(temp_.file("loop2.lvx")));
+    EXPECT_EQ(Listing(), "loop.lvx;loop2.lvx;");
 }
 
 // Through a symbolic link (relative, of a link), the file it points to is
@@ -182,7 +216,7 @@ TEST_F(SaveLevelTest, ASavedLevelBecomesTheDocumentsLevelAndFolder) {
     ASSERT_EQ(services_.changedTo.size(), 1u);
     EXPECT_EQ(services_.changedTo[0], temp_.path().string());
     // Without an earlier file there is nothing to back up.
-    EXPECT_EQ(Listing(), "Castle.LVX;Castle.ziv;");
+    EXPECT_EQ(Listing(), "Castle.LVX;Castle.ZIV;");
 }
 
 TEST_F(SaveLevelTest, APathWithoutExtensionIsWrittenAsLevelSourceUnderThatName) {

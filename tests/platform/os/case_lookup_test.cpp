@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 
 #include "tests/support/file_bytes.h"
@@ -65,13 +66,20 @@ TEST(CaseLookup, WriteTargetsAreExactAndFollowLinks) {
     fs::create_symlink(dir.file("shared/hop.lvx"), dir.path() / "work" / "level.lvx");
     fs::create_symlink("../shared/gone.lvx", dir.path() / "work" / "dangling.lvx");
     fs::create_symlink("loop.lvx", dir.path() / "work" / "loop.lvx");
+    fs::create_symlink("loop3.lvx", dir.path() / "work" / "loop2.lvx");
+    fs::create_symlink("loop2.lvx", dir.path() / "work" / "loop3.lvx");
     const std::string base = dir.path().string();
     EXPECT_EQ(plat::WriteTargetPath(base + "/Castle.lvx"), base + "/Castle.lvx");
     EXPECT_EQ(plat::WriteTargetPath(base + "\\castle.lvx"), base + "/castle.lvx");
     EXPECT_EQ(plat::WriteTargetPath(base + "/work/level.lvx"), base + "/shared/deep/real.lvx");
     EXPECT_EQ(plat::WriteTargetPath(base + "/work/dangling.lvx"), base + "/work/../shared/gone.lvx");
-    EXPECT_EQ(plat::WriteTargetPath(base + "/work/loop.lvx"), base + "/work/loop.lvx");
     EXPECT_EQ(plat::WriteTargetPath(base + "/work/Level.lvx"), base + "/work/Level.lvx");
+    // Links that lead round in a loop name no file to write.
+    for (const char* name : {"/work/level.lvx", "/work/dangling.lvx", "/work/loop.lvx", "/work/loop2.lvx"}) {
+        int error = -1;
+        plat::WriteTargetPath(base + name, &error);
+        EXPECT_EQ(error, std::string(name).find("loop") != std::string::npos ? ELOOP : 0) << name;
+    }
 }
 
 TEST(CaseLookup, NamesEqualIgnoringCaseIsAscii) {

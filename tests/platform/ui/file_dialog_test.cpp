@@ -113,4 +113,37 @@ TEST(FileDialog, ASaveDialogGivesANameWithoutExtensionTheDefaultOne) {
     EXPECT_EQ(plat::RunFileDialog(open), typed);
 }
 
+// Qt shows names that are not UTF-8 with replacement characters and hands
+// them back so; the choice is the file on disk the shown name stands for.
+// Where two names look alike, the one the dialog proposed is it; a new name
+// keeps the bytes proposed.
+TEST(FileDialog, ANameThatIsNotUtf8IsChosenAsTheFileItStandsFor) {
+    testing_support::TempDir dir;
+    const fs::path folder = dir.path() / "maps";
+    fs::create_directories(folder);
+    testing_support::WriteText((folder / "latin_\xe9.lvx").string(), "level");
+    plat::FileDialogRequest save;
+    save.save = true;
+    save.flags = plat::OFN_OVERWRITEPROMPT;
+    save.initialFolder = folder.string();
+    save.fileName = "latin_\xe9.lvx";
+    QFileDialog dialog;
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    plat::ConfigureQtFileDialog(dialog, save);
+    EXPECT_EQ(plat::ChosenFiles(dialog, save),
+              (std::vector<std::string>{(folder / "latin_\xe9.lvx").string()}));
+
+    testing_support::WriteText((folder / "latin_\xe8.lvx").string(), "look-alike");
+    EXPECT_EQ(plat::ChosenFiles(dialog, save),
+              (std::vector<std::string>{(folder / "latin_\xe9.lvx").string()}));
+    save.fileName = "new_\xe9.lvx";
+    plat::ConfigureQtFileDialog(dialog, save);
+    EXPECT_EQ(plat::ChosenFiles(dialog, save),
+              (std::vector<std::string>{(folder / "new_\xe9.lvx").string()}));
+    // A name typed in UTF-8 is taken as typed.
+    dialog.selectFile(QString::fromUtf8("caf\xc3\xa9.lvx"));
+    EXPECT_EQ(plat::ChosenFiles(dialog, save),
+              (std::vector<std::string>{(folder / "caf\xc3\xa9.lvx").string()}));
+}
+
 }  // namespace

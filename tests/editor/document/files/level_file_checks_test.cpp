@@ -40,47 +40,104 @@ protected:
     static void AddCube(CZIVDoc* doc) { doc->AddCube(CVec3(128, 0, 0), CVec3(), 0); }
 };
 
+// A level source of objects nested one in the next, the root first and a
+// box at the bottom: the reader refuses the 257th level.
+std::string NestedLevelText(int objects) {
+    std::string text = "// LVX2\n\nblocks 1\nentities 0\nobjects " + std::to_string(objects) +
+                       "\n\nblock 0 {\n\tvertices 4\n\tfaces 4\n\t0 0 0   32 0 0   0 32 0   0 0 32\n"
+                       "\t3  0 2 1\n\t3  0 1 3\n\t3  0 3 2\n\t3  1 2 3\n}\n\n";
+    for (int i = 0; i < objects; ++i)
+        text += "object " + std::to_string(i) + " {\n\t(0 0 0) (0 0 0) (1 1 1)\n\t" +
+                (i + 1 < objects ? "object " + std::to_string(i + 1) : std::string("block 0")) + "\n}\n";
+    return text;
+}
+
+// A level the reader could not read whole (a file cut short, answered
+// "Yes"; one object nested too deep, answered "Cancel": an empty root)
+// replaces its file only after a question that says how many objects the
+// file held and how many the level has, at every save; the backup keeps the
+// file it held before the first of them, until the level is saved under
+// another name.
 TEST_F(LevelFileChecksTest, ALevelThatLostObjectsIsSavedOverItsFileOnlyWhenTheDesignerAgrees) {
     const std::string whole = CubeLevelText();
-    const std::string cut = whole.substr(0, whole.size() / 2);
-    for (const bool olderBackup : {true, false}) {
-        SCOPED_TRACE(olderBackup ? "with an older backup" : "without a backup");
-        WriteText(room(), cut);
-        if (olderBackup) WriteText(backup(), "older level");
-        CZIVDoc* doc = Open(room());
-        ASSERT_EQ(gLevelState.root->GetChildCount(), 0) << "the cube was dropped";
-        {
-            BoxRecorder boxes({plat::IDNO});
-            EXPECT_FALSE(doc->DoFileSave());
-            ASSERT_EQ(boxes.texts.size(), 1u);
-            EXPECT_NE(boxes.texts[0].find(room()), std::string::npos) << boxes.texts[0];
-            EXPECT_NE(boxes.texts[0].find("the objects that could not be read were dropped"),
-                      std::string::npos)
-                << boxes.texts[0];
-        }
-        EXPECT_EQ(ReadText(room()), cut);
-        EXPECT_EQ(fs::exists(backup()), olderBackup);
-        {
-            BoxRecorder boxes({plat::IDYES});
-            EXPECT_TRUE(doc->DoFileSave());
-            EXPECT_EQ(boxes.texts.size(), 1u);
-        }
-        EXPECT_NE(ReadText(room()), cut);
-        EXPECT_EQ(ReadText(backup()), olderBackup ? "older level" : cut)
-            << "a backup is replaced only by a file that was read or written whole";
+    const struct {
+        const char* name;
+        std::string text;
+        int objectsInFile;
+        ButtonBoxRunner loadAnswer;
+    } cases[] = {
+        {"cut short, Yes", whole.substr(0, whole.size() / 2), 2,
+         [](const char*, int, int, int) { return int(kStrYes); }},
+        {"nested too deep, Cancel", NestedLevelText(259), 259,
+         [](const char*, int, int, int) { return int(kStrCancel); }},
+    };
+    for (const auto& c : cases) {
+        for (const bool olderBackup : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) +
+                         (olderBackup ? ", with an older backup" : ", without a backup"));
+            const std::string kept = olderBackup ? "older level" : c.text;
+            WriteText(room(), c.text);
+            if (olderBackup) WriteText(backup(), "older level");
+            SetButtonBoxRunner(c.loadAnswer);
+            CZIVDoc* doc = Open(room());
+            ASSERT_EQ(gLevelState.root->GetChildCount(), 0) << "what could not be read was dropped";
+            AddCube(doc);
+            const std::string held =
+                "held " + std::to_string(c.objectsInFile) + " objects when it was opened";
+            {
+                BoxRecorder boxes({plat::IDNO});
+                EXPECT_FALSE(doc->DoFileSave());
+                ASSERT_EQ(boxes.texts.size(), 1u);
+                EXPECT_EQ(boxes.texts[0].find(room() + "\n" + held), 0u) << boxes.texts[0];
+                EXPECT_NE(boxes.texts[0].find("the level here has 2."), std::string::npos) << boxes.texts[0];
+            }
+            EXPECT_EQ(ReadText(room()), c.text);
+            EXPECT_EQ(fs::exists(backup()), olderBackup);
+            {
+                BoxRecorder boxes({plat::IDYES});
+                EXPECT_TRUE(doc->DoFileSave());
+                EXPECT_EQ(boxes.texts.size(), 1u);
+            }
+            const std::string firstSave = ReadText(room());
+            EXPECT_NE(firstSave.find("objects 2"), std::string::npos);
+            EXPECT_EQ(ReadText(backup()), kept)
+                << "a backup is replaced only by a file read or written whole";
 
-        // Saved, the file holds the level as it is: a change is saved without
-        // a question, and the file it replaces becomes the backup.
-        const std::string saved = ReadText(room());
-        AddCube(doc);
-        {
-            BoxRecorder boxes;
-            EXPECT_TRUE(doc->DoFileSave());
-            EXPECT_TRUE(boxes.texts.empty());
+            // The next save asks again, and keeps the backup as it is.
+            AddCube(doc);
+            {
+                BoxRecorder boxes({plat::IDNO, plat::IDYES});
+                EXPECT_FALSE(doc->DoFileSave());
+                EXPECT_EQ(ReadText(room()), firstSave);
+                EXPECT_TRUE(doc->DoFileSave());
+                ASSERT_EQ(boxes.texts.size(), 2u);
+                EXPECT_NE(boxes.texts[1].find(held), std::string::npos) << boxes.texts[1];
+                EXPECT_NE(boxes.texts[1].find("the level here has 3."), std::string::npos) << boxes.texts[1];
+                EXPECT_NE(boxes.texts[1].find("Its backup " + backup() + " stays as it is."),
+                          std::string::npos)
+                    << boxes.texts[1];
+            }
+            EXPECT_NE(ReadText(room()).find("objects 3"), std::string::npos);
+            EXPECT_EQ(ReadText(backup()), kept);
+
+            // Saved under another name, the level is that file's: no
+            // question, and backups as usual; the file not read whole and
+            // its backup stay.
+            const std::string roomNow = ReadText(room());
+            {
+                BoxRecorder boxes;
+                EXPECT_TRUE(doc->DoSave(dir.file("other.lvx").c_str()));
+                AddCube(doc);
+                EXPECT_TRUE(doc->DoFileSave());
+                EXPECT_TRUE(boxes.texts.empty()) << boxes.texts[0];
+            }
+            EXPECT_NE(ReadText(dir.file("other.bak")).find("objects 3"), std::string::npos);
+            EXPECT_EQ(ReadText(room()), roomNow);
+            EXPECT_EQ(ReadText(backup()), kept);
+            doc->OnCloseDocument();
+            for (const char* name : {"room.bak", "other.lvx", "other.bak", "other.ziv"})
+                fs::remove(dir.file(name));
         }
-        EXPECT_EQ(ReadText(backup()), saved);
-        doc->OnCloseDocument();
-        fs::remove(backup());
     }
 }
 
@@ -266,7 +323,8 @@ TEST_F(LevelFileChecksTest, AClosingOrSavingEditorLeavesASideFileAnotherWroteAlo
         EXPECT_TRUE(b->SaveModified());
         b->OnCloseDocument();
         ASSERT_EQ(boxes.texts.size(), c.questions);
-        if (c.questions) EXPECT_EQ(boxes.texts[0].rfind(side + "\nwas changed on disk", 0), 0u) << boxes.texts[0];
+        if (c.questions)
+            EXPECT_EQ(boxes.texts[0].rfind(side + "\nwas changed on disk", 0), 0u) << boxes.texts[0];
         const std::string now = ReadText(side);
         EXPECT_EQ(now == theirs, !c.replaced);
         EXPECT_EQ(now.find("\"B's view\"") != std::string::npos, c.replaced);

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 #include "level/objects/group_object.h"
@@ -120,6 +122,61 @@ TEST_F(SavePathsTest, SavingALevelOpenedThroughALinkWritesTheFileItPointsTo) {
     EXPECT_NE(ReadText(dir.file("shared/castle.bak")), cube) << "the second save's backup is the first save";
     EXPECT_NE(ReadText(dir.file("shared/castle.ziv")), "");
     EXPECT_FALSE(fs::exists(dir.file("work/level.bak")));
+    doc->OnCloseDocument();
+}
+
+// castle.LVX beside castle.lvx: the side file of each is its own, read at
+// open and written at save and close, named in the case of its level's
+// extension; castle.lvx's saved view never reaches castle.LVX.
+TEST_F(SavePathsTest, LevelsDifferingInTheCaseOfTheirExtensionKeepTheirOwnSideFiles) {
+    const std::string cube = CubeLevelText();
+    const std::string castleSide =
+        "vlist {\r\n\t\"Castle\" {\r\n\t\t1:1 (10 -10 64) (1 2 3) (0 0 1) 1.5 (110 -50) (7 8) [2048]\r\n"
+        "\t}\r\n}\r\n";
+    WriteText(dir.file("castle.lvx"), cube);
+    WriteText(dir.file("castle.ziv"), castleSide);
+    WriteText(dir.file("castle.LVX"), cube);
+    CZIVDoc* doc = Open(dir.file("castle.LVX"));
+    EXPECT_TRUE(doc->savedViews.empty()) << "castle.lvx's side file was read";
+    AddCube(doc);
+    EXPECT_TRUE(doc->DoFileSave());
+    doc->OnCloseDocument();
+    EXPECT_EQ(ReadText(dir.file("castle.ziv")), castleSide);
+    EXPECT_TRUE(fs::exists(dir.file("castle.ZIV")));
+    EXPECT_EQ(ReadText(dir.file("castle.BAK")), cube);
+    EXPECT_FALSE(fs::exists(dir.file("castle.bak")));
+
+    doc = Open(dir.file("castle.lvx"));
+    ASSERT_EQ(doc->savedViews.size(), 1u);
+    EXPECT_STREQ(doc->savedViews[0].name, "Castle");
+    doc->OnCloseDocument();
+    // A level whose side file was written where names have no case finds
+    // it under the other case.
+    fs::remove(dir.file("castle.lvx"));
+    fs::remove(dir.file("castle.ZIV"));
+    doc = Open(dir.file("castle.LVX"));
+    EXPECT_EQ(doc->savedViews.size(), 1u);
+    doc->OnCloseDocument();
+}
+
+// Save As onto links that lead round in a loop is refused and says why;
+// the links stay links and the level keeps its name.
+TEST_F(SavePathsTest, SaveAsOntoALinkLoopIsToldAndChangesNothing) {
+    CZIVDoc* doc = NewLevel();
+    fs::create_symlink("loop2.lvx", dir.file("loop.lvx"));
+    fs::create_symlink("loop.lvx", dir.file("loop2.lvx"));
+    {
+        SaveAsAnswer answer(dir.file("loop.lvx"));
+        BoxRecorder boxes;
+        EXPECT_FALSE(doc->DoSave(nullptr));
+        ASSERT_EQ(boxes.texts.size(), 1u);
+        EXPECT_NE(boxes.texts[0].find(std::strerror(ELOOP)), std::string::npos) << boxes.texts[0];
+    }
+    EXPECT_TRUE(fs::is_symlink(dir.file("loop.lvx")));
+    EXPECT_TRUE(fs::is_symlink(dir.file("loop2.lvx")));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(dir.file("loop.bak"))));
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_EQ(doc->GetPathName(), "");
     doc->OnCloseDocument();
 }
 
