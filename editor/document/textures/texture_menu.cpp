@@ -2,6 +2,9 @@
 
 #include <strings.h>
 
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -34,6 +37,22 @@ bool IsDefaultSet(const CZIVDoc& doc, const CTextureSet* set) {
 
 bool IsBookmarkSet(const CZIVDoc& doc, const CTextureSet* set) {
     return set && set == doc.bookmarkSet.get();
+}
+
+// Storing the record changes the material table: it has no entry yet, or
+// the entry's values differ. Values are compared as stored bits, so that a
+// NaN read from a side file does not count as a change.
+bool ChangesMaterials(CZIVDoc& doc, const CMaterialEntry& record) {
+    const CMaterialEntry* stored = doc.FindMaterial(record.key);
+    if (!stored) return true;
+    const CTextureApply& a = stored->apply;
+    const CTextureApply& b = record.apply;
+    const auto same = [](float x, float y) {
+        return std::bit_cast<uint32_t>(x) == std::bit_cast<uint32_t>(y);
+    };
+    return std::strcmp(a.name, b.name) != 0 || !same(a.xOffset, b.xOffset) || !same(a.yOffset, b.yOffset) ||
+           !same(a.xScale, b.xScale) || !same(a.yScale, b.yScale) || !same(a.angle, b.angle) ||
+           !same(a.ambient, b.ambient) || !same(a.albedo, b.albedo) || a.flags != b.flags;
 }
 
 bool InSet(const CTextureSet* set, const CTexture* texture) {
@@ -131,8 +150,10 @@ void TextureSettingsCommand() {
     if (!doc || !texture) return;
     CMaterialEntry record = BuildMaterialRecord(*texture);
     if (TextureUiHooks.textureSettingDialog && TextureUiHooks.textureSettingDialog(record)) {
+        // OK on a record left as it was is no change of the level.
+        const bool changed = ChangesMaterials(*doc, record);
         doc->SetMaterial(record);
-        doc->SetModifiedFlag(1);
+        if (changed) doc->SetModifiedFlag(1);
     }
 }
 

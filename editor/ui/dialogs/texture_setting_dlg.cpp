@@ -124,18 +124,22 @@ void CTextureSettingDlg::OnOK() {
     CTextureApply& a = record_->apply;
     CopyNameField(record_->key, texture_->GetName(), sizeof record_->key);
     CopyNameField(a.name, texture_->GetName(), sizeof a.name);
+    // Only what the designer typed or stepped is taken: a field left as shown
+    // holds the record's value truncated (offsets) or rounded to thousandths,
+    // and possibly outside the field's range, which the record keeps.
     for (int id : {kTextureSettingXOffset, kTextureSettingYOffset}) {
         auto* spin = dynamic_cast<CSpinEdit*>(GetDlgItem(id));
-        if (!spin) continue;
+        if (!spin || !spin->IsEdited()) continue;
         spin->ApplyText();
         (id == kTextureSettingXOffset ? a.xOffset : a.yOffset) = float(spin->Value());
     }
     float* fields[] = {&a.xScale, &a.yScale, &a.angle, &a.ambient, &a.albedo};
-    for (size_t i = 0; i < std::size(kFloatRanges); ++i)
-        if (auto* spin = dynamic_cast<CFloatSpinEdit*>(GetDlgItem(kFloatRanges[i].id))) {
-            spin->ApplyText();
-            *fields[i] = float(spin->Value());
-        }
+    for (size_t i = 0; i < std::size(kFloatRanges); ++i) {
+        auto* spin = dynamic_cast<CFloatSpinEdit*>(GetDlgItem(kFloatRanges[i].id));
+        if (!spin || !spin->IsEdited()) continue;
+        spin->ApplyText();
+        *fields[i] = float(spin->Value());
+    }
     int32_t flags = a.flags & ~(kFlagBits | kSmoothBit | kMirrorBit | kShadingByte);
     for (int bit = 0; bit < 8; ++bit)
         if (plat::IsDlgButtonChecked(this, kTextureSettingFlag1 + bit)) flags |= 1 << (16 + bit);

@@ -1,9 +1,10 @@
 #pragma once
 // Dialog 178, Texture Setting: one texture's material record (mapping,
 // shading values, the eight flag bits, smooth, mirror and the shading kind).
-// OK writes the controls back into the record, keeping the flag bits the
-// dialog does not show; there is no Cancel, and closing the dialog any other
-// way leaves the record as it was. Without a texture or record OK is
+// OK writes the boxes and the number fields the designer edited back into
+// the record, keeping the flag bits the dialog does not show and the values
+// of the fields left as shown; there is no Cancel, and closing the dialog any
+// other way leaves the record as it was. Without a texture or record OK is
 // disabled.
 #include "platform/ui/dialog_base.h"
 

@@ -1,7 +1,8 @@
 // The texture windows behind the document's hooks: the Texture Bookmarks
 // window lives with the document, shows the bookmark set, hides on close and
 // shows the set again when shown again; the Settings command runs the Texture
-// Setting dialog on the texture under the pointer and stores its record.
+// Setting dialog on the texture under the pointer and stores its record,
+// marking the level only when the record changed.
 
 #include "editor/ui/app/texture_windows.h"
 
@@ -10,6 +11,8 @@
 #include "editor/document/textures/texture_menu.h"
 #include "editor/document/textures/texture_set.h"
 #include "editor/ui/controls/custom_controls.h"
+#include "editor/ui/controls/spin_edit_base.h"
+#include "editor/ui/controls/spin_edit_field.h"
 #include "editor/ui/dialogs/texture_bookmarks_wnd.h"
 #include "editor/ui/dialogs/texture_setting_dlg.h"
 #include "editor/ui/pages/preview_wnd.h"
@@ -96,6 +99,46 @@ TEST_F(TextureWindowsTest, SettingsRunsTheDialogOnTheHoverTextureAndStoresTheRec
     const CMaterialEntry* stored = doc->FindMaterial("wall");
     ASSERT_NE(stored, nullptr);
     EXPECT_EQ(stored->apply.flags, 0x2000);
+}
+
+// OK with nothing typed keeps the stored material to the bit and the level
+// unmodified; a typed field is stored and marks the level.
+TEST_F(TextureWindowsTest, SettingsOkOnAnUntouchedRecordIsNoChange) {
+    CZIVDoc* doc = NewLevel();
+    ASSERT_EQ(doc->AddWad(dir.file("a.wad").c_str(), 1), 1);
+    CMaterialEntry material;
+    CopyNameField(material.key, "wall", sizeof material.key);
+    material.apply.Init("wall");
+    CopyNameField(material.apply.name, "wall", sizeof material.apply.name);
+    material.apply.xOffset = 0.0004f;
+    material.apply.xScale = 1.0004f;
+    material.apply.angle = -15.0f;
+    doc->SetMaterial(material);
+    gTextureSelection.hover = doc->FindWad("a.wad")->FindByName("wall");
+    struct Case {
+        const char* typedAngle;  // null: nothing typed
+        float angle;
+        int modified;
+    };
+    for (const Case c : {Case{nullptr, -15.0f, 0}, Case{"90", 90.0f, 1}}) {
+        doc->SetModifiedFlag(0);
+        plat::ScopedDialogAnswerer answer([&](plat::DialogBase& d) {
+            if (c.typedAngle) {
+                auto* angle = static_cast<CSpinEditBase*>(d.GetDlgItem(kTextureSettingAngle));
+                testing_support::FocusWidget(angle->Field());
+                angle->Field()->selectAll();
+                testing_support::TypeText(angle->Field(), c.typedAngle);
+            }
+            return plat::IDOK;
+        });
+        TextureSettingsCommand();
+        const CMaterialEntry* stored = doc->FindMaterial("wall");
+        ASSERT_NE(stored, nullptr);
+        EXPECT_EQ(stored->apply.xOffset, 0.0004f);
+        EXPECT_EQ(stored->apply.xScale, 1.0004f);
+        EXPECT_EQ(stored->apply.angle, c.angle);
+        EXPECT_EQ(doc->IsModified(), c.modified);
+    }
 }
 
 }  // namespace

@@ -1,19 +1,33 @@
-// The Texture Setting dialog: the controls show the record, OK writes them
-// back (the flag bits it does not show kept), any other close leaves the
-// record alone, and without a texture or record OK cannot be pressed.
+// The Texture Setting dialog: the controls show the record, OK writes back
+// the boxes and the number fields typed into or stepped (the flag bits it
+// does not show and the values of fields left as shown kept), any other
+// close leaves the record alone, and without a texture or record OK cannot
+// be pressed.
 
 #include "editor/ui/dialogs/texture_setting_dlg.h"
 
 #include <gtest/gtest.h>
 
+#include <QPoint>
+#include <cstring>
+#include <string>
+
 #include "editor/document/textures/texture.h"
 #include "editor/ui/controls/custom_controls.h"
 #include "editor/ui/controls/float_spin_edit.h"
 #include "editor/ui/controls/spin_edit.h"
+#include "editor/ui/controls/spin_edit_buttons.h"
+#include "editor/ui/controls/spin_edit_field.h"
 #include "level/services/material_entry.h"
 #include "platform/ui/dialog_controls.h"
+#include "tests/support/widget_input.h"
 
 namespace {
+
+using testing_support::FocusWidget;
+using testing_support::MouseClick;
+using testing_support::PumpEvents;
+using testing_support::TypeText;
 
 struct Shown {
     std::string name, size;
@@ -129,21 +143,99 @@ TEST_F(TextureSettingTest, InitAndOkRoundTripTheFlagsExactly) {
     EXPECT_TRUE(shown_.okEnabled);
 }
 
-TEST_F(TextureSettingTest, ChangedControlsAreStoredAndOtherClosesStoreNothing) {
+// Values a record can hold that its fields show otherwise: truncated or
+// rounded to thousandths, outside the field's range.
+CMaterialEntry UnevenRecord() {
+    CMaterialEntry r = Record("stone", 0x00010003);
+    r.apply.xOffset = 0.0004f;
+    r.apply.yOffset = 2000.0f;
+    r.apply.xScale = 0.0004f;
+    r.apply.yScale = 1.2345f;
+    r.apply.angle = -15.0f;
+    r.apply.ambient = -100.5f;
+    r.apply.albedo = 33.3333f;
+    return r;
+}
+
+constexpr float CTextureApply::*kValueFields[] = {
+    &CTextureApply::xOffset, &CTextureApply::yOffset, &CTextureApply::xScale, &CTextureApply::yScale,
+    &CTextureApply::angle,   &CTextureApply::ambient, &CTextureApply::albedo};
+
+TEST_F(TextureSettingTest, OkKeepsTheValuesOfFieldsLeftAsShown) {
+    CMaterialEntry outOfRange = Record("stone", 0);
+    outOfRange.apply.xOffset = -7.75f;
+    outOfRange.apply.xScale = 250.0f;
+    outOfRange.apply.yScale = 0.001f;
+    outOfRange.apply.angle = 360.0f;
+    outOfRange.apply.ambient = 12.3456f;
+    outOfRange.apply.albedo = -5.0f;
+    for (const CMaterialEntry& before : {UnevenRecord(), outOfRange}) {
+        CMaterialEntry record = before;
+        // The fields get the focus and lose it again, as a look over them does.
+        Run(&record, [](plat::DialogBase& d) {
+            for (int id :
+                 {kTextureSettingXOffset, kTextureSettingYOffset, kTextureSettingXScale,
+                  kTextureSettingYScale, kTextureSettingAngle, kTextureSettingAmbient, kTextureSettingAlbedo})
+                FocusWidget(static_cast<CSpinEditBase*>(d.GetDlgItem(id))->Field());
+            FocusWidget(d.GetDlgItem(kTextureSettingSmooth));
+            return plat::IDOK;
+        });
+        EXPECT_EQ(std::memcmp(&record, &before, sizeof record), 0) << before.apply.xOffset;
+    }
+}
+
+// What is typed or stepped is stored with the field's range; every other
+// value stays the record's own.
+TEST_F(TextureSettingTest, OkStoresTheFieldsTypedIntoOrStepped) {
+    struct Case {
+        int id;
+        const char* typed;  // null: one click on the upper arrow
+        float CTextureApply::*field;
+        float stored;
+    };
+    const Case cases[] = {
+        {kTextureSettingXOffset, "5", &CTextureApply::xOffset, 5.0f},
+        {kTextureSettingYOffset, "-2000", &CTextureApply::yOffset, -1024.0f},
+        {kTextureSettingXScale, "0,25", &CTextureApply::xScale, 0.25f},
+        {kTextureSettingYScale, nullptr, &CTextureApply::yScale, 1.335f},
+        {kTextureSettingAngle, "370", &CTextureApply::angle, 10.0f},
+        {kTextureSettingAngle, nullptr, &CTextureApply::angle, 350.0f},
+        {kTextureSettingAmbient, "20", &CTextureApply::ambient, 20.0f},
+        {kTextureSettingAlbedo, nullptr, &CTextureApply::albedo, 34.333f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.id) + (c.typed ? std::string(" typed ") + c.typed : " arrow"));
+        const CMaterialEntry before = UnevenRecord();
+        CMaterialEntry record = before;
+        Run(&record, [&](plat::DialogBase& d) {
+            auto* spin = static_cast<CSpinEditBase*>(d.GetDlgItem(c.id));
+            if (c.typed) {
+                FocusWidget(spin->Field());
+                spin->Field()->selectAll();
+                TypeText(spin->Field(), c.typed);
+            } else {
+                MouseClick(spin->Arrows(), QPoint(spin->Arrows()->width() / 2, 2));
+            }
+            PumpEvents();
+            return plat::IDOK;
+        });
+        EXPECT_FLOAT_EQ(record.apply.*c.field, c.stored);
+        for (float CTextureApply::*field : kValueFields)
+            if (field != c.field) EXPECT_EQ(record.apply.*field, before.apply.*field);
+        EXPECT_EQ(record.apply.flags, before.apply.flags);
+    }
+}
+
+TEST_F(TextureSettingTest, ChangedBoxesAreStoredAndOtherClosesStoreNothing) {
     CMaterialEntry record = Record("stone", 0x00010003);
-    record.apply.xOffset = 7.75f;  // offsets are whole numbers in the dialog
     Run(&record, [](plat::DialogBase& d) {
         plat::CheckDlgButton(&d, kTextureSettingFlag1, 0);
         plat::CheckDlgButton(&d, kTextureSettingFlag1 + 7, 1);
         plat::CheckDlgButton(&d, kTextureSettingMirror, 1);
         EXPECT_TRUE(plat::ClickDialogButton(&d, kTextureSettingSky));
-        dynamic_cast<CFloatSpinEdit*>(d.GetDlgItem(kTextureSettingAlbedo))->SetValue(20.0f);
         return plat::IDOK;
     });
-    EXPECT_EQ(shown_.xOffset, 7);
-    EXPECT_EQ(record.apply.xOffset, 7.0f);
     EXPECT_EQ(record.apply.flags, int32_t(0x00800000 | 0x2000 | 5));
-    EXPECT_FLOAT_EQ(record.apply.albedo, 20.0f);
 
     const CMaterialEntry before = Record("old", 0x00010009);
     CMaterialEntry kept = before;
