@@ -95,6 +95,9 @@ void ExecUndo(EditorCommand*, int, int) {
         doc->SetSelection(restored);
     } else {
         doc->RefreshPropertiesWindow();
+        // The selection may have been put back where it was: its status
+        // text says where it is now.
+        doc->ShowMultiSelectionStatus(1);
         RedrawAllViews();
     }
     UpdateAllCommands();

@@ -66,11 +66,13 @@ bool CPercentStatusBar::CreateBar(QWidget* parent) {
         pane.width = NaturalWidth(pane);
         pane.label->show();
     }
+    // A pane holds a whole line of its font: the descent too, where an
+    // underscore is drawn.
+    const QLabel* label = panes_.front().label;
+    setMinimumHeight(label->fontMetrics().height() + 2 * (label->frameWidth() + label->margin() + kBorder));
     created_ = true;
     show();
-    ApplyPercents(width());
-    FitTexts(width());
-    PlacePanes();
+    LayOut(width());
     return true;
 }
 
@@ -85,13 +87,25 @@ void CPercentStatusBar::SetPaneText(int id, const char* text) {
     if (pane.text == next) return;
     pane.text = next;
     pane.label->setText(ShownText(next));
-    // Only a text that outgrows its pane lays the bar out again.
-    if (!TakesTheRest(pane) && TextWidth(pane) > pane.width) {
-        ApplyPercents(width());
-        FitTexts(width());
-        PlacePanes();
-    }
+    if (!TakesTheRest(pane) && NeedsLayout(pane)) LayOut(width());
     pane.label->repaint();
+}
+
+bool CPercentStatusBar::NeedsLayout(const Pane& pane) const {
+    const int need = TextWidth(pane);
+    if (need > pane.width) return true;
+    // A pane short of room takes what a shorter text leaves.
+    if (short_ && need < pane.width) return true;
+    // Room taken from the others goes back once the text is done with it
+    // (a drag's long coordinates at its end), not when it is a digit or two
+    // shorter, which the next step may take again.
+    return pane.width > Share(pane, width()) && pane.width - need > 2 * Headroom();
+}
+
+void CPercentStatusBar::LayOut(int barWidth) {
+    ApplyPercents(barWidth);
+    FitTexts(barWidth);
+    PlacePanes();
 }
 
 QString CPercentStatusBar::ShownText(const QString& text) {
@@ -135,17 +149,23 @@ std::string CPercentStatusBar::PaneText(int id) const {
 
 void CPercentStatusBar::resizeEvent(QResizeEvent* event) {
     QStatusBar::resizeEvent(event);
-    if (!created_) return;
-    ApplyPercents(event->size().width());
-    FitTexts(event->size().width());
-    PlacePanes();
+    if (created_) LayOut(event->size().width());
+}
+
+int CPercentStatusBar::Share(const Pane& pane, int barWidth) const {
+    if (pane.percent == 0) return NaturalWidth(pane);
+    // The factor in single precision, the width truncated toward zero.
+    const float f = static_cast<float>(barWidth) * 0.01f;
+    return static_cast<int>(static_cast<float>(pane.percent) * f);
 }
 
 void CPercentStatusBar::ApplyPercents(int barWidth) {
-    // The factor in single precision, each width truncated toward zero.
-    const float f = static_cast<float>(barWidth) * 0.01f;
     for (Pane& pane : panes_)
-        if (pane.percent != 0) pane.width = static_cast<int>(static_cast<float>(pane.percent) * f);
+        if (!TakesTheRest(pane)) pane.width = Share(pane, barWidth);
+}
+
+int CPercentStatusBar::Headroom() const {
+    return fontMetrics().horizontalAdvance(QLatin1String(kHeadroom));
 }
 
 int CPercentStatusBar::TextWidth(const Pane& pane) const {
@@ -185,11 +205,11 @@ void CPercentStatusBar::FitTexts(int barWidth) {
             spare += panes_[i].width - need[i];
         }
     }
-    if (wanted == 0) return;
     const int available = free + spare;
+    short_ = wanted > available;
+    if (wanted == 0) return;
     const int granted = std::min(wanted, available);
-    const int headroom =
-        std::min(fontMetrics().horizontalAdvance(QLatin1String(kHeadroom)), (available - granted) / growing);
+    const int headroom = std::min(Headroom(), (available - granted) / growing);
     int given = 0;
     for (size_t i = 0; i < n; ++i) {
         if (!grows[i]) continue;

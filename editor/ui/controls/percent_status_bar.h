@@ -5,7 +5,9 @@
 // does nothing until the bar exists (callers need not know whether it does).
 // A pane whose text outgrows its share takes room from the bar's unused
 // width and from panes whose texts leave theirs free, so that every text is
-// read whole; a text that fits lays nothing out again.
+// read whole, and gives it back once its text is much shorter again; a text
+// a few digits longer or shorter than the last (a drag's next step) lays
+// nothing out again.
 #include <QStatusBar>
 #include <cstdint>
 #include <string>
@@ -60,15 +62,25 @@ private:
 
     // The pane's text as drawn: tabs, which only set texts apart, as a gap.
     static QString ShownText(const QString& text);
+    // After the pane's text changed: whether the widths want working out
+    // again.
+    bool NeedsLayout(const Pane& pane) const;
+    void LayOut(int barWidth);
+    // The pane's width from its percent (or its indicator text).
+    int Share(const Pane& pane, int barWidth) const;
     void ApplyPercents(int barWidth);
     // Widens the panes whose texts need more than their percent width.
     void FitTexts(int barWidth);
     void PlacePanes();
     int NaturalWidth(const Pane& pane) const;
+    // Room a widened pane keeps beyond its text.
+    int Headroom() const;
     // The width the pane needs to show its text whole.
     int TextWidth(const Pane& pane) const;
     bool TakesTheRest(const Pane& pane) const { return pane.percent == 0 && pane.id == 0; }
 
     std::vector<Pane> panes_;
     bool created_ = false;
+    // The last layout could not give every text its whole width.
+    bool short_ = false;
 };

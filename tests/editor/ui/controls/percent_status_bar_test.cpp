@@ -4,13 +4,13 @@
 
 #include <gtest/gtest.h>
 
-#include <QFontMetrics>
 #include <QLabel>
 #include <QMainWindow>
 #include <cstdio>
 #include <vector>
 
 #include "platform/ui/control_id.h"
+#include "tests/editor/ui/controls/status_pane_text.h"
 #include "tests/support/widget_input.h"
 
 namespace {
@@ -39,11 +39,8 @@ protected:
         ASSERT_EQ(bar_->width(), width);
     }
 
-    // The pane shows its text whole.
     bool Fits(int id) const {
-        auto* pane = bar_->findChild<QLabel*>(QStringLiteral("pane%1").arg(id));
-        return pane &&
-               QFontMetrics(pane->font()).horizontalAdvance(pane->text()) <= pane->contentsRect().width();
+        return status_bar_test::ShowsWholeText(bar_->findChild<QLabel*>(QStringLiteral("pane%1").arg(id)));
     }
     std::vector<QRect> Rects() const {
         std::vector<QRect> rects;
@@ -135,6 +132,11 @@ TEST_F(PercentStatusBarTest, ALongTextTakesTheRoomOthersLeaveAndADragLaysOutRare
         before = Rects();
     }
     EXPECT_LE(layouts, 4);
+    // The drag over, the pointer's short text gives back what the drag took.
+    ASSERT_GT(bar_->PaneWidth(2), 256);
+    bar_->SetPaneText(32935, "Top (XY):\t\t4.500 -58.000 0.000");
+    EXPECT_LE(bar_->PaneWidth(2), 256);
+    for (int id : kIds) EXPECT_TRUE(Fits(id)) << id;
     // The bar's next size starts from the percents again.
     ResizeFrame(1600);
     EXPECT_EQ(bar_->PaneWidth(0), 192);
