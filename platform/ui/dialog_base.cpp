@@ -5,6 +5,8 @@
 #include <QGuiApplication>
 #include <QList>
 #include <QPointer>
+#include <QPushButton>
+#include <QShowEvent>
 #include <cstdio>
 #include <utility>
 
@@ -79,7 +81,8 @@ bool DialogBase::Build(QWidget* parent, bool child) {
         resize(size);
     else
         setFixedSize(size);
-    CreateDialogControls(this, template_.controls, this, BaseUnits());
+    for (QWidget* control : CreateDialogControls(this, template_.controls, this, BaseUnits()))
+        controls_.emplace_back(control);
     created_ = true;
     return true;
 }
@@ -89,7 +92,7 @@ int DialogBase::DoModal() {
     ended_ = false;
     endCode_ = 0;
     modalRunning_ = true;
-    OnInitDialog();
+    if (OnInitDialog()) FocusFirstTabStop();
 
     int result = IDCANCEL;
     if (ended_) {
@@ -134,7 +137,9 @@ int DialogBase::DoModal() {
 bool DialogBase::CreateModeless(QWidget* parent) {
     if (created_) return false;
     Build(parent, false);
-    OnInitDialog();
+    // The window is not shown yet: this only names the control that gets the
+    // focus when it becomes active.
+    if (OnInitDialog()) FocusFirstTabStop();
     if (template_.style & WS_VISIBLE) show();
     return true;
 }
@@ -224,6 +229,36 @@ void DialogBase::OnHScroll(int, int, int) {}
 void DialogBase::OnVScroll(int, int, int) {}
 void DialogBase::OnMessage(const Message&) {}
 void DialogBase::DoDataExchange(DataExchange&) {}
+
+void DialogBase::showEvent(QShowEvent* event) {
+    // Dialogs hide the buttons they do not need while they start, so the
+    // default is known only now.
+    if (!event->spontaneous()) MarkFirstDefaultButton();
+    QDialog::showEvent(event);
+}
+
+void DialogBase::MarkFirstDefaultButton() {
+    for (const QPointer<QWidget>& control : controls_) {
+        auto* button = qobject_cast<QPushButton*>(control.data());
+        if (!button || (ControlStyle(button) & BS_TYPEMASK) != BS_DEFPUSHBUTTON) continue;
+        if (!button->isVisibleTo(this)) continue;
+        // Qt keeps one default a window: the others are cleared.
+        button->setDefault(true);
+        return;
+    }
+}
+
+void DialogBase::FocusFirstTabStop() {
+    for (const QPointer<QWidget>& control : controls_) {
+        if (!control || !(ControlStyle(control) & WS_TABSTOP)) continue;
+        if (!control->isVisibleTo(this) || !control->isEnabled()) continue;
+        const QWidget* taker = control;
+        while (taker->focusProxy()) taker = taker->focusProxy();
+        if (!(taker->focusPolicy() & Qt::TabFocus)) continue;
+        control->setFocus(Qt::TabFocusReason);
+        return;
+    }
+}
 
 void DialogBase::reject() {
     OnCancel();

@@ -6,13 +6,20 @@
 // numeric messages posted to Port() from any thread arrive as OnMessage on
 // the dialog's thread; UpdateData runs the data exchange of data_exchange.h.
 //
+// Keys as in the system the templates come from: when OnInitDialog asks for
+// it the focus starts on the first visible, enabled tab stop; the focused
+// push button takes Return; the default button (Return elsewhere) is the
+// first BS_DEFPUSHBUTTON shown; Escape is OnCancel.
+//
 // Tests answer modal dialogs with ScopedDialogAnswerer. Without an answerer
 // on the offscreen platform nobody could close a dialog, so DoModal closes
 // it at once as the close box would (OnCancel) and returns IDCANCEL.
 #include <QDialog>
+#include <QPointer>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/ui/dialog_template.h"
 #include "platform/ui/dialog_units.h"
@@ -76,7 +83,9 @@ public:
 
 protected:
     // After the controls were created. The base runs the data exchange into
-    // the controls; returns true to give the focus to the first control.
+    // the controls; returns true to give the focus to the first visible,
+    // enabled tab stop (a child dialog leaves the focus where it is: its
+    // window has it).
     virtual bool OnInitDialog();
     // The OK button (IDOK): the base saves the data exchange and ends with
     // IDOK when it validated.
@@ -101,9 +110,13 @@ protected:
     // QDialog's Escape, close box and Enter go the framework's way.
     void reject() override;
     void accept() override;
+    // Picks the default button among those shown now.
+    void showEvent(QShowEvent* event) override;
 
 private:
     bool Build(QWidget* parent, bool child);
+    void MarkFirstDefaultButton();
+    void FocusFirstTabStop();
 
     DialogTemplate template_;
     bool created_ = false;
@@ -112,6 +125,8 @@ private:
     bool destroying_ = false;
     int endCode_ = 0;
     MessageWindow* messages_ = nullptr;
+    // The template's controls in its order (null where a class is unknown).
+    std::vector<QPointer<QWidget>> controls_;
 };
 
 // Answers DoModal in tests: after OnInitDialog the answerer is called with

@@ -196,7 +196,9 @@ QWidget* MakeButton(QWidget* parent, const ControlTemplate& c, const Notifier& n
         }
         default: {
             auto* push = new QPushButton(text, parent);
-            push->setDefault(type == BS_DEFPUSHBUTTON);
+            // A focused push button takes Return. Which BS_DEFPUSHBUTTON is
+            // the default is decided when the dialog shows (DialogBase): Qt
+            // would make the last one set it.
             push->setAutoDefault(type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON);
             button = push;
             break;
