@@ -57,7 +57,8 @@ std::string SideFileToRead(const char* levelPath) {
     // another file than this level, the side file is its own.
     const fname_t side(found.c_str());
     const char* sideExt = side.GetExt();
-    const char* levelExt = fname_t(levelPath).GetExt();
+    const fname_t level(levelPath);
+    const char* levelExt = level.GetExt();
     std::string owner = sideExt ? found.substr(0, found.size() - std::strlen(sideExt) - 1) : found;
     if (levelExt && *levelExt) owner += "." + CasedLike(levelExt, sideExt);
     if (Exists(owner) && !SameFile(owner, plat::ToNativePath(levelPath))) return {};
