@@ -9,7 +9,9 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -56,6 +58,27 @@ inline bool PumpUntil(const std::function<bool()>& done, int milliseconds = 5000
 inline void Pump(int milliseconds = 50) {
     PumpUntil([] { return false; }, milliseconds);
 }
+
+// Input through a real X server: the xcb platform and xdotool, as the
+// real-X CTest entries run a suite.
+inline bool HaveRealX() {
+    return QGuiApplication::platformName() == "xcb" && std::system("xdotool version >/dev/null 2>&1") == 0;
+}
+
+// Runs xdotool with the arguments, then the event loop for what it sent.
+inline bool Xdotool(const std::string& arguments) {
+    const bool ok = std::system(("xdotool " + arguments).c_str()) == 0;
+    Pump(60);
+    return ok;
+}
+
+// In a real-X test's SetUp: skipped in the suite's offscreen run, failed
+// where its CTest entry said an X server is there (ZIV_REQUIRE_X).
+#define ZIV_SKIP_UNLESS_REAL_X()                                                \
+    if (!app_test::HaveRealX()) {                                               \
+        if (std::getenv("ZIV_REQUIRE_X")) FAIL() << "no X server with xdotool"; \
+        GTEST_SKIP() << "needs an X server and xdotool";                        \
+    }
 
 // True while the program folder's BYXBase is loaded in the process (asked
 // without loading it).

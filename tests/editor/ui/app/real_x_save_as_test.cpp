@@ -8,7 +8,6 @@
 
 #include <QApplication>
 #include <QFileDialog>
-#include <QGuiApplication>
 #include <QTimer>
 #include <cstdlib>
 #include <filesystem>
@@ -27,23 +26,15 @@ namespace {
 namespace fs = std::filesystem;
 using app_test::Pump;
 using app_test::PumpUntil;
+using app_test::Xdotool;
 using testing_support::ReadText;
 using testing_support::WriteText;
-
-bool Xdotool(const std::string& arguments) {
-    const bool ok = std::system(("xdotool " + arguments).c_str()) == 0;
-    Pump(60);
-    return ok;
-}
 
 class RealXSaveAsTest : public app_test::AppTest {
 protected:
     void SetUp() override {
         AppTest::SetUp();
-        if (QGuiApplication::platformName() != "xcb" || std::system("xdotool version >/dev/null 2>&1") != 0) {
-            if (std::getenv("ZIV_REQUIRE_X")) FAIL() << "no X server with xdotool";
-            GTEST_SKIP() << "needs an X server and xdotool";
-        }
+        ZIV_SKIP_UNLESS_REAL_X();
     }
 
     void Start(const std::string& path) {

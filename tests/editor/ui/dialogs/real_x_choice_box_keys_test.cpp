@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QGuiApplication>
 #include <QPointer>
 #include <QTimer>
 #include <cstdlib>
@@ -74,10 +73,7 @@ class RealXChoiceBoxTest : public app_test::AppTest {
 protected:
     void SetUp() override {
         AppTest::SetUp();
-        if (QGuiApplication::platformName() != "xcb" || std::system("xdotool version >/dev/null 2>&1") != 0) {
-            if (std::getenv("ZIV_REQUIRE_X")) FAIL() << "no X server with xdotool";
-            GTEST_SKIP() << "needs an X server and xdotool";
-        }
+        ZIV_SKIP_UNLESS_REAL_X();
         WriteSettings(0);
         ASSERT_TRUE(MakeApp().InitInstance());
         Pump(50);

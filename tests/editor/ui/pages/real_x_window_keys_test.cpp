@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTimer>
@@ -21,25 +20,20 @@
 #include "editor/ui/app/app_commands.h"
 #include "editor/ui/app/project_bar.h"
 #include "editor/ui/controls/page_tab_ctrl.h"
+#include "editor/ui/controls/spin_edit.h"
 #include "editor/ui/pages/browser_page.h"
 #include "editor/ui/pages/position_page.h"
-#include "editor/ui/controls/spin_edit.h"
 #include "platform/ui/file_dialog.h"
 #include "platform/ui/message_box.h"
 #include "tests/editor/ui/pages/page_app_fixture.h"
 
 namespace {
 
-using page_test::Pump;
 using app_test::PumpUntil;
+using app_test::Xdotool;
+using page_test::Pump;
 
 constexpr int kAddSmallCube = 46;
-
-bool Xdotool(const std::string& arguments) {
-    const bool ok = std::system(("xdotool " + arguments).c_str()) == 0;
-    Pump(60);
-    return ok;
-}
 
 // The window is made the active one, as a click on it would.
 bool Activate(QWidget* window) {
@@ -51,18 +45,14 @@ bool Activate(QWidget* window) {
 // A real click at the point of the widget.
 bool ClickAt(QWidget* widget, const QPoint& at) {
     const QPoint global = widget->mapToGlobal(at);
-    return Xdotool("mousemove " + std::to_string(global.x()) + " " + std::to_string(global.y()) +
-                   " click 1");
+    return Xdotool("mousemove " + std::to_string(global.x()) + " " + std::to_string(global.y()) + " click 1");
 }
 
 class RealXWindowKeysTest : public page_test::PageAppTest {
 protected:
     void SetUp() override {
         PageAppTest::SetUp();
-        if (QGuiApplication::platformName() != "xcb" || std::system("xdotool version >/dev/null 2>&1") != 0) {
-            if (std::getenv("ZIV_REQUIRE_X")) FAIL() << "no X server with xdotool";
-            GTEST_SKIP() << "needs an X server and xdotool";
-        }
+        ZIV_SKIP_UNLESS_REAL_X();
     }
 
     // Types the key where the focus is, through the server, and waits for
@@ -92,7 +82,8 @@ protected:
         for (int i = 0; i < window->PageCount(); ++i)
             if (window->PageAt(i)->TemplateId() == templateId)
                 ClickAt(window->Tabs()->TabBar(), window->Tabs()->TabRect(i).center());
-        return window->SelectedPage() && window->SelectedPage()->TemplateId() == templateId ? window : nullptr;
+        return window->SelectedPage() && window->SelectedPage()->TemplateId() == templateId ? window
+                                                                                            : nullptr;
     }
     // A real click into the field; true once it has the focus.
     static bool ClickInto(QWidget* field) {
@@ -133,8 +124,9 @@ TEST_F(RealXWindowKeysTest, NewAndOpenFromObjectProperties) {
         ASSERT_TRUE(window);
         ASSERT_TRUE(ClickInto(PositionX(window)));
         {
-            plat::ScopedFileDialogAnswerer open(
-                [&](const plat::FileDialogRequest&) { return std::vector<std::string>{level("sample.lvx")}; });
+            plat::ScopedFileDialogAnswerer open([&](const plat::FileDialogRequest&) {
+                return std::vector<std::string>{level("sample.lvx")};
+            });
             TypeClosingKey("ctrl+o", level("sample.lvx"), window.data());
         }
 
