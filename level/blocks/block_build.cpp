@@ -63,6 +63,23 @@ bool CBlockObj::FacePlaneFromPolygon(const std::vector<RenderVertex>& vertexList
     return PlaneOfOutline(from, to, kMinPlaneEdge, kMinPlaneCornerDistance, outPlane);
 }
 
+bool CBlockObj::FacesReadBack() const {
+    for (const CFacePoly& face : faces) {
+        std::vector<CVec3> from, to;
+        for (int i = 0; i < face.GetCount(); ++i) {
+            const CFaceEdge* e = face.GetEdge(i);
+            if (e->first < 0 || size_t(e->first) >= vertices.size() || e->second < 0 ||
+                size_t(e->second) >= vertices.size())
+                return false;
+            from.push_back(vertices[size_t(e->first)].pos);
+            to.push_back(vertices[size_t(e->second)].pos);
+        }
+        CPlane plane;
+        if (!PlaneOfSavedFace(from, to, plane)) return false;
+    }
+    return true;
+}
+
 void CBlockObj::RecomputePlanes() {
     for (size_t i = 0; i < faces.size() && i < planes.size(); ++i) {
         CPlane plane;

@@ -111,6 +111,9 @@ public:
                                      CPlane& outPlane);
     // Every face's plane from its polygon; faces that cannot tell keep theirs.
     void RecomputePlanes();
+    // Every face is large enough for a level file to give it its plane again
+    // (PlaneOfSavedFace): the block saved reads back.
+    bool FacesReadBack() const;
 
     // --- The points a face was read as (the three-point form of level
     // files). Points made anew from a plane held in single precision wander

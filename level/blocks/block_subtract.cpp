@@ -54,14 +54,19 @@ int CBlockObj::Subtract(CLevelObj* object, CGroupObj** outGroup) {
         listSurfaces.push_back(common->surfaces[f]);
         if (!piece->BuildFromPlanes(list, listSurfaces)) continue;
 
-        piece->RecenterOnVertices();
-        piece->FinishGeometry();
-        // Texture coordinates where the piece now lies, under the new group,
-        // so that the texture lock applied by the update keeps them.
-        piece->UpdateWorldMatrix(CMat4());
-        piece->RefreshTextures(3);
-        piece->Refresh(-1);
-        group->AppendChild(piece.release());
+        // A sliver too small for the level file to give its faces planes
+        // again would make the saved level unreadable: it is left out.
+        if (piece->FacesReadBack()) {
+            piece->RecenterOnVertices();
+            piece->FinishGeometry();
+            // Texture coordinates where the piece now lies, under the new
+            // group, so that the texture lock applied by the update keeps
+            // them.
+            piece->UpdateWorldMatrix(CMat4());
+            piece->RefreshTextures(3);
+            piece->Refresh(-1);
+            group->AppendChild(piece.release());
+        }
         piece = NewPiece(*cut);
         if (!piece) break;
 

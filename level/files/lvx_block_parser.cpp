@@ -15,15 +15,6 @@
 
 namespace {
 
-// Rings whose longest edge is shorter than this give no plane.
-constexpr float kMinLongestEdge = 0.5f;
-// Nor do rings whose longest edge ends this close to the ring's centre.
-constexpr float kMinCornerDistance = 0.25f;
-// A ring too long and thin for that rule still gives its plane when it is at
-// least this wide: building a block welds nearer vertices, so the editor
-// saves no narrower face.
-constexpr float kMinThinFaceWidth = 0.05f;
-
 // The flags tail after a face's texture: ": bits ambient albedo name2",
 // optionally followed by the group "ndef 0.0 bits" whose bits carry the
 // flags' high parts (bits 12-15 as they stand, bits 0-7 into 16-23).
@@ -111,9 +102,7 @@ const char* ReadThreePoints(const char* line, CVec3 points[3]) {
 }
 
 // The plane of a vertex ring (the indices already checked against the
-// vertices): see PlaneOfOutline, and PlaneOfOutlineArea for the faces of
-// long thin blocks, whose longest edge's corners look parallel from the
-// centre (the planes of every other ring stay as they were).
+// vertices): see PlaneOfSavedFace.
 bool PlaneFromRing(const std::vector<CVec3>& vertices, const int32_t* ring, int count, CPlane& out) {
     std::vector<CVec3> from, to;
     from.reserve(size_t(count));
@@ -122,8 +111,7 @@ bool PlaneFromRing(const std::vector<CVec3>& vertices, const int32_t* ring, int 
         from.push_back(vertices[size_t(ring[i])]);
         to.push_back(vertices[size_t(ring[(i + 1) % count])]);
     }
-    return PlaneOfOutline(from, to, kMinLongestEdge, kMinCornerDistance, out) ||
-           PlaneOfOutlineArea(from, to, kMinLongestEdge, kMinThinFaceWidth, out);
+    return PlaneOfSavedFace(from, to, out);
 }
 
 // The texture part of a vertex-list face after its ':' : the name, then

@@ -279,6 +279,9 @@ bool WriteEditorFile(const char* levelPath, SideFileObjects objects, FileFailure
         if (failure) failure->step = FileStep::kNotReady;
         return false;
     }
+    // A level opened from its export or a brush map beside its level source
+    // has no side file of its own to write.
+    if (SideFileIsALevelSources(levelPath)) return true;
     const std::string path = SideFilePath(levelPath);
     // Another level's side file is never read as this one's.
     const std::string onDisk = objects == SideFileObjects::AsOnDisk

@@ -23,6 +23,8 @@
 
 enum class SideFileObjects { FromLevel, AsOnDisk };
 
+// A level that is not a level source, beside a level source of its name
+// (SideFileIsALevelSources), writes none and gives true.
 bool WriteEditorFile(const char* levelPath, SideFileObjects objects = SideFileObjects::FromLevel,
                      FileFailure* failure = nullptr);
 

@@ -229,3 +229,21 @@ bool PlaneOfOutlineArea(const std::vector<CVec3>& from, const std::vector<CVec3>
             CVec3(float(cx), float(cy), float(cz)));
     return true;
 }
+
+namespace {
+
+// Rings whose longest edge is shorter than this give no plane.
+constexpr float kMinLongestEdge = 0.5f;
+// Nor do rings whose longest edge ends this close to the ring's centre.
+constexpr float kMinCornerDistance = 0.25f;
+// A ring too long and thin for that rule still gives its plane when it is at
+// least this wide: building a block welds nearer vertices, so the editor
+// saves no narrower face.
+constexpr float kMinThinFaceWidth = 0.05f;
+
+}  // namespace
+
+bool PlaneOfSavedFace(const std::vector<CVec3>& from, const std::vector<CVec3>& to, CPlane& out) {
+    return PlaneOfOutline(from, to, kMinLongestEdge, kMinCornerDistance, out) ||
+           PlaneOfOutlineArea(from, to, kMinLongestEdge, kMinThinFaceWidth, out);
+}

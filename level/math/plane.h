@@ -57,4 +57,10 @@ bool PlaneOfOutline(const std::vector<CVec3>& from, const std::vector<CVec3>& to
 bool PlaneOfOutlineArea(const std::vector<CVec3>& from, const std::vector<CVec3>& to, float minEdge,
                         float minWidth, CPlane& out);
 
+// The plane the level files give a face of a block written as a vertex list:
+// PlaneOfOutline with a longest edge of at least 0.5 whose corners lie at
+// least 0.25 from C, else, for long thin faces, PlaneOfOutlineArea with a
+// width of at least 0.05. A face that gets none cannot be read back.
+bool PlaneOfSavedFace(const std::vector<CVec3>& from, const std::vector<CVec3>& to, CPlane& out);
+
 static_assert(sizeof(CPlane) == 28, "planes are handed to renderers as 28-byte records");

@@ -92,6 +92,29 @@ TEST_F(BlockSubtract, ACutterSwallowingTheBlockLeavesNoGroup) {
     EXPECT_EQ(corner->Subtract(block.get(), nullptr), 1);
 }
 
+// A cutter that leaves only slivers of a thin slab: a rod 0.4 thick along
+// one edge, whose end faces are too small for a level file to give them
+// their planes again (the level saved would not read back), goes; a slab
+// 0.4 thick along the other is kept.
+TEST_F(BlockSubtract, SliversTooSmallToReadBackAreLeftOut) {
+    std::unique_ptr<CBlockObj> slab = Box(CVec3(0, 0, 0), CVec3(64, 64, 0.4f), "b");
+    ASSERT_TRUE(slab->FacesReadBack());
+    std::unique_ptr<CBlockObj> rodCutter = Box(CVec3(0.4f, -8, -8), CVec3(72, 72, 8), "c");
+    CGroupObj* out = nullptr;
+    EXPECT_EQ(rodCutter->Subtract(slab.get(), &out), 1);
+    EXPECT_EQ(out, nullptr) << "the rod was kept";
+    delete out;
+
+    std::unique_ptr<CBlockObj> thick = Box(CVec3(0, 0, 0), CVec3(64, 64, 8), "b");
+    EXPECT_EQ(rodCutter->Subtract(thick.get(), &out), 1);
+    ASSERT_NE(out, nullptr);
+    ASSERT_EQ(out->GetChildCount(), 1);
+    auto* piece = dynamic_cast<CBlockObj*>(out->GetChild(0));
+    ASSERT_NE(piece, nullptr);
+    EXPECT_TRUE(piece->FacesReadBack());
+    delete out;
+}
+
 TEST_F(BlockSubtract, PiecesByVolumeAndFaceCount) {
     const struct {
         const char* what;

@@ -13,7 +13,8 @@ using testing_support::TempDir;
 using testing_support::WriteText;
 
 // The side file and the backup take the case of the level's extension,
-// letter by letter; a name without extension gets them in lower case.
+// letter by letter (where it has no letter, upper case when all its letters
+// are); a name without extension gets them in lower case.
 TEST(CompanionFiles, TakeTheCaseOfTheLevelsExtension) {
     const struct {
         const char* level;
@@ -25,6 +26,8 @@ TEST(CompanionFiles, TakeTheCaseOfTheLevelsExtension) {
         {"/maps/Castle.lVx", "/maps/Castle.zIv", "/maps/Castle.bAk"},
         {"/maps/castle", "/maps/castle.ziv", "/maps/castle.bak"},
         {"/maps/castle.MAP", "/maps/castle.ZIV", "/maps/castle.BAK"},
+        {"/maps/castle.$$M", "/maps/castle.ZIV", "/maps/castle.BAK"},
+        {"/maps/castle.$$m", "/maps/castle.ziv", "/maps/castle.bak"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(SideFilePath(c.level), c.sideFile) << c.level;
@@ -33,7 +36,8 @@ TEST(CompanionFiles, TakeTheCaseOfTheLevelsExtension) {
 }
 
 // A side file is read under its own name, else under a name in another
-// case, unless that is the side file of another level beside it.
+// case, unless that is the side file of another level beside it; a level
+// source's side file is never read for its export.
 TEST(CompanionFiles, TheSideFileReadIsTheLevelsOwn) {
     TempDir dir;
     const std::string castle = dir.file("castle.lvx"), CASTLE = dir.file("castle.LVX");
@@ -43,6 +47,8 @@ TEST(CompanionFiles, TheSideFileReadIsTheLevelsOwn) {
     EXPECT_EQ(SideFileToRead(CASTLE.c_str()), dir.file("castle.ziv")) << "castle.lvx does not exist";
     WriteText(castle, "");
     EXPECT_EQ(SideFileToRead(CASTLE.c_str()), "") << "castle.ziv is castle.lvx's";
+    EXPECT_EQ(SideFileToRead(dir.file("castle.$$M").c_str()), "")
+        << "the export's side file is its level source's";
     WriteText(dir.file("castle.ZIV"), "");
     EXPECT_EQ(SideFileToRead(CASTLE.c_str()), dir.file("castle.ZIV"));
 }

@@ -159,6 +159,26 @@ TEST_F(SavePathsTest, LevelsDifferingInTheCaseOfTheirExtensionKeepTheirOwnSideFi
     doc->OnCloseDocument();
 }
 
+// The level opened from the export beside its level source neither reads
+// nor writes the level source's side file.
+TEST_F(SavePathsTest, ALevelOpenedFromItsExportLeavesTheLevelSourcesSideFileAlone) {
+    WriteText(dir.file("castle.lvx"), CubeLevelText());
+    WriteText(
+        dir.file("castle.ziv"),
+        "vlist {\r\n\t\"Castle\" {\r\n\t\t1:1 (10 -10 64) (1 2 3) (0 0 1) 1.5 (110 -50) (7 8) [2048]\r\n"
+        "\t}\r\n}\r\n");
+    CZIVDoc* doc = Open(dir.file("castle.lvx"));
+    ASSERT_EQ(doc->savedViews.size(), 1u);
+    EXPECT_TRUE(doc->OnSaveDocument(dir.file("castle.$$M").c_str()));
+    doc->OnCloseDocument();
+    const std::string side = ReadText(dir.file("castle.ziv"));
+
+    doc = Open(dir.file("castle.$$M"));
+    EXPECT_TRUE(doc->savedViews.empty());
+    doc->OnCloseDocument();
+    EXPECT_EQ(ReadText(dir.file("castle.ziv")), side);
+}
+
 // Save As onto links that lead round in a loop is refused and says why;
 // the links stay links and the level keeps its name.
 TEST_F(SavePathsTest, SaveAsOntoALinkLoopIsToldAndChangesNothing) {

@@ -256,8 +256,9 @@ std::vector<unsigned> SessionSeeds() {
         }
     }
     // 31001: an angle left as shown rewritten when the selection changed;
-    // 31485: a typed value applied halfway through an Undo.
-    return {1u, 8u, 19u, 31001u, 31485u};
+    // 31485: a typed value applied halfway through an Undo; 33247: CSG
+    // Subtract kept a sliver whose faces the saved level could not read back.
+    return {1u, 8u, 19u, 31001u, 31485u, 33247u};
 }
 
 class CommandFuzzTest : public app_test::AppTest, public testing::WithParamInterface<unsigned> {
@@ -890,8 +891,13 @@ protected:
         std::map<uint32_t, int> read;
         for (int n = 0; n < reader.GetObjectCount(); ++n) {
             ReaderItem item;
-            if (!reader.ReadItem(item, n, 0))
-                return "item " + std::to_string(n) + " of the saved level unreadable";
+            if (!reader.ReadItem(item, n, 0)) {
+                const char* const* errors = nullptr;
+                int second = 0;
+                const bool said = reader.GetErrors(errors, second) > 0;
+                return "item " + std::to_string(n) + " of the saved level unreadable" +
+                       (said ? std::string(": ") + errors[0] : std::string());
+            }
             if (item.entity && RecordKind(item.entity->classIndex))
                 ++read[RecordKind(item.entity->classIndex)];
             else if (n > 0 && !item.entity && item.faceCount == 0 && item.childCount > 0)
