@@ -11,6 +11,24 @@ namespace {
 constexpr float kMinPlaneEdge = 1.0f;
 constexpr float kMinPlaneCornerDistance = 0.5f;
 
+// The face's edges as their end points; false for a vertex index out of
+// the list.
+bool OutlineOf(const std::vector<RenderVertex>& vertexList, const CFacePoly& polygon,
+               std::vector<CVec3>& from, std::vector<CVec3>& to) {
+    const int count = polygon.GetCount();
+    from.reserve(size_t(count));
+    to.reserve(size_t(count));
+    for (int i = 0; i < count; ++i) {
+        const CFaceEdge* e = polygon.GetEdge(i);
+        if (e->first < 0 || size_t(e->first) >= vertexList.size() || e->second < 0 ||
+            size_t(e->second) >= vertexList.size())
+            return false;
+        from.push_back(vertexList[size_t(e->first)].pos);
+        to.push_back(vertexList[size_t(e->second)].pos);
+    }
+    return true;
+}
+
 }  // namespace
 
 bool CBlockObj::BuildFromPlanes(const std::vector<CPlane>& planeSet,
@@ -48,34 +66,16 @@ bool CBlockObj::SetFromFaces(const std::vector<CVec3>& vertexList, const std::ve
 
 bool CBlockObj::FacePlaneFromPolygon(const std::vector<RenderVertex>& vertexList, const CFacePoly& polygon,
                                      CPlane& outPlane) {
-    const int count = polygon.GetCount();
     std::vector<CVec3> from, to;
-    from.reserve(size_t(count));
-    to.reserve(size_t(count));
-    for (int i = 0; i < count; ++i) {
-        const CFaceEdge* e = polygon.GetEdge(i);
-        if (e->first < 0 || size_t(e->first) >= vertexList.size() || e->second < 0 ||
-            size_t(e->second) >= vertexList.size())
-            return false;
-        from.push_back(vertexList[size_t(e->first)].pos);
-        to.push_back(vertexList[size_t(e->second)].pos);
-    }
-    return PlaneOfOutline(from, to, kMinPlaneEdge, kMinPlaneCornerDistance, outPlane);
+    return OutlineOf(vertexList, polygon, from, to) &&
+           PlaneOfOutline(from, to, kMinPlaneEdge, kMinPlaneCornerDistance, outPlane);
 }
 
 bool CBlockObj::FacesReadBack() const {
     for (const CFacePoly& face : faces) {
         std::vector<CVec3> from, to;
-        for (int i = 0; i < face.GetCount(); ++i) {
-            const CFaceEdge* e = face.GetEdge(i);
-            if (e->first < 0 || size_t(e->first) >= vertices.size() || e->second < 0 ||
-                size_t(e->second) >= vertices.size())
-                return false;
-            from.push_back(vertices[size_t(e->first)].pos);
-            to.push_back(vertices[size_t(e->second)].pos);
-        }
         CPlane plane;
-        if (!PlaneOfSavedFace(from, to, plane)) return false;
+        if (!OutlineOf(vertices, face, from, to) || !PlaneOfSavedFace(from, to, plane)) return false;
     }
     return true;
 }
