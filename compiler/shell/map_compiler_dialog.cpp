@@ -244,9 +244,8 @@ void MapCompilerDialog::StartNextStage() {
 void MapCompilerDialog::ShowUsage() {
     if (close_requested_) messages_->port()->Post(plat::WM_COMMAND, plat::IDCANCEL);
     LogUsage();
-    controls_->button->setText(QStringLiteral("Ok"));
+    ShowOkButton();
     label_format_ = kLabelOk;
-    controls_->button->update();
     RefreshPendingLog();
     run_over_ = true;
     if (setup_.endWhenDone && !close_requested_) messages_->port()->Post(plat::WM_COMMAND, plat::IDCANCEL);
@@ -259,20 +258,18 @@ void MapCompilerDialog::FinishRun() {
     if (close_requested_) messages_->port()->Post(plat::WM_COMMAND, plat::IDCANCEL);
     plat::MessageBeep(plat::MB_ICONWARNING);
     LogPrintf("\n ");
-    controls_->button->setText(QStringLiteral("Ok"));
+    ShowOkButton();
     controls_->label->setText(QString::fromLatin1(kLabelOk));
-    controls_->button->update();
     RefreshPendingLog();
     run_over_ = true;
     if (setup_.endWhenDone && !close_requested_) messages_->port()->Post(plat::WM_COMMAND, plat::IDCANCEL);
 }
 
 void MapCompilerDialog::StageFailed() {
-    controls_->button->setText(QStringLiteral("Ok"));
+    ShowOkButton();
     controls_->SetBarPosition(ProgressTotal.load());
     label_format_ = kLabelError;
     controls_->label->setText(QString::fromLatin1(kLabelError));
-    controls_->button->update();
     controls_->bar->update();
     RefreshPendingLog();
     const int failed = run_->failedExitCode.load();
@@ -281,6 +278,15 @@ void MapCompilerDialog::StageFailed() {
     // The dialog stays open for the user to read the error, also with -close;
     // only when nobody can press the button does it end by itself.
     if (setup_.endWhenDone) messages_->port()->Post(plat::WM_COMMAND, plat::IDCANCEL);
+}
+
+// Once the run is over the button is the dialog's default: Return presses it
+// wherever the focus is in the dialog, as Space does on the button. While a
+// stage runs it is no default, so a stray Return never cancels the compile.
+void MapCompilerDialog::ShowOkButton() {
+    controls_->button->setText(QStringLiteral("Ok"));
+    controls_->button->setDefault(true);
+    controls_->button->update();
 }
 
 void MapCompilerDialog::EndDialog() {

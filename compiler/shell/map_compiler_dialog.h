@@ -102,6 +102,7 @@ private:
     void ShowUsage();
     void FinishRun();
     void StageFailed();
+    void ShowOkButton();
     void EndDialog();
     void RefreshLog();
     // Brings the list up to date when log text came since it last was.

@@ -5,12 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <atomic>
+#include <cstdlib>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -24,6 +27,7 @@
 #include "platform/ui/message_beep.h"
 #include "platform/ui/window_timer.h"
 #include "tests/compiler/shell/shell_test_support.h"
+#include "tests/support/widget_input.h"
 
 namespace {
 
@@ -110,10 +114,82 @@ protected:
         return trace_->order;
     }
 
+    // Makes the dialog the active window with the focus on the control.
+    virtual void Focus(QWidget* control) { testing_support::FocusWidget(control); }
+    // A key typed into the active window; x_key is its name for the X server.
+    virtual void Type(int qt_key, Qt::KeyboardModifiers modifiers, const char* x_key) {
+        (void)x_key;
+        testing_support::TypeKey(qt_key, modifiers);
+    }
+
+    void CheckKeys();
+
     std::shared_ptr<CaptureSink> console_;
     std::shared_ptr<StageTrace> trace_;
     std::unique_ptr<MapCompilerDialog> dialog_;
 };
+
+// Return and keypad Enter press the button once the run is over, wherever the
+// focus is in the dialog, and the program ends with the run's exit code; while
+// a stage runs they cancel nothing. Escape ends a running compile as
+// cancelled.
+void MapCompilerDialogTest::CheckKeys() {
+    const struct End {
+        const char* name;
+        const char* command_line;
+        int failing_stage;
+        int exit_code;
+    } ends[] = {
+        {"complete run", "level -pal p.pcx", 0, kExitSuccess},
+        {"stage 3 failed", "level -pal p.pcx", 3, kExitCriticalError},
+        {"usage", "", 0, kExitUsage},
+    };
+    const struct Key {
+        int qt_key;
+        Qt::KeyboardModifiers modifiers;
+        const char* x_key;
+    } keys[] = {{Qt::Key_Return, Qt::NoModifier, "Return"}, {Qt::Key_Enter, Qt::KeypadModifier, "KP_Enter"}};
+
+    for (const End& end : ends) {
+        for (int focus : {int(kControlButton), int(kControlLog)}) {
+            for (const Key& key : keys) {
+                SCOPED_TRACE(std::string(end.name) + ", focus on " + std::to_string(focus) + ", " +
+                             key.x_key);
+                ASSERT_TRUE(shell_test::WaitForStageThreads());
+                shell_test::ResetCompilerState();
+                trace_ = std::make_shared<StageTrace>();
+                trace_->release = false;
+                MapCompilerDialog& dialog = Open(end.command_line, end.failing_stage);
+                QWidget* control = Control<QWidget>(focus);
+                if (*end.command_line) {
+                    ASSERT_TRUE(PumpUntil([&] { return trace_->waiting.load(); }));
+                    Focus(control);
+                    Type(key.qt_key, key.modifiers, key.x_key);
+                    PumpFor(200);
+                    EXPECT_FALSE(dialog.Ended()) << "the key cancelled the compile";
+                    trace_->release = true;
+                }
+                ASSERT_TRUE(PumpUntil([&] { return dialog.RunOver(); }));
+                Focus(control);
+                Type(key.qt_key, key.modifiers, key.x_key);
+                ASSERT_TRUE(PumpUntil([&] { return dialog.Ended(); }, 5000)) << "the key did not press Ok";
+                EXPECT_FALSE(dialog.isVisible());
+                EXPECT_EQ(dialog.ExitCode(), end.exit_code);
+            }
+        }
+    }
+
+    ASSERT_TRUE(shell_test::WaitForStageThreads());
+    shell_test::ResetCompilerState();
+    trace_ = std::make_shared<StageTrace>();
+    trace_->release = false;
+    MapCompilerDialog& dialog = Open("level -pal p.pcx");
+    ASSERT_TRUE(PumpUntil([&] { return trace_->waiting.load(); }));
+    Focus(Control<QWidget>(kControlLog));
+    Type(Qt::Key_Escape, Qt::NoModifier, "Escape");
+    ASSERT_TRUE(PumpUntil([&] { return dialog.Ended(); }, 5000));
+    EXPECT_EQ(dialog.ExitCode(), kExitCancelled);
+}
 
 TEST_F(MapCompilerDialogTest, AllFourStagesRunInOrderOnTheirOwnThreads) {
     const int beeps = plat::MessageBeepCount();
@@ -151,6 +227,40 @@ TEST_F(MapCompilerDialogTest, AllFourStagesRunInOrderOnTheirOwnThreads) {
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(dialog.ExitCode(), kExitSuccess);
     EXPECT_EQ(LogPrintf("after the end\n"), -1);
+}
+
+TEST_F(MapCompilerDialogTest, ReturnPressesOkOnlyOnceTheRunIsOver) {
+    CheckKeys();
+}
+
+// The same keys typed through an X server (the suite's real-X CTest entry);
+// skipped offscreen.
+class RealXMapCompilerDialogTest : public MapCompilerDialogTest {
+protected:
+    void SetUp() override {
+        MapCompilerDialogTest::SetUp();
+        if (QGuiApplication::platformName() != "xcb" || std::system("xdotool version >/dev/null 2>&1") != 0) {
+            if (std::getenv("ZIV_REQUIRE_X")) FAIL() << "no X server with xdotool";
+            GTEST_SKIP() << "needs an X server and xdotool";
+        }
+    }
+    void Focus(QWidget* control) override {
+        QWidget* window = control->window();
+        window->activateWindow();
+        ASSERT_TRUE(PumpUntil([&] { return window->isActiveWindow(); }, 5000))
+            << "the dialog never became active";
+        control->setFocus(Qt::OtherFocusReason);
+        PumpFor(50);
+        ASSERT_EQ(QApplication::focusWidget(), control);
+    }
+    void Type(int, Qt::KeyboardModifiers, const char* x_key) override {
+        ASSERT_EQ(std::system((std::string("xdotool key ") + x_key).c_str()), 0);
+        PumpFor(50);
+    }
+};
+
+TEST_F(RealXMapCompilerDialogTest, ReturnPressesOkOnlyOnceTheRunIsOver) {
+    CheckKeys();
 }
 
 TEST_F(MapCompilerDialogTest, CloseOptionEndsTheDialogAfterTheLastStage) {
