@@ -12,9 +12,13 @@
 #include "editor/document/commands/shortcut_files.h"
 #include "editor/document/commands/shortcut_table.h"
 #include "editor/document/settings/settings_store.h"
+#include "editor/document/textures/texture_ui_hooks.h"
 #include "editor/document/textures/wad_file.h"
+#include "editor/document/ziv_doc.h"
+#include "fuzz/side_file_state.h"
 #include "launcher/address_file.h"
 #include "launcher/preset_file.h"
+#include "level/files/side_file_writer.h"
 #include "platform/os/profile_file.h"
 
 namespace {
@@ -104,6 +108,104 @@ bool Shortcuts(const fs::path& root) {
     return ok;
 }
 
+// The side file the editor writes for the level as <dir>/<name>.
+bool WriteSideFile(const fs::path& dir, const char* name) {
+    const fs::path level = dir / (std::string(name) + ".lvx");
+    std::error_code error;
+    if (!WriteEditorFile(level.c_str())) return false;
+    fs::rename(dir / (std::string(name) + ".ziv"), dir / name, error);
+    return !error;
+}
+
+ViewState Camera(int32_t kind, float along) {
+    ViewState view;
+    view.viewId = 1;
+    view.viewKind = kind;
+    view.eye = CVec3(along, -along, 64.5f);
+    view.target = CVec3(1, 2, 3);
+    view.up = CVec3(0, 0, 1);
+    view.zoom = 0.75f;
+    view.scrollX = 2 * along;
+    view.scrollY = -along;
+    view.viewDepth = 4096;
+    return view;
+}
+
+// The side files of a level with nothing to keep, and of one with materials, bookmarks, browser
+// panels, open views (two of one kind, two in frames), saved view sets and objects locked, hidden,
+// drawn as a box and opened in the tree.
+bool SideFiles(const fs::path& root) {
+    const fs::path dir = root / "side_file_fuzz";
+    fs::create_directories(dir);
+    ResetSettingsForTests();
+    gSettings.general.saveWinPositions = 1;
+    bool ok;
+    {
+        CZIVDoc doc;
+        fuzz::SideFileLevel level;
+        ok = WriteSideFile(dir, "defaults");
+    }
+    CZIVDoc doc;
+    fuzz::SideFileLevel level;
+    CMaterialEntry material;
+    std::snprintf(material.key, sizeof material.key, "%s", "#default");
+    std::snprintf(material.apply.name, sizeof material.apply.name, "%s", "#default");
+    material.apply.xOffset = 3.7f;
+    material.apply.yOffset = -2.2f;
+    material.apply.xScale = material.apply.yScale = 2;
+    material.apply.angle = 90;
+    material.apply.ambient = 5;
+    material.apply.albedo = 45;
+    material.apply.flags = 9;
+    doc.SetMaterial(material);
+    std::snprintf(material.key, sizeof material.key, "%s", "stone1");
+    material.apply = CTextureApply();
+    std::snprintf(material.apply.name, sizeof material.apply.name, "%s", "stone1");
+    material.apply.xScale = 0.5f;
+    material.apply.angle = 33.333f;
+    material.apply.flags = int32_t(0x80010005u);
+    doc.SetMaterial(material);
+    doc.bookmarkNames = {"stone1", "brick_2"};
+
+    TextureUiHooks.browserPanelCount = [] { return 3; };
+    TextureUiHooks.browserPanelState = [](int index, int& expanded, int& height1, int& height2) {
+        expanded = index == 1 ? 0 : 1;
+        height1 = 64 + 8 * index;
+        height2 = 96 + 100 * index;
+        return 1;
+    };
+
+    CViewStatePrefs& views = gSettings.viewState;
+    const int32_t kinds[] = {kViewTop, kViewFront, kViewSide, kView3D, kViewTop};
+    for (size_t slot = 0; slot < 5; ++slot) views.viewStates[slot] = Camera(kinds[slot], 16.0f * (slot + 1));
+    views.slots[4].kind = kViewTop;
+    views.slots[0].right = 400;
+    views.slots[0].bottom = 300;
+    views.slots[4].left = 10;
+    views.slots[4].top = 20;
+    views.slots[4].right = 330;
+    views.slots[4].bottom = 260;
+
+    SavedViewSetting set;
+    std::snprintf(set.name, sizeof set.name, "%s", "Overview");
+    for (size_t i = 0; i < 4; ++i) set.states[i] = Camera(kinds[i], 10.0f * (i + 1));
+    doc.savedViews.push_back(set);
+    std::snprintf(set.name, sizeof set.name, "%s", "Close up");
+    for (ViewState& state : set.states) state = ViewState();
+    set.states[0] = Camera(kViewTop, 0.25f);
+    doc.savedViews.push_back(set);
+
+    level.Object(2)->SetFlags(kObjLocked, kObjLocked);
+    level.Object(3)->SetFlags(kObjDrawAsBox, kObjDrawAsBox);
+    level.Object(7)->SetFlags(kObjHidden, kObjHidden);
+    level.Expand(level.Object(1));
+    level.Expand(level.Object(3));
+    ok = ok && WriteSideFile(dir, "changed");
+    TextureUiHooks = TextureUiHookSet();
+    ResetSettingsForTests();
+    return ok;
+}
+
 bool Profiles(const fs::path& root) {
     const fs::path dir = root / "profile_file_fuzz";
     fs::create_directories(dir);
@@ -138,7 +240,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     const fs::path root = argv[1];
-    if (!Wads(root) || !Settings(root) || !Shortcuts(root) || !Profiles(root) || !Launcher(root)) {
+    if (!Wads(root) || !Settings(root) || !Shortcuts(root) || !SideFiles(root) || !Profiles(root) ||
+        !Launcher(root)) {
         std::fprintf(stderr, "fuzz_document_seeds: could not write the seeds under %s\n", argv[1]);
         return 1;
     }
