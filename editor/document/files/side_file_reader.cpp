@@ -400,7 +400,9 @@ void ReadEditorObjects(const char* levelPath, CLevelObj* root, int count) {
             // The tree is not the one the file was written for.
             if (!object) return;
             if (flags > 0) {
-                object->SetFlags(uint32_t(flags), uint32_t(flags));
+                // Every object has its own entry: a group's flags are not handed on to its
+                // members, which may differ (a member locked before its group was hidden).
+                object->CLevelObj::SetFlags(uint32_t(flags), uint32_t(flags));
                 if (doc) doc->UpdateObjectTreeMarks(object);
             }
             if (expanded == 1 && treeShown && IsObjFamily(object->type, OBJ_GROUP))

@@ -286,6 +286,18 @@ std::vector<std::string> FullSideFile(int objectCount) {
         ""};
 }
 
+// The level's objects by their numbers.
+std::vector<CLevelObj*> ObjectsByNumber(int count) {
+    std::vector<CLevelObj*> byNumber(static_cast<size_t>(count), nullptr);
+    gLevelState.root->ForEach(
+        [](CLevelObj* object, void* user) {
+            (*static_cast<std::vector<CLevelObj*>*>(user))[size_t(object->index)] = object;
+            return 1;
+        },
+        &byNumber);
+    return byNumber;
+}
+
 class SideFileRoundTripTest : public SideFileReaderTest {
 protected:
     // The castle level with the side file, opened and set up; the document.
@@ -349,13 +361,7 @@ TEST_F(SideFileRoundTripTest, EveryKindOfSavedStateReadsBackAndWritesAgainTheSam
     EXPECT_STREQ(doc->savedViews[1].name, "Close up");
 
     // Object 1 (a group) open, 4 locked, 7 hidden; each marked in the tree.
-    std::vector<CLevelObj*> byNumber(static_cast<size_t>(count), nullptr);
-    gLevelState.root->ForEach(
-        [](CLevelObj* object, void* user) {
-            (*static_cast<std::vector<CLevelObj*>*>(user))[size_t(object->index)] = object;
-            return 1;
-        },
-        &byNumber);
+    const std::vector<CLevelObj*> byNumber = ObjectsByNumber(count);
     EXPECT_EQ(tree_.expanded.count(byNumber[1]->treeItem), 1u);
     EXPECT_EQ(byNumber[4]->flags, 0x200000u);
     EXPECT_EQ(byNumber[7]->flags, 0x10000u);
@@ -368,6 +374,25 @@ TEST_F(SideFileRoundTripTest, EveryKindOfSavedStateReadsBackAndWritesAgainTheSam
     fs::remove(dir.path() / "castle.ziv");
     ASSERT_TRUE(WriteEditorFile(dir.file("castle.lvx").c_str()));
     EXPECT_EQ(testing_support::ReadText(dir.file("castle.ziv")), text);
+}
+
+// The file gives every object its own flags, as the writer found them: a
+// group's are not handed on to its members (a block locked before its group
+// was hidden stays shown, and one shown again in a hidden group stays so).
+TEST_F(SideFileRoundTripTest, ObjectFlagsAreEachObjectsOwn) {
+    CZIVDoc* doc = Open("");
+    ASSERT_NE(doc, nullptr);
+    const int count = gLevelState.root->CountKind(0, 0);
+
+    // Object 1 is the group of blocks 2 and 3.
+    doc = Open(CrLf({"objects {", "\t" + std::to_string(count), "\t1 0 65536 ; 2 0 2097152 ; ", "}"}));
+    ASSERT_NE(doc, nullptr);
+    const std::vector<CLevelObj*> byNumber = ObjectsByNumber(count);
+    ASSERT_EQ(byNumber[2]->parent, byNumber[1]);
+    ASSERT_EQ(byNumber[3]->parent, byNumber[1]);
+    EXPECT_EQ(byNumber[1]->flags, kObjHidden);
+    EXPECT_EQ(byNumber[2]->flags, kObjLocked);
+    EXPECT_EQ(byNumber[3]->flags, 0u);
 }
 
 // Written for another tree: the states are left alone; an id that names
