@@ -190,13 +190,15 @@ std::string ObjectsSectionOnDisk(const char* sidePath) {
         std::string_view line = text.substr(start, end - start);
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         start = end + 1;
-        const size_t first = line.find_first_not_of(" \t");
+        // The blanks the reader passes (level_line_scanner.h).
+        constexpr const char* kBlanks = " \t\r\v\f";
+        const size_t first = line.find_first_not_of(kBlanks);
         const std::string_view trimmed =
             first == std::string_view::npos ? std::string_view() : line.substr(first);
         if (!inside) {
             // The reader's test: the keyword in any case, then "{".
             if (trimmed.size() < 7 || strncasecmp(trimmed.data(), "objects", 7) != 0) continue;
-            const size_t brace = trimmed.find_first_not_of(" \t", 7);
+            const size_t brace = trimmed.find_first_not_of(kBlanks, 7);
             if (brace == std::string_view::npos || trimmed[brace] != '{') continue;
             inside = true;
         }

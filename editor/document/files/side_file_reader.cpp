@@ -93,9 +93,12 @@ public:
     }
     const char* NextLine() { return next_ < lines_.size() ? lines_[next_++] : nullptr; }
 
+    // The blanks the lines' fields are read past, so that a line a name
+    // could be read from never ends its section, nor the other way round.
     static const char* SkipBlanks(const char* p) {
-        while (*p == ' ' || *p == '\t' || *p == '\r') ++p;
-        return p;
+        LevelLineScanner s(p);
+        s.SkipBlanks();
+        return s.Position();
     }
 
 private:

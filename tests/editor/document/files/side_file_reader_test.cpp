@@ -71,6 +71,20 @@ TEST_F(SideFileReaderTest, MaterialsAndBookmarksComeBackInAnyOrder) {
     EXPECT_EQ(doc.bookmarkNames, (std::vector<std::string>{"brick_2", "stone1"}));
 }
 
+// Any blank the names are read past ('\v' and '\f' too) may stand before
+// the "}" that ends a section: no name read begins with the brace, which
+// the writer would write as the section's end.
+TEST_F(SideFileReaderTest, AnyBlankBeforeTheClosingBraceEndsTheSection) {
+    for (const std::string blank : {"\v", "\f"}) {
+        SCOPED_TRACE(int(blank[0]));
+        CZIVDoc doc;
+        Read({"bookmarks {", "\tstone1", blank + "}", "\tafter", "}", "mtrl {",
+              blank + "} (stone1  0 0 1 1 0  0 50 0)", "}"});
+        EXPECT_EQ(doc.bookmarkNames, std::vector<std::string>{"stone1"});
+        EXPECT_TRUE(doc.materials.empty());
+    }
+}
+
 // Names longer than their fields are cut to 31 characters.
 TEST_F(SideFileReaderTest, LongNamesAreCut) {
     CZIVDoc doc;
