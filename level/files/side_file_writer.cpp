@@ -196,10 +196,10 @@ std::string ObjectsSectionOnDisk(const char* sidePath) {
         const std::string_view trimmed =
             first == std::string_view::npos ? std::string_view() : line.substr(first);
         if (!inside) {
-            // The reader's test: the keyword in any case, then "{".
+            // The reader's test: the keyword in any case, blanks, then "{".
             if (trimmed.size() < 7 || strncasecmp(trimmed.data(), "objects", 7) != 0) continue;
             const size_t brace = trimmed.find_first_not_of(kBlanks, 7);
-            if (brace == std::string_view::npos || trimmed[brace] != '{') continue;
+            if (brace == std::string_view::npos || brace == 7 || trimmed[brace] != '{') continue;
             inside = true;
         }
         section.append(line).append("\n");

@@ -68,8 +68,10 @@ public:
     }
 
     // The line after the next one that opens the section (its keyword in any
-    // case, then "{", blanks before and between ignored), from the cursor on
-    // and wrapping once to the top; false when there is none.
+    // case, blanks, then "{"; blanks before it ignored), from the cursor on
+    // and wrapping once to the top; false when there is none. The names the
+    // sections hold are written without blanks, so that none of them, not
+    // even "objects{", opens a section.
     bool FindSection(const char* keyword) {
         const size_t count = lines_.size();
         const size_t length = std::strlen(keyword);
@@ -77,7 +79,8 @@ public:
             const size_t i = (next_ + k) % count;
             const char* p = SkipBlanks(lines_[i]);
             if (strncasecmp(p, keyword, length) != 0) continue;
-            if (*SkipBlanks(p + length) != '{') continue;
+            const char* brace = SkipBlanks(p + length);
+            if (brace == p + length || *brace != '{') continue;
             next_ = i + 1;
             return true;
         }

@@ -85,6 +85,16 @@ TEST_F(SideFileReaderTest, AnyBlankBeforeTheClosingBraceEndsTheSection) {
     }
 }
 
+// A section opens with its keyword, blanks and "{": a texture name, which
+// is written without blanks, never opens one, even one that reads
+// "bookmarks{" (here the key of a material, in a file without bookmarks).
+TEST_F(SideFileReaderTest, ANameNeverOpensASection) {
+    CZIVDoc doc;
+    Read({"mtrl {", "\tbookmarks{ (stone1  0 0 1 1 0  0 50 0)", "\tstone1 (stone1  0 0 1 1 0  0 50 0)", "}"});
+    EXPECT_EQ(doc.materials.size(), 2u);
+    EXPECT_TRUE(doc.bookmarkNames.empty());
+}
+
 // Names longer than their fields are cut to 31 characters.
 TEST_F(SideFileReaderTest, LongNamesAreCut) {
     CZIVDoc doc;
