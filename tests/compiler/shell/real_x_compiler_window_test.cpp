@@ -13,25 +13,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "compiler/core/run/startup.h"
+#include "tests/support/file_bytes.h"
 #include "tests/support/temp_dir.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // What a shell command printed, without the last line end.
 std::string CommandOutput(const std::string& command) {
@@ -70,7 +62,11 @@ public:
             waitpid(pid_, nullptr, 0);
         }
     }
-    std::string Output() const { return ReadFile(folder_ / "out.txt"); }
+    // What the program printed so far (nothing before it has made the file).
+    std::string Output() const {
+        const fs::path out = folder_ / "out.txt";
+        return fs::exists(out) ? testing_support::ReadText(out.string()) : std::string();
+    }
 
     // True once the process has ended (its status in status()).
     bool Ended() {
