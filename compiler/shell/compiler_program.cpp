@@ -13,6 +13,7 @@
 #include "compiler/core/run/options.h"
 #include "compiler/shell/stage_thread.h"
 #include "platform/ui/application.h"
+#include "platform/ui/termination.h"
 
 namespace {
 
@@ -48,7 +49,13 @@ int RunMapCompiler(const std::vector<std::string>& arguments, MapCompilerSetup s
     // A fresh set of options: no input or output path yet.
     ResetOptions();
     MapCompilerDialog dialog(std::move(setup));
-    if (dialog.Initialise(JoinCommandLine(arguments))) dialog.exec();
+    if (dialog.Initialise(JoinCommandLine(arguments))) {
+        // SIGTERM and SIGINT end the run as the close box does: a run not yet
+        // over is cancelled and leaves no part of a compiled level.
+        plat::CloseOnTerminationSignal(&dialog);
+        dialog.exec();
+        plat::StopClosingOnTerminationSignal();
+    }
     return dialog.ExitCode();
 }
 

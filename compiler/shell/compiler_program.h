@@ -15,6 +15,7 @@ int RunCompilerProgram(int argc, char** argv);
 // Runs the dialog on the arguments (without the program name) until it ends
 // and returns the program's exit code. The dialog is not shown when the
 // command line ends the program at once. Needs the application object.
+// While the dialog runs, SIGTERM and SIGINT close it as its close box does.
 int RunMapCompiler(const std::vector<std::string>& arguments, MapCompilerSetup setup);
 
 // Returns the exit code for main to return, unless a stage thread is still

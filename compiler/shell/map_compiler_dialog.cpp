@@ -10,10 +10,12 @@
 #include <algorithm>
 #include <thread>
 
+#include "compiler/core/common/critical_error.h"
 #include "compiler/core/common/file_services.h"
 #include "compiler/core/common/log.h"
 #include "compiler/core/run/options.h"
 #include "compiler/core/run/progress.h"
+#include "compiler/core/run/run_output.h"
 #include "compiler/core/run/startup.h"
 #include "compiler/shell/compiler_icon.h"
 #include "compiler/shell/out_of_memory.h"
@@ -164,6 +166,7 @@ bool MapCompilerDialog::Initialise(const std::string& commandLine) {
     plat::SetTopMost(this);
     SetLogSink(sink_);
     InstallOutOfMemoryHandler();
+    OpenRunOutput();
 
     StartupResult start = StartCompilerSession(commandLine);
     exit_code_ = start.exitCode;
@@ -190,9 +193,10 @@ void MapCompilerDialog::DialogProc(const plat::Message& message) {
             StartNextStage();
             break;
         case kMsgStageFinished:
-            if (static_cast<uint32_t>(message.lParam) & kStageFailed)
-                StageFailed();
-            else
+            if (static_cast<uint32_t>(message.lParam) & kStageFailed) {
+                const int failed = run_->failedExitCode.load();
+                RunFailed(failed != 0 ? failed : kExitCriticalError);
+            } else
                 StartNextStage();
             break;
         case kMsgLogChanged:
@@ -234,6 +238,8 @@ void MapCompilerDialog::StartNextStage() {
     if (run_over_) return;
     if (!valid_arguments_) return ShowUsage();
     if (int stage = run_->table.NextUnstarted()) {
+        // The stages build the level under a work name (run_output.h).
+        if (stage == 1 && !BeginRunOutput()) return CannotWriteLevel();
         StartStageThread(run_, stage);
         label_format_ = StageLabelFormat(stage);
         return;
@@ -252,6 +258,8 @@ void MapCompilerDialog::ShowUsage() {
 }
 
 void MapCompilerDialog::FinishRun() {
+    // The level takes its name only now that every stage has written it.
+    if (!CommitRunOutput()) return CannotWriteLevel();
     const double end = CurrentSeconds();
     LogPrintf(" \nTime: %5.1f sec\n", end - setup_.startTime);
     plat::KillTimer(this, kProgressTimerId);
@@ -265,15 +273,22 @@ void MapCompilerDialog::FinishRun() {
     if (setup_.endWhenDone && !close_requested_) messages_->port()->Post(plat::WM_COMMAND, plat::IDCANCEL);
 }
 
-void MapCompilerDialog::StageFailed() {
+void MapCompilerDialog::CannotWriteLevel() {
+    const int code =
+        RunCatchingCriticalError([] { CriticalError("E005 - can't write file %s", gOptions.outputPath.c_str()); });
+    RunFailed(code);
+}
+
+void MapCompilerDialog::RunFailed(int exitCode) {
+    // Nothing of the run stays: no work file, no compiled level it began.
+    AbandonRunOutput();
     ShowOkButton();
     controls_->SetBarPosition(ProgressTotal.load());
     label_format_ = kLabelError;
     controls_->label->setText(QString::fromLatin1(kLabelError));
     controls_->bar->update();
     RefreshPendingLog();
-    const int failed = run_->failedExitCode.load();
-    exit_code_ = failed != 0 ? failed : kExitCriticalError;
+    exit_code_ = exitCode;
     run_over_ = true;
     // The dialog stays open for the user to read the error, also with -close;
     // only when nobody can press the button does it end by itself.
@@ -292,7 +307,12 @@ void MapCompilerDialog::ShowOkButton() {
 void MapCompilerDialog::EndDialog() {
     if (ended_) return;
     ended_ = true;
-    if (!run_over_ && exit_code_ == kExitSuccess) exit_code_ = kExitCancelled;
+    if (!run_over_) {
+        // Cancelled: the stage still running writes nothing more, and what
+        // the run wrote so far goes.
+        AbandonRunOutput();
+        if (exit_code_ == kExitSuccess) exit_code_ = kExitCancelled;
+    }
     messages_->close();
     // From now on nothing is logged; a stage thread still running writes
     // nowhere.

@@ -77,7 +77,8 @@ public:
 
     // The program's exit code: 0 after a complete run, the usage code after
     // invalid arguments, the failed stage thread's code (1) after a stage
-    // error, kExitCancelled when closed before the run was over.
+    // error, kExitCancelled when closed before the run was over. Only after a
+    // complete run is there a compiled level of the run (run_output.h).
     int ExitCode() const { return exit_code_; }
     // The run is over: the button reads "Ok" (success, usage, or error).
     bool RunOver() const { return run_over_; }
@@ -101,7 +102,12 @@ private:
     void StartNextStage();
     void ShowUsage();
     void FinishRun();
-    void StageFailed();
+    // A stage failed, or the level could not be begun or put in place: the
+    // button reads "Ok", the label "Error", and the run ends with the code.
+    void RunFailed(int exitCode);
+    // Logs the critical error "E005 - can't write file" for the compiled level
+    // and fails the run.
+    void CannotWriteLevel();
     void ShowOkButton();
     void EndDialog();
     void RefreshLog();

@@ -8,6 +8,7 @@
 #include "compiler/core/common/critical_error.h"
 #include "compiler/core/common/log.h"
 #include "compiler/core/run/options.h"
+#include "compiler/core/run/run_output.h"
 #include "compiler/core/colour/palette_files.h"
 #include "compiler/core/run/progress.h"
 #include "compiler/core/run/stage_bodies.h"
@@ -136,7 +137,7 @@ int CompileColorTablesStage() {
     if (!BuildColorTables(&tables, &hsl, &hsv)) FailWithColorError();
 
     LogPrintf("Writing output file ...");
-    if (!WriteColorLump(gOptions.outputPath, tables)) FailWithColorError();
+    if (!WriteColorLump(CompiledLevelPath(), tables)) FailWithColorError();
     Ok();
 
     if (gOptions.log) {

@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <utility>
 
+#include "compiler/core/common/write_gate.h"
+
 namespace {
 
 std::string FolderOf(const std::string& path) {
@@ -37,29 +39,34 @@ ReplaceFile::~ReplaceFile() {
 bool ReplaceFile::Open() {
     Discard();
     static std::atomic<unsigned> counter{0};
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string candidate =
-            target_ + "." + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1)) + ".tmp";
-        // Mode 0666 less the umask, as a newly created target would get.
-        int fd = ::open(candidate.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0) {
-            if (errno == EEXIST) continue;
-            return false;
+    // Made through the gate, so that a run given up makes no file any more
+    // and removes this one with the others being written.
+    return write_gate::Pass([&] {
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            std::string candidate = target_ + "." + std::to_string(::getpid()) + "-" +
+                                    std::to_string(counter.fetch_add(1)) + ".tmp";
+            // Mode 0666 less the umask, as a newly created target would get.
+            int fd = ::open(candidate.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (fd < 0) {
+                if (errno == EEXIST) continue;
+                return false;
+            }
+            std::FILE* stream = ::fdopen(fd, "w+b");
+            if (!stream) {
+                int error = errno;
+                ::close(fd);
+                ::unlink(candidate.c_str());
+                errno = error;
+                return false;
+            }
+            write_gate::Register(candidate);
+            temp_path_ = std::move(candidate);
+            stream_ = stream;
+            return true;
         }
-        std::FILE* stream = ::fdopen(fd, "w+b");
-        if (!stream) {
-            int error = errno;
-            ::close(fd);
-            ::unlink(candidate.c_str());
-            errno = error;
-            return false;
-        }
-        temp_path_ = std::move(candidate);
-        stream_ = stream;
-        return true;
-    }
-    errno = EEXIST;
-    return false;
+        errno = EEXIST;
+        return false;
+    });
 }
 
 bool ReplaceFile::Commit() {
@@ -74,10 +81,11 @@ bool ReplaceFile::Commit() {
         ok = false;
     }
     stream_ = nullptr;
-    if (ok && std::rename(temp_path_.c_str(), target_.c_str()) != 0) {
+    if (ok && !write_gate::Pass([&] { return std::rename(temp_path_.c_str(), target_.c_str()) == 0; })) {
         error = errno;
         ok = false;
     }
+    write_gate::Forget(temp_path_);
     if (!ok) {
         ::unlink(temp_path_.c_str());
         temp_path_.clear();
@@ -96,6 +104,7 @@ void ReplaceFile::Discard() {
     }
     if (!temp_path_.empty()) {
         ::unlink(temp_path_.c_str());
+        write_gate::Forget(temp_path_);
         temp_path_.clear();
     }
 }

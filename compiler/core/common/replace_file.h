@@ -3,6 +3,8 @@
 // contents go to a temporary file in the target's folder, which replaces the
 // target (by rename) only once it is complete and on disk. A failed or
 // abandoned write leaves the target as it was and removes the temporary file.
+// Both the temporary file and the rename pass through the write gate
+// (write_gate.h): once a run is given up, Open and Commit fail.
 #include <cstddef>
 #include <cstdio>
 #include <functional>

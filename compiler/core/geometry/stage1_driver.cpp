@@ -21,6 +21,7 @@
 #include "compiler/core/lvc/level_image.h"
 #include "compiler/core/lvc/lvc_file.h"
 #include "compiler/core/run/options.h"
+#include "compiler/core/run/run_output.h"
 #include "compiler/core/run/stage_bodies.h"
 #include "compiler/core/run/task_pool.h"
 #include "compiler/core/source/detail_blocks.h"
@@ -47,9 +48,8 @@ const char* const kInterimExtensions[] = {".$$p", ".$$v", ".$$e"};
 // write a level without geometry and report success.
 void RequireCompiledLevel() {
     struct stat info {};
-    if (gOptions.outputPath.empty() || ::stat(gOptions.outputPath.c_str(), &info) != 0 ||
-        !S_ISREG(info.st_mode))
-        CannotReadLevel();
+    const std::string path = CompiledLevelPath();
+    if (path.empty() || ::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) CannotReadLevel();
 }
 
 // Opens the existing compiled level and reads it all; false when it holds no
@@ -70,7 +70,7 @@ void AlwaysWarn(const char* code, const char* text) {
 }
 
 void CompileTexturesOnly() {
-    LvcFile file(gOptions.outputPath.c_str());
+    LvcFile file(CompiledLevelPath().c_str());
     if (!ReadCompiledLevel(file)) CannotReadLevel();
     std::vector<Texinfo>& texinfos = gLevel.textures.texinfos;
     const size_t count = texinfos.size();
@@ -164,7 +164,7 @@ void CompileFull() {
     // Opened only now that the level is complete: opening creates the file,
     // and a compile that stopped on the way must not leave an empty level
     // behind for the engine to run.
-    LvcFile file(gOptions.outputPath.c_str());
+    LvcFile file(CompiledLevelPath().c_str());
     if (!file.Open()) CriticalError("E005 - can't write file %s", gOptions.outputPath.c_str());
     WriteCompiledLevel(file);
 }
@@ -197,7 +197,7 @@ void ParseSource(bool skipBlocks) {
 
 void UpdateObjects() {
     LogPrintf("\nUpdating %d objects...\n", static_cast<int>(gEntityCount - 1));
-    LvcFile file(gOptions.outputPath.c_str());
+    LvcFile file(CompiledLevelPath().c_str());
     if (!ReadCompiledLevel(file)) CannotReadLevel();
     WriteObjects();
     WriteCompiledLevel(file);

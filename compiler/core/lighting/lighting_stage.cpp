@@ -22,6 +22,7 @@
 #include "compiler/core/lvc/level_image.h"
 #include "compiler/core/lvc/lvc_file.h"
 #include "compiler/core/run/options.h"
+#include "compiler/core/run/run_output.h"
 #include "compiler/core/run/ordered_workers.h"
 #include "compiler/core/run/progress.h"
 #include "compiler/core/run/stage_bodies.h"
@@ -45,8 +46,8 @@ bool ValidIndex(int64_t index, size_t size) {
 
 bool CompiledLevelExists() {
     struct stat info {};
-    return !gOptions.outputPath.empty() && ::stat(gOptions.outputPath.c_str(), &info) == 0 &&
-           S_ISREG(info.st_mode);
+    const std::string path = CompiledLevelPath();
+    return !path.empty() && ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 void RemoveInterimFiles() {
@@ -238,7 +239,7 @@ int CompileLightingStage() {
     // Opening a missing file would create it: a level that is not there is
     // not lit into an empty one.
     if (!CompiledLevelExists()) CannotReadLevel();
-    LvcFile file(gOptions.outputPath.c_str());
+    LvcFile file(CompiledLevelPath().c_str());
     PrepareLevelImage();
     if (!file.Open() || !file.ReadAll() || file.Version() <= 0.0f) {
         file.Close();

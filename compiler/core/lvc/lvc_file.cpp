@@ -13,6 +13,7 @@
 #include "compiler/core/common/log.h"
 #include "compiler/core/run/options.h"
 #include "compiler/core/common/replace_file.h"
+#include "compiler/core/common/write_gate.h"
 
 namespace {
 
@@ -58,7 +59,10 @@ LvcFile::~LvcFile() {
 bool LvcFile::OpenStream(bool createMissing) {
     const char* path = Name();
     int fd = ::open(path, O_RDONLY | O_CLOEXEC);
-    if (fd < 0 && errno == ENOENT && createMissing) fd = ::open(path, O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    // A new file is made through the write gate: a run that was given up
+    // makes none.
+    if (fd < 0 && errno == ENOENT && createMissing)
+        write_gate::Pass([&] { return (fd = ::open(path, O_RDWR | O_CREAT | O_CLOEXEC, 0666)) >= 0; });
     if (fd < 0) return false;
     // Only a regular file can hold a level (a folder would open and then
     // fail every read).

@@ -7,6 +7,7 @@
 #include "compiler/core/lvc/level_image.h"
 #include "compiler/core/lvc/lvc_file.h"
 #include "compiler/core/run/options.h"
+#include "compiler/core/run/run_output.h"
 #include "compiler/core/geometry/bsp/portal_file.h"
 #include "compiler/core/run/progress.h"
 #include "compiler/core/run/stage_bodies.h"
@@ -32,9 +33,8 @@ bool Zoomed() {
 // level that holds nothing but its rows.
 void ReadCompiledLevel(LvcFile& file) {
     struct stat info {};
-    if (gOptions.outputPath.empty() || ::stat(gOptions.outputPath.c_str(), &info) != 0 ||
-        !S_ISREG(info.st_mode))
-        CannotReadLevel();
+    const std::string path = CompiledLevelPath();
+    if (path.empty() || ::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) CannotReadLevel();
     if (!file.Open() || !file.ReadAll() || file.Version() <= 0.0f) CannotReadLevel();
 }
 
@@ -52,7 +52,7 @@ int32_t LevelRegionCount() {
 void UnzoomOnly() {
     if (!Zoomed()) return;
     ClearLevelImage();
-    LvcFile file(gOptions.outputPath.c_str());
+    LvcFile file(CompiledLevelPath().c_str());
     ReadCompiledLevel(file);
     UnzoomLevel();
     WriteCompiledLevel(file);
@@ -62,7 +62,7 @@ void CompileRows() {
     ClearLevelImage();
     // Without an output path there is no level to give rows to: that is a
     // stage that did not do its work, not one that finished.
-    LvcFile file(gOptions.outputPath.c_str());
+    LvcFile file(CompiledLevelPath().c_str());
     ReadCompiledLevel(file);
 
     ReadPortalFile(PortalFilePath(gOptions.outputPath), LevelRegionCount());

@@ -38,8 +38,9 @@ bool FileInFolder(const std::string& folder, const std::string& name) {
 }
 
 // Starts, awaits and closes one child; its exit code is fetched and, as
-// before, not acted on: a failed compile still leaves the older compiled
-// level to run.
+// before, not acted on. The compiler leaves a compiled level only whole: a
+// full compile that failed or was cancelled leaves none (so the game is not
+// started), an update that did leaves the older level as it was.
 void RunAndWait(const std::string& program, const std::string& line, const std::string& folder) {
     const int process = RunProgram(program.c_str(), line.c_str(), folder.c_str());
     WaitProgram(process);

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@ namespace compiler_run {
 
 struct ProgramRun {
     int exitCode = -1000;  // the exit status; -1000 when it did not exit by itself
+    int signal = 0;        // the signal that ended it, else 0
     bool timedOut = false;
     std::string out;
     std::string err;
@@ -35,8 +37,13 @@ inline std::string CompilerProgram() {
     return std::filesystem::absolute(std::string(build ? build : ".") + "/compiler/shell/lvx2lvc").string();
 }
 
+// Called with the process id and what it printed on standard output so far,
+// each time more comes (to signal the program at some point of its run).
+using OutputWatcher = std::function<void(pid_t, const std::string& out)>;
+
 inline ProgramRun RunCompilerIn(const std::filesystem::path& folder,
-                                const std::vector<std::string>& arguments, int timeLimitSeconds = 600) {
+                                const std::vector<std::string>& arguments, int timeLimitSeconds = 600,
+                                const OutputWatcher& watch = {}) {
     const std::string program = CompilerProgram();
     ProgramRun run;
     int out[2], err[2];
@@ -86,6 +93,7 @@ inline ProgramRun RunCompilerIn(const std::filesystem::path& folder,
             const ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
             if (n > 0) {
                 texts[i]->append(buffer, static_cast<size_t>(n));
+                if (i == 0 && watch) watch(pid, run.out);
             } else {
                 close(fds[i].fd);
                 fds[i].fd = -1;
@@ -98,6 +106,7 @@ inline ProgramRun RunCompilerIn(const std::filesystem::path& folder,
     int status = 0;
     waitpid(pid, &status, 0);
     if (!run.timedOut && WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
+    if (!run.timedOut && WIFSIGNALED(status)) run.signal = WTERMSIG(status);
     return run;
 }
 

@@ -1,8 +1,9 @@
 // lvx2lvc started with a display, as the editor's Build starts it: once its
 // log shows that the run is over, Return typed into its window through the X
-// server presses "Ok", and the program ends with the run's exit status.
-// Runs under a virtual X server (the suite's real-X CTest entry); skipped
-// offscreen.
+// server presses "Ok", and the program ends with the run's exit status;
+// Escape typed while it lights cancels the run, which leaves no compiled
+// level. Runs under a virtual X server (the suite's real-X CTest entry);
+// skipped offscreen.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -13,11 +14,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "compiler/core/run/startup.h"
+#include "compiler/shell/map_compiler_dialog.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/temp_dir.h"
 
@@ -68,6 +71,14 @@ public:
         return fs::exists(out) ? testing_support::ReadText(out.string()) : std::string();
     }
 
+    // The program's "Map Compiler" window while the server shows it, else
+    // empty. The id is looked up anew each time: a window that a key closed
+    // is not typed into again.
+    std::string ShownWindow() const {
+        return CommandOutput("xdotool search --onlyvisible --pid " + std::to_string(pid_) +
+                             " --name '^Map Compiler$' 2>/dev/null | head -n 1");
+    }
+
     // True once the process has ended (its status in status()).
     bool Ended() {
         if (!ended_ && pid_ > 0 && waitpid(pid_, &status_, WNOHANG) == pid_) ended_ = true;
@@ -82,6 +93,11 @@ private:
     bool ended_ = false;
     int status_ = 0;
 };
+
+// Limits that hold on a machine kept busy: a sanitizer build under load takes
+// many times as long as on an idle machine to start, run and end.
+constexpr std::chrono::seconds kWindowLimit(120);
+constexpr std::chrono::seconds kEndLimit(120);
 
 template <typename Condition>
 bool WaitFor(Condition condition, std::chrono::seconds limit) {
@@ -129,26 +145,60 @@ TEST_F(RealXCompilerWindowTest, ReturnOnceTheLogShowsTheEndClosesTheWindowWithTh
         ASSERT_GT(compiler.pid(), 0);
         ASSERT_TRUE(WaitFor(
             [&] { return compiler.Output().find(c.end_of_log) != std::string::npos || compiler.Ended(); },
-            std::chrono::seconds(240)))
+            std::chrono::seconds(600)))
             << compiler.Output();
         ASSERT_FALSE(compiler.Ended()) << "the window closed by itself\n" << compiler.Output();
 
-        const std::string window =
-            CommandOutput("timeout 20 xdotool search --sync --onlyvisible --pid " +
-                          std::to_string(compiler.pid()) + " --name '^Map Compiler$' | head -n 1");
-        ASSERT_FALSE(window.empty()) << "no \"Map Compiler\" window";
+        ASSERT_TRUE(WaitFor([&] { return !compiler.ShownWindow().empty(); }, kWindowLimit))
+            << "no \"Map Compiler\" window";
         // The stage thread logs an error before the window hears of it, so
         // the key is typed again while the window stays: a Return that comes
-        // before the end must do nothing.
-        for (int attempt = 0; attempt < 5 && !compiler.Ended(); ++attempt) {
-            ASSERT_EQ(std::system(("xdotool windowfocus --sync " + window + " key Return").c_str()), 0);
-            WaitFor([&] { return compiler.Ended(); }, std::chrono::seconds(2));
+        // before the end must do nothing. A window that went between the look
+        // and the key has taken the Return.
+        bool shown = true;
+        for (int attempt = 0; attempt < 10 && shown; ++attempt) {
+            const std::string window = compiler.ShownWindow();
+            if (window.empty()) break;
+            const int typed = std::system(("xdotool windowfocus --sync " + window + " key Return").c_str());
+            shown = !WaitFor([&] { return compiler.ShownWindow().empty(); }, std::chrono::seconds(10));
+            ASSERT_TRUE(typed == 0 || !shown) << "xdotool could not type into the shown window";
         }
-        ASSERT_TRUE(compiler.Ended()) << "Return left the window open";
+        ASSERT_FALSE(shown) << "Return left the window open";
+        ASSERT_TRUE(WaitFor([&] { return compiler.Ended(); }, kEndLimit)) << "the window closed, the program stays";
         ASSERT_TRUE(WIFEXITED(compiler.status())) << compiler.status();
         EXPECT_EQ(WEXITSTATUS(compiler.status()), c.status);
         EXPECT_EQ(fs::exists(dir_.path() / "sample.lvc"), c.status == kExitSuccess);
     }
+}
+
+// Escape while the level is being lit cancels the run: the program ends with
+// the cancelled status and leaves no compiled level, nor any file of the run.
+// The compiler is held (SIGSTOP) from the moment its log shows the lighting
+// until the key waits for it, so that the run cannot end before the key,
+// however slowly the key gets there.
+TEST_F(RealXCompilerWindowTest, EscapeWhileItLightsLeavesNoCompiledLevel) {
+    const std::set<std::string> inputs = {"sample.$$M", "sample.$$w", "sample.raw"};
+    CompilerWindow compiler(dir_.path(), {"sample.$$M", "-pal", "sample.raw"});
+    ASSERT_GT(compiler.pid(), 0);
+    ASSERT_TRUE(WaitFor(
+        [&] { return compiler.Output().find("Generating lightmaps") != std::string::npos || compiler.Ended(); },
+        std::chrono::seconds(600)))
+        << compiler.Output();
+    ASSERT_EQ(kill(compiler.pid(), SIGSTOP), 0) << "the run ended before it lit\n" << compiler.Output();
+    const std::string window = compiler.ShownWindow();
+    const bool typed =
+        !window.empty() && std::system(("xdotool windowfocus --sync " + window + " key Escape").c_str()) == 0;
+    ASSERT_EQ(kill(compiler.pid(), SIGCONT), 0);
+    ASSERT_TRUE(typed) << "no \"Map Compiler\" window to type Escape into";
+
+    ASSERT_TRUE(WaitFor([&] { return compiler.Ended(); }, kEndLimit)) << "Escape left the window open";
+    ASSERT_TRUE(WIFEXITED(compiler.status())) << compiler.status();
+    EXPECT_EQ(WEXITSTATUS(compiler.status()), kExitCancelled) << "not the cancelled status\n" << compiler.Output();
+    std::set<std::string> left;
+    for (const auto& entry : fs::directory_iterator(dir_.path()))
+        if (entry.path().filename() != "out.txt" && entry.path().filename() != "err.txt")
+            left.insert(entry.path().filename().string());
+    EXPECT_EQ(left, inputs) << "the cancelled run left files";
 }
 
 }  // namespace

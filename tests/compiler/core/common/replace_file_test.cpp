@@ -3,8 +3,13 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <string>
+
+#include "compiler/core/common/critical_error.h"
+#include "compiler/core/common/write_gate.h"
+#include "compiler/core/lvc/lvc_file.h"
 
 #include "tests/support/file_bytes.h"
 #include "tests/support/temp_dir.h"
@@ -79,3 +84,29 @@ TEST(ReplaceFile, FailsCleanlyWhenTheTargetIsAFolder) {
 }
 
 }  // namespace
+
+// A run that is given up closes the write gate: the temporary being written
+// goes at once, its commit fails without touching the target, and no new
+// file is made until the gate opens again.
+TEST(ReplaceFile, AClosedGateRemovesTheWriteInFlightAndMakesNoFile) {
+    testing_support::TempDir dir;
+    std::string target = dir.file("level.lvc");
+    testing_support::WriteText(target, "old contents");
+
+    ReplaceFile file(target);
+    ASSERT_TRUE(file.Open());
+    std::fputs("half a level", file.Stream());
+    write_gate::Close();
+    EXPECT_EQ(dir.EntryCount(), 1u) << "the temporary stayed";
+    EXPECT_FALSE(file.Commit());
+    EXPECT_EQ(errno, ECANCELED);
+    EXPECT_FALSE(ReplaceFileContents(target, "new", 3));
+    LvcFile missing(dir.file("other.lvc").c_str());
+    EXPECT_EQ(RunCatchingCriticalError([&] { missing.Open(); }), 1);
+    write_gate::Open();
+
+    EXPECT_EQ(testing_support::ReadText(target), "old contents");
+    EXPECT_EQ(dir.EntryCount(), 1u);
+    EXPECT_TRUE(ReplaceFileContents(target, "new", 3));
+    EXPECT_EQ(testing_support::ReadText(target), "new");
+}
