@@ -172,7 +172,7 @@ void MapCompilerDialogTest::CheckKeys() {
                 ASSERT_TRUE(PumpUntil([&] { return dialog.RunOver(); }));
                 Focus(control);
                 Type(key.qt_key, key.modifiers, key.x_key);
-                ASSERT_TRUE(PumpUntil([&] { return dialog.Ended(); }, 5000)) << "the key did not press Ok";
+                ASSERT_TRUE(PumpUntil([&] { return dialog.Ended(); })) << "the key did not press Ok";
                 EXPECT_FALSE(dialog.isVisible());
                 EXPECT_EQ(dialog.ExitCode(), end.exit_code);
             }
@@ -187,7 +187,7 @@ void MapCompilerDialogTest::CheckKeys() {
     ASSERT_TRUE(PumpUntil([&] { return trace_->waiting.load(); }));
     Focus(Control<QWidget>(kControlLog));
     Type(Qt::Key_Escape, Qt::NoModifier, "Escape");
-    ASSERT_TRUE(PumpUntil([&] { return dialog.Ended(); }, 5000));
+    ASSERT_TRUE(PumpUntil([&] { return dialog.Ended(); }));
     EXPECT_EQ(dialog.ExitCode(), kExitCancelled);
 }
 
@@ -233,8 +233,26 @@ TEST_F(MapCompilerDialogTest, ReturnPressesOkOnlyOnceTheRunIsOver) {
     CheckKeys();
 }
 
+// Counts the key presses that reach the application's widgets.
+class KeyPressCounter : public QObject {
+public:
+    KeyPressCounter() { qApp->installEventFilter(this); }
+    ~KeyPressCounter() override { qApp->removeEventFilter(this); }
+    int count() const { return count_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress && watched->isWidgetType()) ++count_;
+        return false;
+    }
+
+private:
+    int count_ = 0;
+};
+
 // The same keys typed through an X server (the suite's real-X CTest entry);
-// skipped offscreen.
+// skipped offscreen. A key counts as typed once the dialog has it: one that a
+// loaded machine delivers late must not land after the step it was meant for.
 class RealXMapCompilerDialogTest : public MapCompilerDialogTest {
 protected:
     void SetUp() override {
@@ -247,16 +265,18 @@ protected:
     void Focus(QWidget* control) override {
         QWidget* window = control->window();
         window->activateWindow();
-        ASSERT_TRUE(PumpUntil([&] { return window->isActiveWindow(); }, 5000))
+        ASSERT_TRUE(PumpUntil([&] { return window->isActiveWindow(); }, 60000))
             << "the dialog never became active";
         control->setFocus(Qt::OtherFocusReason);
-        PumpFor(50);
-        ASSERT_EQ(QApplication::focusWidget(), control);
+        ASSERT_TRUE(PumpUntil([&] { return QApplication::focusWidget() == control; }, 60000));
     }
     void Type(int, Qt::KeyboardModifiers, const char* x_key) override {
+        const int before = keys_.count();
         ASSERT_EQ(std::system((std::string("xdotool key ") + x_key).c_str()), 0);
-        PumpFor(50);
+        ASSERT_TRUE(PumpUntil([&] { return keys_.count() > before; }, 60000)) << x_key << " never arrived";
     }
+
+    KeyPressCounter keys_;
 };
 
 TEST_F(RealXMapCompilerDialogTest, ReturnPressesOkOnlyOnceTheRunIsOver) {

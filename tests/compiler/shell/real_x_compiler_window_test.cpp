@@ -145,7 +145,7 @@ TEST_F(RealXCompilerWindowTest, ReturnOnceTheLogShowsTheEndClosesTheWindowWithTh
         ASSERT_GT(compiler.pid(), 0);
         ASSERT_TRUE(WaitFor(
             [&] { return compiler.Output().find(c.end_of_log) != std::string::npos || compiler.Ended(); },
-            std::chrono::seconds(600)))
+            std::chrono::seconds(240)))
             << compiler.Output();
         ASSERT_FALSE(compiler.Ended()) << "the window closed by itself\n" << compiler.Output();
 
@@ -156,7 +156,7 @@ TEST_F(RealXCompilerWindowTest, ReturnOnceTheLogShowsTheEndClosesTheWindowWithTh
         // before the end must do nothing. A window that went between the look
         // and the key has taken the Return.
         bool shown = true;
-        for (int attempt = 0; attempt < 10 && shown; ++attempt) {
+        for (int attempt = 0; attempt < 6 && shown; ++attempt) {
             const std::string window = compiler.ShownWindow();
             if (window.empty()) break;
             const int typed = std::system(("xdotool windowfocus --sync " + window + " key Return").c_str());
@@ -182,7 +182,7 @@ TEST_F(RealXCompilerWindowTest, EscapeWhileItLightsLeavesNoCompiledLevel) {
     ASSERT_GT(compiler.pid(), 0);
     ASSERT_TRUE(WaitFor(
         [&] { return compiler.Output().find("Generating lightmaps") != std::string::npos || compiler.Ended(); },
-        std::chrono::seconds(600)))
+        std::chrono::seconds(240)))
         << compiler.Output();
     ASSERT_EQ(kill(compiler.pid(), SIGSTOP), 0) << "the run ended before it lit\n" << compiler.Output();
     const std::string window = compiler.ShownWindow();

@@ -5,6 +5,7 @@
 // recent-file list), and the four views are photographed at the end.
 
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <QColor>
 #include <QImage>
@@ -13,8 +14,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -43,9 +46,11 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using namespace session_test;
 
-// Start-up of a sanitized build on a busy machine takes a few seconds.
-constexpr auto kStartLimit = 40s;
-constexpr auto kStepLimit = 15s;
+// Limits that hold on a machine kept busy: a sanitized build there takes many
+// times as long to start and to answer as on an idle one. A limit only costs
+// time when the step has failed anyway.
+constexpr auto kStartLimit = 180s;
+constexpr auto kStepLimit = 60s;
 // In the main window's default layout (800x600): the Project bar's Views tab,
 // and the first item of its page.
 const QPoint kViewsTab(99, 568);
@@ -116,6 +121,29 @@ int GridSpacing(const QImage& shot, const QPoint& at) {
             if (n > count) best = gap, count = n;
     }
     return count >= 4 ? best : 0;
+}
+
+// The process id of the parent's child that runs the program of that name
+// (not yet ended), or 0.
+pid_t ChildNamed(pid_t parent, const std::string& name) {
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator("/proc", ec)) {
+        const std::string pid = entry.path().filename().string();
+        if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::ifstream stat(entry.path() / "stat");
+        std::string line;
+        std::getline(stat, line);
+        // "<pid> (<name>) <state> <parent> ..."
+        const size_t open = line.find('('), close = line.rfind(')');
+        if (open == std::string::npos || close == std::string::npos || close + 2 > line.size()) continue;
+        std::istringstream rest(line.substr(close + 2));
+        char state = 0;
+        long ppid = 0;
+        if (rest >> state >> ppid && ppid == parent && state != 'Z' &&
+            line.compare(open + 1, close - open - 1, name) == 0)
+            return static_cast<pid_t>(std::stol(pid));
+    }
+    return 0;
 }
 
 // The program folder of the build copied (the editor writes its settings
@@ -296,11 +324,55 @@ protected:
             return std::find(windows.begin(), windows.end(), dialog) != windows.end();
         };
         for (int attempt = 0; attempt < 4 && shown(); ++attempt) {
-            Xdotool({"windowfocus", "--sync", std::to_string(dialog)});
+            // A dialog that closes between the look and the key has taken
+            // the Return: the key then finds no window.
+            const int focused = RunToEnd(xdotool_, {"xdotool", "windowfocus", "--sync", std::to_string(dialog)},
+                                         kStepLimit);
+            if (focused != 0 && !shown()) break;
+            ASSERT_EQ(focused, 0) << "xdotool could not focus the shown file dialog";
             Xdotool({"key", "Return"});
-            WaitUntil([&] { return !shown(); }, 4s);
+            WaitUntil([&] { return !shown(); }, 15s);
         }
         ASSERT_FALSE(shown()) << "the file dialog stayed open after Return" << Evidence();
+    }
+    // The sample level (its source, side file and WAD) in the levels folder.
+    void CopySampleLevel() {
+        for (const char* file : {"sample.lvx", "sample.ziv", "sample.wad"})
+            fs::copy_file(SourceRoot() / "samples" / file, levels_ / file);
+    }
+    // The names in the folder that begin with the text.
+    std::vector<std::string> FilesStartingWith(const fs::path& folder, const std::string& start) {
+        std::vector<std::string> names;
+        std::error_code ec;
+        for (const auto& entry : fs::directory_iterator(folder, ec))
+            if (entry.path().filename().string().rfind(start, 0) == 0)
+                names.push_back(entry.path().filename().string());
+        return names;
+    }
+    // Escape in the compiler's window once the compiler the editor started has
+    // written the level's first stages (the level, or its work file, is
+    // there): the compiler is held (SIGSTOP) from then until the key waits
+    // for it, so that the run cannot end before the key, however slowly the
+    // key gets there. Returns once the editor has reaped the compiler.
+    void CancelTheCompile(const std::string& level) {
+        const unsigned long window = display_.WaitForWindow("Map Compiler", kStartLimit);
+        ASSERT_NE(window, 0u) << "the compiler showed no window; windows: " << Joined(display_.Titles())
+                              << Evidence();
+        ASSERT_TRUE(
+            WaitUntil([&] { return !FilesStartingWith(levels_, level + ".lvc").empty(); }, kStartLimit))
+            << "the compiler wrote nothing" << Evidence();
+        const pid_t compiler = ChildNamed(ziv_.pid(), "lvx2lvc");
+        ASSERT_GT(compiler, 0) << "no compiler running";
+        ASSERT_EQ(kill(compiler, SIGSTOP), 0);
+        const int focused = RunToEnd(xdotool_, {"xdotool", "windowfocus", "--sync", std::to_string(window)},
+                                     kStepLimit);
+        const int typed = focused == 0 ? RunToEnd(xdotool_, {"xdotool", "key", "Escape"}, kStepLimit) : -1;
+        kill(compiler, SIGCONT);
+        ASSERT_EQ(focused, 0) << "the compiler's window took no focus";
+        ASSERT_EQ(typed, 0);
+        // Its entry in /proc stays until the editor has reaped it.
+        ASSERT_TRUE(WaitUntil([&] { return !fs::exists("/proc/" + std::to_string(compiler)); }, kStartLimit))
+            << "Escape did not end the compiler" << Evidence();
     }
     // File > Exit through the menu; the editor ends by itself.
     void Quit() {
@@ -479,13 +551,19 @@ TEST_F(ZivSession, ANewLevelIsBuiltAndRun) {
         },
         kStartLimit))
         << "the compiler showed no window; windows: " << Joined(display_.Titles()) << Evidence();
+    // The compiled level takes its name only once the run is over, when the
+    // button reads "Ok".
     const fs::path compiled = levels_ / "built.lvc";
     ASSERT_TRUE(WaitUntil([&] { return fs::exists(compiled); }, kStartLimit))
         << "the compiler made no level" << Evidence();
-    std::this_thread::sleep_for(1s);
-    Xdotool({"mousemove", "--sync", "--window", std::to_string(compiler),
-             std::to_string(display_.Place(compiler).width - 44), "18"});
-    Xdotool({"click", "1"});
+    const auto compilerShown = [&] { return !display_.WindowsTitled("Map Compiler").empty(); };
+    for (int attempt = 0; attempt < 4 && compilerShown(); ++attempt) {
+        Xdotool({"mousemove", "--sync", "--window", std::to_string(compiler),
+                 std::to_string(display_.Place(compiler).width - 44), "18"});
+        Xdotool({"click", "1"});
+        WaitUntil([&] { return !compilerShown(); }, 15s);
+    }
+    EXPECT_FALSE(compilerShown()) << "Ok left the compiler's window open" << Evidence();
     const fs::path record = dir_.path() / "vexo.rec";
     EXPECT_TRUE(WaitUntil([&] { return fs::exists(record); }, kStartLimit))
         << "no run after the build; windows: " << Joined(display_.Titles()) << Evidence();
@@ -850,6 +928,46 @@ TEST_F(ZivSession, TexturesFromTheBrowser) {
         EXPECT_STREQ(surface->textureName, chosen.name.c_str()) << "face " << face;
     }
     delete root;
+}
+
+// ZIV -build with a display, the compile cancelled in the compiler's window
+// while it runs: no compiled level was written, so the editor ends with the
+// status of a failed build, and nothing of the compile stays beside the
+// level.
+TEST_F(ZivSession, ABuildCancelledInTheCompilersWindowEndsTheEditorAsFailed) {
+    CopySampleLevel();
+    LaunchZiv({(levels_ / "sample.lvx").string(), "-build"});
+    CancelTheCompile("sample");
+    if (HasFatalFailure()) return;
+    const int status = ziv_.WaitExit(kStartLimit);
+    ASSERT_NE(status, -2) << "the editor stayed after the build" << Evidence();
+    EXPECT_EQ(status, 4) << "a cancelled build reported as built";
+    EXPECT_EQ(FilesStartingWith(levels_, "sample.lvc"), std::vector<std::string>());
+}
+
+// The Build button with "Run after build" (the Build dialog's default), the
+// compile cancelled in the compiler's window: there is no compiled level, and
+// the engine runner is never started.
+TEST_F(ZivSession, ABuildCancelledInTheCompilersWindowRunsNothing) {
+    CopySampleLevel();
+    LaunchZiv({(levels_ / "sample.lvx").string()});
+    WaitForMainWindow("ZIV - sample.lvx");
+    if (HasFatalFailure()) return;
+    Click(kBuildButton.x(), kBuildButton.y(), 1);
+    const unsigned long build = WaitForDialog("Build");
+    ASSERT_NE(build, 0u) << "the Build button showed no Build dialog; windows: " << Joined(display_.Titles())
+                         << Evidence();
+    Xdotool({"windowfocus", "--sync", std::to_string(build)});
+    Xdotool({"key", "Return"});
+    CancelTheCompile("sample");
+    if (HasFatalFailure()) return;
+    // The editor's task decides as soon as it has reaped the compiler: a
+    // runner started then would have recorded its command line long before.
+    EXPECT_FALSE(WaitUntil([&] { return fs::exists(dir_.path() / "vexo.rec"); }, 10s))
+        << "the engine runner was started on a cancelled build";
+    EXPECT_EQ(FilesStartingWith(levels_, "sample.lvc"), std::vector<std::string>());
+    EXPECT_EQ(OpenDialogs(), std::vector<std::string>()) << "the build left a message open" << Evidence();
+    Quit();
 }
 
 }  // namespace
