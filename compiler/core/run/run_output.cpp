@@ -28,8 +28,12 @@ bool UpdatesALevel() {
 // Copies the compiled level into the work file, which is made through the
 // write gate.
 bool CopyLevel(const std::string& from, const std::string& to) {
+    // A level that is missing or no file is the stage's to report ("Couldn't
+    // read LVC file").
+    struct stat info {};
+    if (::stat(from.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return true;
     std::FILE* in = std::fopen(from.c_str(), "rb");
-    if (!in) return errno == ENOENT;  // the stage says that it is missing
+    if (!in) return false;
     bool ok = ReplaceFileWith(to, [in](std::FILE* out) {
         static thread_local char buffer[1 << 16];
         size_t n;

@@ -57,7 +57,7 @@ struct FileState {
 FileState StateOf(const fs::path& file) {
     FileState state;
     struct stat info {};
-    if (stat(file.c_str(), &info) != 0) return state;
+    if (stat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return state;
     state.bytes = testing_support::ReadBytes(file.string());
     state.inode = info.st_ino;
     state.modified = info.st_mtim;
@@ -92,12 +92,19 @@ protected:
         delete whole_;
     }
 
-    // A folder with the inputs, and the whole level as "sample.lvc" when
-    // earlier is set.
-    void Prepare(bool earlier) {
+    // What is in the compiled level's place before a run.
+    enum Before { kNothing, kLevel, kFolder };
+
+    // A folder with the inputs, and in "sample.lvc" the whole level or a
+    // folder (with a file in it).
+    void Prepare(Before before) {
         dir_ = std::make_unique<testing_support::TempDir>();
         for (const std::string& file : kInputs) fs::copy_file(inputs_->path() / file, dir_->path() / file);
-        if (earlier) testing_support::WriteBytes(dir_->file("sample.lvc"), *whole_);
+        if (before == kLevel) testing_support::WriteBytes(dir_->file("sample.lvc"), *whole_);
+        if (before == kFolder) {
+            fs::create_directory(dir_->path() / "sample.lvc");
+            testing_support::WriteText(dir_->file("sample.lvc/note"), "not a level");
+        }
     }
 
     static testing_support::TempDir* inputs_;
@@ -112,42 +119,47 @@ TEST_F(RunEndingsTest, EachEndingLeavesAWholeLevelOrNone) {
     enum Leaves { kWhole, kNone, kUnchanged };
     const struct Ending {
         const char* name;
-        bool earlier;  // a whole compiled level is there before the run
+        Before before;
         std::vector<std::string> arguments;
         int signal;  // sent once the lighting is under way; 0: none
         int status;
         Leaves leaves;
         bool portal;  // the portal file stays (-keepportal)
     } endings[] = {
-        {"whole run", false, {"sample.$$M", "-pal", "sample.raw"}, 0, 0, kWhole, false},
+        {"whole run", kNothing, {"sample.$$M", "-pal", "sample.raw"}, 0, 0, kWhole, false},
         {"whole run over an earlier level, -keepportal",
-         true,
+         kLevel,
          {"sample.$$M", "-pal", "sample.raw", "-keepportal"},
          0,
          0,
          kWhole,
          true},
-        {"SIGTERM while lighting", true, {"sample.$$M", "-pal", "sample.raw"}, SIGTERM, 3, kNone, false},
+        {"SIGTERM while lighting", kLevel, {"sample.$$M", "-pal", "sample.raw"}, SIGTERM, 3, kNone, false},
         {"SIGINT while lighting, -keepportal",
-         false,
+         kNothing,
          {"sample.$$M", "-pal", "sample.raw", "-keepportal"},
          SIGINT,
          3,
          kNone,
          true},
-        {"stage 4 fails", true, {"sample.$$M", "-pal", "short.raw"}, 0, 255, kNone, false},
-        {"stage 1 fails", true, {"broken.$$M", "-pal", "sample.raw"}, 0, 1, kNone, false},
-        {"-lightsonly cancelled", true, {"sample.$$M", "-pal", "sample.raw", "-lightsonly"}, SIGTERM, 3,
+        {"stage 4 fails", kLevel, {"sample.$$M", "-pal", "short.raw"}, 0, 255, kNone, false},
+        {"stage 1 fails", kLevel, {"broken.$$M", "-pal", "sample.raw"}, 0, 1, kNone, false},
+        {"-lightsonly cancelled", kLevel, {"sample.$$M", "-pal", "sample.raw", "-lightsonly"}, SIGTERM, 3,
          kUnchanged, false},
-        {"-entsonly, stage 4 fails", true, {"sample.$$M", "-pal", "short.raw", "-entsonly"}, 0, 255, kUnchanged,
+        {"-entsonly, stage 4 fails", kLevel, {"sample.$$M", "-pal", "short.raw", "-entsonly"}, 0, 255, kUnchanged,
          false},
+        // The level cannot take its name: the run fails and its work file goes.
+        {"a folder in the level's place", kFolder, {"sample.$$M", "-pal", "sample.raw"}, 0, 1, kUnchanged, false},
+        {"-entsonly, a folder in the level's place", kFolder, {"sample.$$M", "-pal", "sample.raw", "-entsonly"},
+         0, 1, kUnchanged, false},
     };
     for (const Ending& e : endings) {
         SCOPED_TRACE(e.name);
-        Prepare(e.earlier);
+        Prepare(e.before);
         // "broken" names its own compiled level: the earlier one is the sample's.
         const fs::path level = dir_->path() / (e.arguments[0] == "broken.$$M" ? "broken.lvc" : "sample.lvc");
-        if (e.earlier && e.arguments[0] == "broken.$$M") fs::copy_file(dir_->path() / "sample.lvc", level);
+        if (e.before == kLevel && e.arguments[0] == "broken.$$M")
+            fs::copy_file(dir_->path() / "sample.lvc", level);
         const FileState before = StateOf(level);
 
         compiler_run::ProgramRun run = compiler_run::RunCompilerIn(
@@ -159,7 +171,7 @@ TEST_F(RunEndingsTest, EachEndingLeavesAWholeLevelOrNone) {
         EXPECT_FALSE(run.SanitizerReport()) << run.err;
 
         std::set<std::string> expected(kInputs.begin(), kInputs.end());
-        if (e.earlier) expected.insert("sample.lvc");
+        if (e.before != kNothing) expected.insert("sample.lvc");
         if (e.leaves != kNone) expected.insert(level.filename().string());
         if (e.leaves == kNone) expected.erase(level.filename().string());
         if (e.portal) expected.insert("sample.$$p");
@@ -170,7 +182,8 @@ TEST_F(RunEndingsTest, EachEndingLeavesAWholeLevelOrNone) {
             EXPECT_TRUE(after.bytes == *whole_) << "not the level a whole run writes";
             EXPECT_TRUE(lvc_check::ReadLevel(level.string()));
         }
-        if (e.leaves == kUnchanged) {
+        if (e.before == kFolder) EXPECT_TRUE(fs::exists(dir_->path() / "sample.lvc/note"));
+        if (e.leaves == kUnchanged && e.before == kLevel) {
             EXPECT_TRUE(after.bytes == before.bytes) << "the level changed";
             EXPECT_EQ(after.inode, before.inode) << "the level was replaced";
             EXPECT_EQ(after.modified.tv_sec, before.modified.tv_sec);
@@ -182,7 +195,7 @@ TEST_F(RunEndingsTest, EachEndingLeavesAWholeLevelOrNone) {
 // kill -9 ends the process with nothing done: the level is not there, and
 // the next compile of it removes what the killed one left.
 TEST_F(RunEndingsTest, WhatAKilledCompileLeftGoesWithTheNextCompile) {
-    Prepare(false);
+    Prepare(kNothing);
     compiler_run::ProgramRun killed = compiler_run::RunCompilerIn(
         dir_->path(), {"sample.$$M", "-pal", "sample.raw"}, 600, SignalAt(kLighting, SIGKILL));
     ASSERT_EQ(killed.signal, SIGKILL) << killed.out;

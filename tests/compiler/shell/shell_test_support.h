@@ -12,6 +12,7 @@
 #include "compiler/core/common/log.h"
 #include "compiler/core/run/options.h"
 #include "compiler/core/run/progress.h"
+#include "compiler/core/run/run_output.h"
 #include "compiler/shell/stage_thread.h"
 
 namespace shell_test {
@@ -65,6 +66,8 @@ private:
 // thread behind.
 inline void ResetCompilerState() {
     ResetOptions();
+    // A run that a test cancelled closed the write gate.
+    OpenRunOutput();
     ProgressTotal = 0;
     ProgressCount = 0;
     SetLogSink(nullptr);
