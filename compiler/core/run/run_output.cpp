@@ -1,6 +1,5 @@
 #include "compiler/core/run/run_output.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
