@@ -124,4 +124,14 @@ void PumpFor(int milliseconds) {
     PumpEvents();
 }
 
+bool PumpUntil(const std::function<bool()>& done, int milliseconds) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > milliseconds) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
+
 }  // namespace testing_support

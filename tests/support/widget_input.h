@@ -6,6 +6,7 @@
 #include <QPoint>
 #include <QString>
 #include <Qt>
+#include <functional>
 
 class QWidget;
 
@@ -37,5 +38,7 @@ void FocusWidget(QWidget* widget);
 void PumpEvents();
 // Runs the event loop for about the given time (timers fire).
 void PumpFor(int milliseconds);
+// Runs the event loop until the condition holds (true) or the time is up (false).
+bool PumpUntil(const std::function<bool()>& done, int milliseconds);
 
 }  // namespace testing_support

@@ -28,8 +28,10 @@
 #include "tests/editor/document/core_test_support.h"
 #include "tests/platform/os/scoped_env.h"
 #include "tests/support/file_bytes.h"
+#include "tests/support/real_x.h"
 #include "tests/support/recorded_args.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/widget_input.h"
 
 namespace app_test {
 
@@ -46,13 +48,7 @@ inline std::filesystem::path SourceRoot() {
 
 // Runs the event loop until the condition holds or the time is up.
 inline bool PumpUntil(const std::function<bool()>& done, int milliseconds = 5000) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > milliseconds) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
+    return testing_support::PumpUntil(done, milliseconds);
 }
 
 inline void Pump(int milliseconds = 50) {
@@ -61,16 +57,9 @@ inline void Pump(int milliseconds = 50) {
 
 // Input through a real X server: the xcb platform and xdotool, as the
 // real-X CTest entries run a suite.
-inline bool HaveRealX() {
-    return QGuiApplication::platformName() == "xcb" && std::system("xdotool version >/dev/null 2>&1") == 0;
-}
-
-// Runs xdotool with the arguments, then the event loop for what it sent.
-inline bool Xdotool(const std::string& arguments) {
-    const bool ok = std::system(("xdotool " + arguments).c_str()) == 0;
-    Pump(60);
-    return ok;
-}
+using testing_support::HaveRealX;
+using testing_support::kRealXWaitMs;
+using testing_support::Xdotool;
 
 // In a real-X test's SetUp: skipped in the suite's offscreen run, failed
 // where its CTest entry said an X server is there (ZIV_REQUIRE_X).

@@ -8,7 +8,9 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QTimer>
+#include <QWindow>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -24,7 +26,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using app_test::Pump;
+using app_test::kRealXWaitMs;
 using app_test::PumpUntil;
 using app_test::Xdotool;
 using testing_support::ReadText;
@@ -40,27 +42,31 @@ protected:
     void Start(const std::string& path) {
         CZIVApp& app = MakeApp({path});
         ASSERT_TRUE(app.InitInstance());
-        ASSERT_TRUE(PumpUntil([] { return ZivDocument() && ZivDocument()->levelReady; }));
+        ASSERT_TRUE(PumpUntil([] { return ZivDocument() && ZivDocument()->levelReady; }, kRealXWaitMs));
     }
 
-    // File > Save As; once the file dialog is the active window, the keys
-    // go to it through the server. True when the dialog came and took them.
+    // File > Save As; once the file dialog is on the screen, active, with
+    // its name field holding the focus, the keys go to it through the server.
+    // True when the dialog came, took them and closed (the save has run by
+    // then: it runs when the dialog returns).
     static bool SaveAsTyping(const std::vector<std::string>& keys) {
         bool typed = false;
         QTimer timer;
         QObject::connect(&timer, &QTimer::timeout, [&] {
             auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-            if (typed || !dialog || !dialog->isActiveWindow()) return;
+            if (typed || !dialog || !dialog->windowHandle() || !dialog->windowHandle()->isExposed() ||
+                !dialog->isActiveWindow() || !qobject_cast<QLineEdit*>(QApplication::focusWidget()) ||
+                !dialog->isAncestorOf(QApplication::focusWidget()))
+                return;
             typed = true;
-            Pump(200);
             for (const std::string& key : keys) Xdotool(key);
         });
         timer.start(50);
         FramePostMessage(plat::WM_COMMAND, kCmdFileSaveAs, 0);
-        const bool closed = PumpUntil(
-            [&] { return typed && !qobject_cast<QFileDialog*>(QApplication::activeModalWidget()); }, 15000);
+        const bool closed =
+            PumpUntil([&] { return typed && !qobject_cast<QFileDialog*>(QApplication::activeModalWidget()); },
+                      kRealXWaitMs);
         timer.stop();
-        Pump(100);
         return typed && closed;
     }
 
@@ -94,7 +100,7 @@ TEST_F(RealXSaveAsTest, ANameDifferingOnlyInTheCaseOfItsExtensionKeepsItsOwnSide
 
     AddCube();
     FramePostMessage(plat::WM_COMMAND, kCmdFileSave, 0);
-    ASSERT_TRUE(PumpUntil([] { return !ZivDocument()->IsModified(); }));
+    ASSERT_TRUE(PumpUntil([] { return !ZivDocument()->IsModified(); }, kRealXWaitMs));
     EXPECT_TRUE(boxes.empty()) << boxes.front();
     EXPECT_NE(ReadText(level("castle.BAK")).find("objects 2"), std::string::npos);
     EXPECT_EQ(ReadText(level("castle.bak")), app_test::kEmptyLevel);

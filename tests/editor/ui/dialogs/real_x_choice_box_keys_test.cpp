@@ -8,8 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QPointer>
 #include <QTimer>
+#include <QWindow>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -23,6 +25,7 @@
 
 namespace {
 
+using app_test::kRealXWaitMs;
 using app_test::Pump;
 using app_test::PumpUntil;
 
@@ -51,18 +54,19 @@ int RunNotedChoiceBox(const char* text, int button1, int button2, int button3) {
     return Boxes().answers.back();
 }
 
-// Once the box is up and active, xdotool types the keys; a box that is still
-// up a while later is closed, so that the test goes on.
-void TypeIntoBoxWhenShown(const std::string& keys, int waited = 0) {
+// Once the box is on the screen and active, xdotool types the keys; a box
+// that is still up long after (the keys reach it in seconds even on a loaded
+// machine) ignored them and is closed, so that the test goes on.
+void TypeIntoBoxWhenShown(const std::string& keys, QDeadlineTimer deadline = QDeadlineTimer(kRealXWaitMs)) {
     auto* box = dynamic_cast<CChoiceBoxDlg*>(QApplication::activeModalWidget());
-    if (!box || !box->isVisible() || !box->isActiveWindow()) {
+    if (!box || !box->windowHandle() || !box->windowHandle()->isExposed() || !box->isActiveWindow()) {
         if (box) box->activateWindow();
-        if (waited < 5000) QTimer::singleShot(50, [=] { TypeIntoBoxWhenShown(keys, waited + 50); });
+        if (!deadline.hasExpired()) QTimer::singleShot(50, [=] { TypeIntoBoxWhenShown(keys, deadline); });
         return;
     }
     std::system(("xdotool key " + keys).c_str());
     QPointer<CChoiceBoxDlg> open(box);
-    QTimer::singleShot(3000, [open] {
+    QTimer::singleShot(kRealXWaitMs / 2, [open] {
         if (!open || !open->isVisible()) return;
         Boxes().answeredByKeys = false;
         open->EndDialog(-1);
@@ -105,7 +109,7 @@ TEST_F(RealXChoiceBoxTest, TheLoadErrorBoxAnswersReturnWithYesAndEscapeWithZero)
             [&](const plat::FileDialogRequest&) { return std::vector<std::string>{path}; });
         QTimer::singleShot(0, [&] { TypeIntoBoxWhenShown(c.keys); });
         FramePostMessage(plat::WM_COMMAND, kCmdFileOpen, 0);
-        ASSERT_TRUE(PumpUntil([&] { return !Boxes().answers.empty() && OpenLevel() == path; }))
+        ASSERT_TRUE(PumpUntil([&] { return !Boxes().answers.empty() && OpenLevel() == path; }, kRealXWaitMs))
             << Boxes().answers.size() << " boxes; the level open is \"" << OpenLevel() << "\"";
         ASSERT_EQ(Boxes().answers.size(), 1u);
         EXPECT_TRUE(Boxes().answeredByKeys) << "the box ignored the keys";

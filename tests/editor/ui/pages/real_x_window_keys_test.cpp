@@ -26,26 +26,23 @@
 #include "platform/ui/file_dialog.h"
 #include "platform/ui/message_box.h"
 #include "tests/editor/ui/pages/page_app_fixture.h"
+#include "tests/support/real_x.h"
 
 namespace {
 
+using app_test::kRealXWaitMs;
 using app_test::PumpUntil;
 using app_test::Xdotool;
-using page_test::Pump;
+using testing_support::ActivateWindow;
+using testing_support::XdotoolHandled;
 
 constexpr int kAddSmallCube = 46;
 
-// The window is made the active one, as a click on it would.
-bool Activate(QWidget* window) {
-    window->raise();
-    window->activateWindow();
-    return PumpUntil([window] { return window->isActiveWindow(); }, 3000);
-}
-
-// A real click at the point of the widget.
+// A real click at the point of the widget; true once it has been handled.
 bool ClickAt(QWidget* widget, const QPoint& at) {
     const QPoint global = widget->mapToGlobal(at);
-    return Xdotool("mousemove " + std::to_string(global.x()) + " " + std::to_string(global.y()) + " click 1");
+    return XdotoolHandled(
+        "mousemove " + std::to_string(global.x()) + " " + std::to_string(global.y()) + " click 1", 1);
 }
 
 class RealXWindowKeysTest : public page_test::PageAppTest {
@@ -59,7 +56,8 @@ protected:
     // the level it opens: a new one ("") or the sample.
     void TypeClosingKey(const char* key, const std::string& expectedLevel, QPointer<QWidget> window) {
         ASSERT_TRUE(Xdotool(std::string("key ") + key));
-        EXPECT_TRUE(PumpUntil([&] { return !window && ZivDocument() && OpenLevel() == expectedLevel; }))
+        EXPECT_TRUE(
+            PumpUntil([&] { return !window && ZivDocument() && OpenLevel() == expectedLevel; }, kRealXWaitMs))
             << key << ": the level now open is \"" << OpenLevel() << "\"";
         doc = ZivDocument();
         ASSERT_NE(doc, nullptr);
@@ -68,7 +66,8 @@ protected:
         plat::ScopedFileDialogAnswerer open(
             [&](const plat::FileDialogRequest&) { return std::vector<std::string>{level("sample.lvx")}; });
         FramePostMessage(plat::WM_COMMAND, kCmdFileOpen, 0);
-        ASSERT_TRUE(PumpUntil([&] { return ZivDocument() && OpenLevel() == level("sample.lvx"); }));
+        ASSERT_TRUE(
+            PumpUntil([&] { return ZivDocument() && OpenLevel() == level("sample.lvx"); }, kRealXWaitMs));
         doc = ZivDocument();
     }
     CLevelObj* Room() {
@@ -78,17 +77,19 @@ protected:
     CObjectPropertiesWnd* PropertiesOn(CLevelObj* object, int templateId) {
         ShowPagesOf(object);
         CObjectPropertiesWnd* window = Window();
-        if (!window || !Activate(window)) return nullptr;
+        if (!window || !ActivateWindow(window)) return nullptr;
         for (int i = 0; i < window->PageCount(); ++i)
             if (window->PageAt(i)->TemplateId() == templateId)
                 ClickAt(window->Tabs()->TabBar(), window->Tabs()->TabRect(i).center());
-        return window->SelectedPage() && window->SelectedPage()->TemplateId() == templateId ? window
-                                                                                            : nullptr;
+        const bool onTab = PumpUntil(
+            [=] { return window->SelectedPage() && window->SelectedPage()->TemplateId() == templateId; },
+            kRealXWaitMs);
+        return onTab ? window : nullptr;
     }
     // A real click into the field; true once it has the focus.
     static bool ClickInto(QWidget* field) {
         return ClickAt(field, field->rect().center()) &&
-               PumpUntil([field] { return QApplication::focusWidget() == field; }, 2000);
+               PumpUntil([field] { return QApplication::focusWidget() == field; }, kRealXWaitMs);
     }
 };
 
@@ -133,7 +134,7 @@ TEST_F(RealXWindowKeysTest, NewAndOpenFromObjectProperties) {
         // room1's first page, its first field (the group's name).
         ShowPagesOf(Room());
         window = Window();
-        ASSERT_TRUE(window && Activate(window));
+        ASSERT_TRUE(window && ActivateWindow(window));
         ASSERT_TRUE(ClickInto(FirstField(window)));
         TypeClosingKey("ctrl+n", "", window.data());
         OpenSample();
@@ -152,13 +153,17 @@ TEST_F(RealXWindowKeysTest, NewFromTextureBookmarksAndTheTexturesPage) {
     for (int round = 0; round < 3; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         doc->ShowTextureBookmarks();
-        Pump(50);
         QPointer<QWidget> bookmarks;
-        for (QWidget* top : QApplication::topLevelWidgets())
-            if (top->isVisible() && top->windowTitle() == "Texture Bookmarks") bookmarks = top;
+        PumpUntil(
+            [&] {
+                for (QWidget* top : QApplication::topLevelWidgets())
+                    if (top->isVisible() && top->windowTitle() == "Texture Bookmarks") bookmarks = top;
+                return !bookmarks.isNull();
+            },
+            kRealXWaitMs);
         ASSERT_TRUE(bookmarks);
-        ASSERT_TRUE(Activate(bookmarks));
-        ClickAt(bookmarks, bookmarks->rect().center());
+        ASSERT_TRUE(ActivateWindow(bookmarks));
+        ASSERT_TRUE(ClickAt(bookmarks, bookmarks->rect().center()));
         TypeClosingKey("ctrl+n", "", bookmarks.data());
         OpenSample();
 
@@ -167,10 +172,9 @@ TEST_F(RealXWindowKeysTest, NewFromTextureBookmarksAndTheTexturesPage) {
         CPageTabCtrl* tabs = FrameReady()->Tabs();
         for (int i = 0; i < tabs->PageCount(); ++i)
             if (tabs->Page(i) == page.data()) tabs->SetCurPage(i);
-        ASSERT_TRUE(Activate(app_->MainFrame()));
-        ClickAt(page, QPoint(page->width() / 2, 10));
+        ASSERT_TRUE(ActivateWindow(app_->MainFrame()));
+        ASSERT_TRUE(ClickAt(page, QPoint(page->width() / 2, 10)));
         page->setFocus();
-        Pump(30);
         TypeClosingKey("ctrl+n", "", page.data());
         OpenSample();
     }
@@ -190,16 +194,17 @@ TEST_F(RealXWindowKeysTest, TheModalDialogsKeepNewOut) {
         CZIVDoc* before = ZivDocument();
         bool sawDialog = false, levelKept = false;
         QTimer::singleShot(0, [&] {
-            if (!PumpUntil([] { return QApplication::activeModalWidget() != nullptr; })) return;
+            if (!PumpUntil([] { return QApplication::activeModalWidget() != nullptr; }, kRealXWaitMs)) return;
             sawDialog = true;
-            QWidget* dialog = QApplication::activeModalWidget();
-            Activate(dialog);
-            Xdotool("key ctrl+n");
-            Pump(200);
-            levelKept = ZivDocument() == before && OpenLevel() == level("sample.lvx") &&
+            QPointer<QWidget> dialog = QApplication::activeModalWidget();
+            // Once Ctrl+N has been handled (the releases of N and Ctrl
+            // delivered, what the keys posted handled), all is still there.
+            const bool handled = ActivateWindow(dialog) && XdotoolHandled("key ctrl+n", 2);
+            levelKept = handled && ZivDocument() == before && OpenLevel() == level("sample.lvx") &&
                         QApplication::activeModalWidget() == dialog;
             Xdotool("key Escape");
-            if (QApplication::activeModalWidget() == dialog) dialog->close();
+            PumpUntil([&] { return QApplication::activeModalWidget() != dialog; }, kRealXWaitMs);
+            if (dialog && QApplication::activeModalWidget() == dialog) dialog->close();
         });
         c.open();
         EXPECT_TRUE(sawDialog);

@@ -8,12 +8,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QGuiApplication>
+#include <QDeadlineTimer>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
+#include <QWindow>
 #include <algorithm>
 #include <cstdlib>
 #include <string>
@@ -27,8 +27,16 @@
 #include "level/files/lvx_reader.h"
 #include "tests/editor/ui/views/input_test_support.h"
 #include "tests/level/level_tree_builder.h"
+#include "tests/support/real_x.h"
+#include "tests/support/widget_input.h"
 
 using namespace input_test;
+using testing_support::ActivateWindow;
+using testing_support::HaveRealX;
+using testing_support::kRealXWaitMs;
+using testing_support::PumpUntil;
+using testing_support::Xdotool;
+using testing_support::XdotoolHandled;
 
 namespace {
 
@@ -36,19 +44,6 @@ constexpr int kUndoCommand = 11;  // bound to Ctrl+Z by the default shortcut tab
 
 void RunUndo(EditorCommand*, int press, int) {
     if (press) Undo();
-}
-
-// Runs the event loop for the time, so that what the server sent arrives.
-void PumpFor(int milliseconds) {
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < milliseconds) views_test::Pump();
-}
-
-bool Xdotool(const std::string& arguments) {
-    const bool ok = std::system(("xdotool " + arguments).c_str()) == 0;
-    PumpFor(60);
-    return ok;
 }
 
 // The smallest block of the tree: one of the sample's crates.
@@ -68,18 +63,10 @@ void FindSmallestBlock(CLevelObj* object, CLevelObj*& best, float& bestSize) {
     }
 }
 
-bool HaveRealX() {
-    return QGuiApplication::platformName() == "xcb" && std::system("xdotool version >/dev/null 2>&1") == 0;
-}
-
 // The view's window active, so that the server's input reaches it.
 bool Activate(QWidget* view) {
-    view->activateWindow();
     view->setFocus();
-    QElapsedTimer clock;
-    clock.start();
-    while (!view->isActiveWindow() && clock.elapsed() < 3000) views_test::Pump();
-    return view->isActiveWindow();
+    return ActivateWindow(view);
 }
 
 std::string At(const QPoint& p) {
@@ -155,7 +142,7 @@ TEST_F(RealXInputTest, ADragMovesACrateOfTheSampleLevelAndCtrlZMovesItBack) {
     ASSERT_TRUE(Xdotool("mousedown 1"));
     for (int step = 1; step <= 8; ++step)
         ASSERT_TRUE(Xdotool("mousemove " + std::to_string(press.x() + 12 * step) + y));
-    ASSERT_TRUE(Xdotool("mouseup 1"));
+    ASSERT_TRUE(XdotoolHandled("mouseup 1", 1));
     ExpectNear(WorldPosition(crate), expected, 1e-3f);
     EXPECT_NE(WorldPosition(crate).x, start.x);
     EXPECT_EQ(GetUndoStepCount(), 1);
@@ -164,7 +151,7 @@ TEST_F(RealXInputTest, ADragMovesACrateOfTheSampleLevelAndCtrlZMovesItBack) {
     EXPECT_TRUE(std::any_of(Record().status.begin(), Record().status.end(),
                             [](const std::string& text) { return text.rfind("pos: ", 0) == 0; }));
 
-    ASSERT_TRUE(Xdotool("key ctrl+z"));
+    ASSERT_TRUE(XdotoolHandled("key ctrl+z", 2));
     ExpectNear(WorldPosition(crate), start, 1e-4f);
 }
 
@@ -173,6 +160,7 @@ namespace {
 // What the real three-button box answered, and whether a click closed it.
 struct BoxRun {
     int answer = -1;
+    bool clicked = false;  // the click was sent
     bool answeredByClick = false;
 };
 
@@ -200,20 +188,24 @@ QWidget* MessageBoxButton(QWidget* box, int button) {
     return message ? message->button(QMessageBox::StandardButton(button)) : nullptr;
 }
 
-// Once the box is up, the server clicks the button; a box that ignores the
-// click is closed after a while, so that the test goes on.
-void ClickBoxButtonWhenShown(ButtonOfBox find, int which, int waited = 0) {
+// Once the box is on the screen and active, the server clicks the button; a
+// box still up long after (the click reaches it in seconds even on a loaded
+// machine) ignored it and is closed, so that the test goes on.
+void ClickBoxButtonWhenShown(ButtonOfBox find, int which,
+                             QDeadlineTimer deadline = QDeadlineTimer(kRealXWaitMs)) {
     QWidget* box = QApplication::activeModalWidget();
     QWidget* button = box ? find(box, which) : nullptr;
-    if (!button || !button->isVisible()) {
-        if (waited < 5000) QTimer::singleShot(50, [=] { ClickBoxButtonWhenShown(find, which, waited + 50); });
+    if (!button || !button->isVisible() || !box->windowHandle() || !box->windowHandle()->isExposed() ||
+        !box->isActiveWindow()) {
+        if (!deadline.hasExpired())
+            QTimer::singleShot(50, [=] { ClickBoxButtonWhenShown(find, which, deadline); });
         return;
     }
     const QPoint at = button->mapToGlobal(button->rect().center());
-    LastBox().answeredByClick = true;
-    std::system(("xdotool mousemove " + At(at) + " click 1").c_str());
+    LastBox().clicked = LastBox().answeredByClick = true;
+    Xdotool("mousemove " + At(at) + " click 1");
     QPointer<QWidget> open(box);
-    QTimer::singleShot(3000, [open] {
+    QTimer::singleShot(kRealXWaitMs / 2, [open] {
         if (!open || !open->isVisible()) return;
         LastBox().answeredByClick = false;
         if (auto* dialog = dynamic_cast<CChoiceBoxDlg*>(open.data()))
@@ -268,8 +260,10 @@ TEST_F(RealXInputBoxTest, TheConcaveBlockBoxOfAVertexDragAnswersAClickOnItsButto
         for (int step = 1; step <= 6; ++step)
             ASSERT_TRUE(Xdotool("mousemove " + At(from + (to - from) * step / 6)));
         QTimer::singleShot(0, [&] { ClickBoxButtonWhenShown(&ChoiceBoxButton, c.button); });
-        // The box opens at the release and is answered before this returns.
+        // The box opens at the release and is answered before its handling
+        // returns.
         ASSERT_TRUE(Xdotool("mouseup 1"));
+        ASSERT_TRUE(PumpUntil([] { return LastBox().answer != -1; }, kRealXWaitMs)) << "no box was answered";
         EXPECT_TRUE(LastBox().answeredByClick) << "the box ignored the click on button " << c.button;
         EXPECT_EQ(LastBox().answer, c.answer);
         EXPECT_EQ(box->CheckGeometry(nullptr), c.validAfter);
@@ -287,7 +281,9 @@ TEST_F(RealXInputBoxTest, TheConcaveBlockBoxOfAVertexDragAnswersAClickOnItsButto
     QTimer::singleShot(0, [] { ClickBoxButtonWhenShown(&MessageBoxButton, QMessageBox::Ok); });
     ASSERT_TRUE(Xdotool("mousemove " + At(top->mapToGlobal(QPoint(TopX(-100), TopY(-10))))));
     ASSERT_TRUE(Xdotool("click 1"));
-    PumpFor(200);
+    ASSERT_TRUE(
+        PumpUntil([] { return LastBox().clicked && !QApplication::activeModalWidget(); }, kRealXWaitMs))
+        << "no box was clicked";
     EXPECT_TRUE(LastBox().answeredByClick) << "the box of the deselect check ignored the click";
     EXPECT_EQ(gLevelState.currentObject, other);
     EXPECT_EQ(box->CheckGeometry(nullptr), 1);
