@@ -15,17 +15,21 @@ namespace testing_support {
 
 namespace {
 
-// Counts the releases that come from the window system (spontaneous), as
-// their windows get them: each one once, whichever widget it goes on to.
+// Counts the releases and the key presses that come from the window system
+// (spontaneous), as their windows get them: each one once, whichever widget
+// it goes on to.
 class ReleaseCounter : public QObject {
 public:
     int count = 0;
+    int keyPresses = 0;
 
     bool eventFilter(QObject* watched, QEvent* event) override {
+        if (!event->spontaneous() || !watched->isWindowType()) return false;
         const bool release =
             event->type() == QEvent::MouseButtonRelease ||
             (event->type() == QEvent::KeyRelease && !static_cast<QKeyEvent*>(event)->isAutoRepeat());
-        if (release && event->spontaneous() && watched->isWindowType()) ++count;
+        if (release) ++count;
+        if (event->type() == QEvent::KeyPress) ++keyPresses;
         return false;
     }
 };
@@ -66,6 +70,12 @@ bool ActivateWindow(QWidget* widget) {
 
 int DeliveredReleases() {
     return Counter()->count;
+}
+
+bool KeyDelivered(const std::string& key) {
+    const int before = Counter()->keyPresses;
+    if (!Xdotool("key " + key)) return false;
+    return PumpUntil([&] { return Counter()->keyPresses > before; }, kRealXWaitMs);
 }
 
 bool XdotoolHandled(const std::string& arguments, int releases) {

@@ -29,6 +29,11 @@ bool ActivateWindow(QWidget* widget);
 // the application's windows so far.
 int DeliveredReleases();
 
+// Types the key (an xdotool key name) into the focused window and waits
+// until the application has been delivered its press. For a key that may
+// close its window, whose release then finds none.
+bool KeyDelivered(const std::string& key);
+
 // Runs xdotool with the arguments and waits until the application has been
 // delivered the releases of the keys or buttons the command sends (a press
 // comes before its release), then handles what that input posted. True when

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QListWidget>
 #include <QProgressBar>
@@ -27,6 +26,7 @@
 #include "platform/ui/message_beep.h"
 #include "platform/ui/window_timer.h"
 #include "tests/compiler/shell/shell_test_support.h"
+#include "tests/support/real_x.h"
 #include "tests/support/widget_input.h"
 
 namespace {
@@ -233,23 +233,6 @@ TEST_F(MapCompilerDialogTest, ReturnPressesOkOnlyOnceTheRunIsOver) {
     CheckKeys();
 }
 
-// Counts the key presses that reach the application's widgets.
-class KeyPressCounter : public QObject {
-public:
-    KeyPressCounter() { qApp->installEventFilter(this); }
-    ~KeyPressCounter() override { qApp->removeEventFilter(this); }
-    int count() const { return count_; }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::KeyPress && watched->isWidgetType()) ++count_;
-        return false;
-    }
-
-private:
-    int count_ = 0;
-};
-
 // The same keys typed through an X server (the suite's real-X CTest entry);
 // skipped offscreen. A key counts as typed once the dialog has it: one that a
 // loaded machine delivers late must not land after the step it was meant for.
@@ -257,26 +240,18 @@ class RealXMapCompilerDialogTest : public MapCompilerDialogTest {
 protected:
     void SetUp() override {
         MapCompilerDialogTest::SetUp();
-        if (QGuiApplication::platformName() != "xcb" || std::system("xdotool version >/dev/null 2>&1") != 0) {
-            if (std::getenv("ZIV_REQUIRE_X")) FAIL() << "no X server with xdotool";
-            GTEST_SKIP() << "needs an X server and xdotool";
-        }
+        if (testing_support::HaveRealX()) return;
+        if (std::getenv("ZIV_REQUIRE_X")) FAIL() << "no X server with xdotool";
+        GTEST_SKIP() << "needs an X server and xdotool";
     }
     void Focus(QWidget* control) override {
-        QWidget* window = control->window();
-        window->activateWindow();
-        ASSERT_TRUE(PumpUntil([&] { return window->isActiveWindow(); }, 60000))
-            << "the dialog never became active";
+        ASSERT_TRUE(testing_support::ActivateWindow(control)) << "the dialog never became active";
         control->setFocus(Qt::OtherFocusReason);
-        ASSERT_TRUE(PumpUntil([&] { return QApplication::focusWidget() == control; }, 60000));
+        ASSERT_TRUE(PumpUntil([&] { return QApplication::focusWidget() == control; }));
     }
     void Type(int, Qt::KeyboardModifiers, const char* x_key) override {
-        const int before = keys_.count();
-        ASSERT_EQ(std::system((std::string("xdotool key ") + x_key).c_str()), 0);
-        ASSERT_TRUE(PumpUntil([&] { return keys_.count() > before; }, 60000)) << x_key << " never arrived";
+        ASSERT_TRUE(testing_support::KeyDelivered(x_key)) << x_key << " never arrived";
     }
-
-    KeyPressCounter keys_;
 };
 
 TEST_F(RealXMapCompilerDialogTest, ReturnPressesOkOnlyOnceTheRunIsOver) {

@@ -9,7 +9,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <QGuiApplication>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -22,6 +21,7 @@
 #include "compiler/core/run/startup.h"
 #include "compiler/shell/map_compiler_dialog.h"
 #include "tests/support/file_bytes.h"
+#include "tests/support/real_x.h"
 #include "tests/support/temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -112,7 +112,7 @@ bool WaitFor(Condition condition, std::chrono::seconds limit) {
 class RealXCompilerWindowTest : public testing::Test {
 protected:
     void SetUp() override {
-        if (QGuiApplication::platformName() != "xcb" || std::system("xdotool version >/dev/null 2>&1") != 0) {
+        if (!testing_support::HaveRealX()) {
             if (std::getenv("ZIV_REQUIRE_X")) FAIL() << "no X server with xdotool";
             GTEST_SKIP() << "needs an X server and xdotool";
         }
