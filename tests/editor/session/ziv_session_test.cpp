@@ -335,6 +335,16 @@ protected:
         }
         ASSERT_FALSE(shown()) << "the file dialog stayed open after Return" << Evidence();
     }
+    // The File bar's Build button, and Return in the Build dialog (its
+    // settings as they are: "Run after build" is on by default).
+    void PressBuildAndOk() {
+        Click(kBuildButton.x(), kBuildButton.y(), 1);
+        const unsigned long build = WaitForDialog("Build");
+        ASSERT_NE(build, 0u) << "the Build button showed no Build dialog; windows: "
+                             << Joined(display_.Titles()) << Evidence();
+        Xdotool({"windowfocus", "--sync", std::to_string(build)});
+        Xdotool({"key", "Return"});
+    }
     // The sample level (its source, side file and WAD) in the levels folder.
     void CopySampleLevel() {
         for (const char* file : {"sample.lvx", "sample.ziv", "sample.wad"})
@@ -529,12 +539,8 @@ TEST_F(ZivSession, ANewLevelIsBuiltAndRun) {
     ASSERT_TRUE(WaitUntil([&] { return fs::exists(level); }, kStepLimit)) << "Save As wrote no level";
     ASSERT_FALSE(fs::exists(levels_ / "palette.pcx"));
 
-    Click(kBuildButton.x(), kBuildButton.y(), 1);
-    const unsigned long build = WaitForDialog("Build");
-    ASSERT_NE(build, 0u) << "the Build button showed no Build dialog; windows: " << Joined(display_.Titles())
-                         << Evidence();
-    Xdotool({"windowfocus", "--sync", std::to_string(build)});
-    Xdotool({"key", "Return"});
+    PressBuildAndOk();
+    if (HasFatalFailure()) return;
     const unsigned long question = WaitForDialog("ZIV");
     ASSERT_NE(question, 0u) << "no question about the untextured cube" << Evidence();
     Xdotool({"windowfocus", "--sync", std::to_string(question)});
@@ -953,12 +959,8 @@ TEST_F(ZivSession, ABuildCancelledInTheCompilersWindowRunsNothing) {
     LaunchZiv({(levels_ / "sample.lvx").string()});
     WaitForMainWindow("ZIV - sample.lvx");
     if (HasFatalFailure()) return;
-    Click(kBuildButton.x(), kBuildButton.y(), 1);
-    const unsigned long build = WaitForDialog("Build");
-    ASSERT_NE(build, 0u) << "the Build button showed no Build dialog; windows: " << Joined(display_.Titles())
-                         << Evidence();
-    Xdotool({"windowfocus", "--sync", std::to_string(build)});
-    Xdotool({"key", "Return"});
+    PressBuildAndOk();
+    if (HasFatalFailure()) return;
     CancelTheCompile("sample");
     if (HasFatalFailure()) return;
     // The editor's task decides as soon as it has reaped the compiler: a
